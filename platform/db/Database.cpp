@@ -1,0 +1,145 @@
+#include "Database.h"
+
+#include "DbError.h"
+#include "Query.h"
+#include "StatementCache.h"
+
+#include <algorithm>
+
+namespace kdb {
+
+ConnectionHandle::ConnectionHandle(Session *session, std::unique_ptr<DriverConnection> connection)
+    : m_session(session), m_connection(std::move(connection)),
+      m_cache(std::make_unique<StatementCache>(*m_connection))
+{
+}
+
+ConnectionHandle::~ConnectionHandle()
+{
+    m_cache.reset(); // statements go before their connection
+}
+
+Database::Database(Session &session) : m_session(session)
+{
+    m_session.add(this);
+}
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+        // Closing only releases memory and handles; nothing left to report to.
+    }
+    m_session.remove(this);
+}
+
+void Database::setParams(const QStringList &lines)
+{
+    if (m_handle)
+        throw UsageError(QStringLiteral("Não é possível alterar os parâmetros de '%1' com a conexão ativa")
+                             .arg(m_name));
+    m_params.lines = lines;
+}
+
+void Database::open()
+{
+    if (m_handle)
+        return;
+    const QString driver = m_params.value(QStringLiteral("DRIVER"), QStringLiteral("SQLITE")).trimmed().toUpper();
+    if (driver != QLatin1String("SQLITE"))
+        throw ConnectionError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(driver), -1);
+    m_own = std::make_unique<ConnectionHandle>(&m_session, openSqliteConnection(m_params));
+    m_handle = m_own.get();
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void Database::closeDataSets()
+{
+    const auto queries = m_queries;
+    for (Query *q : queries)
+        q->close();
+}
+
+void Database::close()
+{
+    closeDataSets();
+    m_handle = nullptr;
+    m_own.reset();
+}
+
+void Database::setHandle(ConnectionHandle *handle)
+{
+    if (handle && handle->session() != &m_session)
+        throw UsageError(QStringLiteral("A conexão informada pertence a outra sessão (%1), não a '%2'")
+                             .arg(handle->session()->name(), m_session.name()));
+    if (handle == m_handle)
+        return;
+    closeDataSets();
+    m_own.reset();
+    m_handle = handle;
+}
+
+ConnectionHandle &Database::connection()
+{
+    if (!m_handle)
+        open();
+    return *m_handle;
+}
+
+void Database::run(const QString &sql)
+{
+    connection().connection().execute(sql);
+}
+
+void Database::startTransaction()
+{
+    if (inTransaction())
+        throw UsageError(QStringLiteral("Já existe uma transação ativa em '%1'").arg(m_name));
+    run(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::commit()
+{
+    run(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    if (m_handle && m_handle->connection().inTransaction())
+        run(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const
+{
+    return m_handle && m_handle->connection().inTransaction();
+}
+
+void Database::applyUpdates(const std::vector<Query *> &queries)
+{
+    startTransaction();
+    try {
+        for (Query *q : queries)
+            q->applyUpdates();
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    for (Query *q : queries)
+        q->commitUpdates();
+}
+
+void Database::attach(Query *q)
+{
+    if (std::find(m_queries.begin(), m_queries.end(), q) == m_queries.end())
+        m_queries.push_back(q);
+}
+
+void Database::detach(Query *q)
+{
+    m_queries.erase(std::remove(m_queries.begin(), m_queries.end(), q), m_queries.end());
+}
+
+} // namespace kdb

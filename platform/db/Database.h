@@ -1,0 +1,105 @@
+#pragma once
+
+#include "ConnectionParameters.h"
+#include "Driver.h"
+#include "Session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kdb {
+
+class Query;
+class Session;
+class StatementCache;
+
+// What a connection component hands to another one of the same session so that both run
+// in one database session. It belongs to the Database that logged in and lives while that
+// Database stays connected.
+class ConnectionHandle
+{
+public:
+    ConnectionHandle(Session *session, std::unique_ptr<DriverConnection> connection);
+    ~ConnectionHandle();
+
+    Session *session() const { return m_session; }
+    DriverConnection &connection() { return *m_connection; }
+    StatementCache &statements() { return *m_cache; }
+
+private:
+    Session *m_session;
+    std::unique_ptr<DriverConnection> m_connection;
+    std::unique_ptr<StatementCache> m_cache;
+};
+
+// A connection component: a name by which queries find it, a parameter list, and either a
+// connection of its own (logged in from the list) or a handle adopted from another
+// component of the same session.
+class Database
+{
+public:
+    explicit Database(Session &session = Session::defaultSession());
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    Session &session() const { return m_session; }
+    const QString &databaseName() const { return m_name; }
+    void setDatabaseName(const QString &name) { m_name = name; }
+    const QString &driverName() const { return m_driverName; }
+    void setDriverName(const QString &name) { m_driverName = name; }
+
+    const ConnectionParameters &params() const { return m_params; }
+    // Throws UsageError while a handle is attached, as the list belongs to the connection.
+    void setParams(const QStringList &lines);
+
+    // Runs after an own log-in; a throw is the failure of the operation that logged in,
+    // and the connection stays open.
+    std::function<void(Database &)> afterConnect;
+
+    bool isConnected() const { return m_handle != nullptr; }
+    bool ownsConnection() const { return m_own != nullptr; }
+    // Logs in with the parameter list when not connected (then afterConnect runs).
+    void open();
+    // Closes every query open on it, then the connection; an adopted handle is only let go.
+    void close();
+    void closeDataSets();
+
+    // The handle to give to another component; nullptr while closed.
+    ConnectionHandle *handle() const { return m_handle; }
+    // Adopts a handle of the same session (throws UsageError for another session's);
+    // nullptr lets go of the current one.
+    void setHandle(ConnectionHandle *handle);
+
+    // The live connection, logging in first when needed.
+    ConnectionHandle &connection();
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Applies the cached updates of the queries inside one transaction, commits, then
+    // forgets them; on failure rolls back and keeps them.
+    void applyUpdates(const std::vector<Query *> &queries);
+
+private:
+    friend class Query;
+    void attach(Query *q);
+    void detach(Query *q);
+    void run(const QString &sql);
+
+    Session &m_session;
+    QString m_name;
+    QString m_driverName = QStringLiteral("ORACLE");
+    ConnectionParameters m_params;
+    std::unique_ptr<ConnectionHandle> m_own;
+    ConnectionHandle *m_handle = nullptr;
+    std::vector<Query *> m_queries;
+};
+
+} // namespace kdb

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace kdb {
+
+// Base of every error the engine throws. what() is the message as UTF-8.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// An error reported by the database itself: the raw message exactly as the database gave
+// it and its native code (SQLite's extended result code, a SQLSTATE for a server). The
+// statement text is never part of it: it may hold a password.
+class DatabaseError : public Error
+{
+public:
+    DatabaseError(const QString &rawMessage, int code) : Error(rawMessage), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// Connecting failed: missing file, not a database, wrong user or password, unknown driver.
+class ConnectionError : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// A statement the dialect translator cannot carry over; the message names the construct.
+class TranslationError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// A value that cannot be converted to the kind asked for.
+class ConversionError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// Misuse of a component: a field that does not exist, an operation in the wrong state,
+// a handle of another session.
+class UsageError : public Error
+{
+public:
+    using Error::Error;
+};
+
+} // namespace kdb

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "OracleDialect.h"
+#include "Value.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace kdb {
+
+enum class FieldType { Float, Text, Memo, DateTime, Blob };
+
+// One prepared statement of a driver, already in the driver's own dialect. Parameters are
+// numbered from 1 as the translator numbered them.
+class DriverStatement
+{
+public:
+    virtual ~DriverStatement() = default;
+    virtual int parameterCount() const = 0;
+    virtual void bind(int index, const Value &value) = 0;
+    // Runs to the next row; false when there is none (or for a statement without rows).
+    virtual bool step() = 0;
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    // The type the column is declared with; nullopt for an expression.
+    virtual std::optional<FieldType> declaredType(int column) const = 0;
+    virtual Value column(int column) const = 0;
+    virtual void reset() = 0;
+    virtual qint64 rowsAffected() const = 0;
+};
+
+// An open connection of a driver. The engine hands it statements in its dialect.
+class DriverConnection
+{
+public:
+    virtual ~DriverConnection() = default;
+    virtual Dialect dialect() const = 0;
+    virtual std::unique_ptr<DriverStatement> prepare(const QString &sql) = 0;
+    virtual void execute(const QString &sql) = 0; // no parameters, no rows
+    virtual bool inTransaction() const = 0;
+    virtual QString userName() const = 0;
+};
+
+struct ConnectionParameters;
+std::unique_ptr<DriverConnection> openSqliteConnection(const ConnectionParameters &params);
+
+} // namespace kdb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace kdb {
+
+enum class Dialect { Oracle, Sqlite, Postgres };
+
+// How a result column should be typed when the driver cannot tell from the table
+// definition (an expression such as SYSDATE or TO_DATE(...) yields a date-time).
+enum class ColumnHint { None, DateTime };
+
+// One statement in the target dialect. Placeholders are numbered ?1, ?2 … and params[i]
+// names the bind variable (upper case, without the colon) that ?<i+1> takes. A name used
+// several times in the original appears once.
+struct TranslatedStatement
+{
+    QString sql;
+    QStringList params;
+    std::vector<ColumnHint> columnHints; // per result column, may be shorter than the result
+};
+
+// The result of translating one Oracle statement text. An anonymous block yields several
+// statements that run as one unit; anything else yields exactly one.
+struct Translation
+{
+    std::vector<TranslatedStatement> statements;
+    bool isBlock = false;
+    QStringList params; // every bind name of the original, upper case, first use first
+};
+
+// Rewrites Oracle SQL for the target dialect. For Dialect::Oracle the text is kept and
+// only the bind names are collected. Throws TranslationError naming the construct it
+// cannot translate safely. Pure function of its arguments.
+Translation translate(const QString &oracleSql, Dialect target);
+
+// Same, through a process-wide cache keyed by text and target. Thread-safe.
+std::shared_ptr<const Translation> translateCached(const QString &oracleSql, Dialect target);
+
+// Registers on a SQLite connection the functions and objects the translated statements
+// rely on (ora_* functions, Oracle-style upper/lower/like, the DUAL view in temp).
+void registerOracleRuntime(sqlite3 *db);
+
+} // namespace kdb

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "Driver.h"
+#include "Value.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kdb {
+
+class Database;
+class Query;
+class UpdateSql;
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+enum class UpdateKind { Modify, Insert, Delete };
+
+// A field of the query's current record. Fields belong to the query and stay valid while
+// it is open; reading one in edit or insert state gives the value being edited.
+class Field
+{
+public:
+    Field(Query *query, int index, QString name, FieldType type);
+
+    const QString &fieldName() const { return m_name; }
+    FieldType dataType() const { return m_type; }
+    int index() const { return m_index; }
+    bool isBlob() const { return m_type == FieldType::Blob || m_type == FieldType::Memo; }
+
+    Value value() const;
+    // The value the record was read with (null for a record being inserted).
+    Value oldValue() const;
+    // Only while editing or inserting; throws UsageError otherwise.
+    void setValue(const Value &v);
+    void clear() { setValue(Value()); }
+    // Set when a memo or binary field is written during the current edit.
+    bool isModified() const;
+
+    bool isNull() const { return value().isNull(); }
+    QString asString() const { return value().toString(); }
+    double asFloat() const { return value().toDouble(); }
+    qint64 asInteger() const { return value().toInteger(); }
+    DateTime asDateTime() const { return value().toDateTime(); }
+    QByteArray asBytes() const { return value().toBytes(); }
+
+    // Display attributes the screens set on the field.
+    QString displayLabel;
+    QString displayFormat;
+    int displayWidth = 0;
+    bool visible = true;
+    bool readOnly = false;
+
+private:
+    friend class Query;
+    Query *m_query;
+    int m_index;
+    QString m_name;
+    FieldType m_type;
+};
+
+// A parameterised statement on a named connection, with typed fields, navigation, edit
+// states and cached updates. The statement is Oracle SQL; the engine translates it for
+// the connection's driver. Every failure throws (DatabaseError, TranslationError,
+// UsageError); events may throw to abort the operation they precede.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Query(const QString &databaseName = QStringLiteral("Data_Base"),
+                   QObject *parent = nullptr);
+    ~Query() override;
+
+    // The statement as a list of lines; changing it closes the query.
+    const QStringList &sql() const { return m_sql; }
+    void setSql(const QStringList &lines);
+    void setSql(const QString &text);
+    void addSql(const QString &line);
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+
+    const QString &databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString &name);
+    Database *database() const;
+
+    // Parameters by name, without regard to case. A parameter without a value binds null.
+    void setParam(const QString &name, const Value &value);
+    Value param(const QString &name) const;
+    QStringList paramNames() const;
+    void clearParams() { m_paramValues.clear(); }
+
+    void open();
+    void close();
+    void execSql();
+    void refresh(); // close and open keeping the position where the row still exists
+    bool isOpen() const { return m_state != DataSetState::Inactive; }
+    DataSetState state() const { return m_state; }
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) { return *m_fields.at(index); }
+    Field *findField(const QString &name);
+    Field &fieldByName(const QString &name); // throws UsageError when missing
+
+    // Navigation over the records held.
+    int recordCount() const;
+    int recNo() const { return m_current; } // 0-based; -1 when empty
+    bool isEmpty() const { return recordCount() == 0; }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int row);
+    // A cell of any record, without moving (the grids read through it).
+    Value cell(int row, int column) const;
+
+    void edit();
+    void insert(); // before the current record
+    void append();
+    void post();
+    void cancel();
+    void remove();
+
+    // Cached updates: edits stay in memory until applyUpdates runs the update object.
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on);
+    UpdateSql *updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSql *u) { m_updateObject = u; }
+    bool updatesPending() const;
+    void applyUpdates();
+    void commitUpdates();
+    void cancelUpdates();
+
+    // Events.
+    std::function<void(Query &)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Query &)> beforeInsert, afterInsert, onNewRecord;
+    std::function<void(Query &)> beforeEdit, afterEdit, beforePost, afterPost;
+    std::function<void(Query &)> beforeCancel, afterCancel, beforeDelete, afterDelete;
+    std::function<void(Query &)> afterScroll;
+
+signals:
+    void stateChanged();           // open, close, edit, insert, post, cancel
+    void recordChanged(int row);   // a record's values changed
+    void layoutChanged();          // rows added, removed or reread
+    void currentChanged(int row);  // the cursor moved
+
+private:
+    friend class Field;
+    friend class UpdateSql;
+    struct Change
+    {
+        UpdateKind kind;
+        std::vector<Value> old; // as read; empty for an inserted record
+    };
+    struct Row
+    {
+        std::vector<Value> values;
+        std::unique_ptr<Change> change;
+    };
+
+    void requireOpen() const;
+    void requireBrowse() const;
+    void fetchAll(DriverStatement &stmt, const TranslatedStatement &ts);
+    void bindAll(DriverStatement &stmt, const TranslatedStatement &ts) const;
+    void setCurrent(int row);
+    void beginEditBuffer();
+    const std::vector<Value> &oldValuesOf(int row) const;
+    void setStateSignal(DataSetState s);
+
+    QStringList m_sql;
+    QString m_databaseName;
+    std::vector<std::pair<QString, Value>> m_paramValues;
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Row> m_rows;
+    std::vector<std::vector<Value>> m_deleted; // cached deletes: values as read
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    qint64 m_rowsAffected = 0;
+
+    // The record being edited or inserted.
+    std::vector<Value> m_buffer;
+    std::vector<bool> m_bufferModified;
+    int m_insertedRow = -1;
+
+    bool m_cachedUpdates = false;
+    UpdateSql *m_updateObject = nullptr;
+};
+
+} // namespace kdb

@@ -1,0 +1,250 @@
+#include "ConnectionParameters.h"
+#include "DbError.h"
+#include "Driver.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+#include <sqlite3.h>
+
+namespace kdb {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3 *db, int rc)
+{
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DatabaseError(msg, code);
+}
+
+std::optional<FieldType> typeFromDeclaration(const char *decl)
+{
+    if (!decl)
+        return std::nullopt;
+    const QByteArray d = QByteArray(decl).toUpper();
+    if (d.contains("DATE") || d.contains("TIME"))
+        return FieldType::DateTime;
+    if (d.contains("BLOB") || d.contains("RAW"))
+        return FieldType::Blob;
+    if (d.contains("CLOB") || d.contains("LONG") || d.contains("MEMO"))
+        return FieldType::Memo;
+    if (d.contains("CHAR") || d.contains("TEXT"))
+        return FieldType::Text;
+    return FieldType::Float;
+}
+
+class SqliteStatement final : public DriverStatement
+{
+public:
+    SqliteStatement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(m_stmt); }
+
+    void bind(int index, const Value &v) override
+    {
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case Value::Kind::Null: rc = sqlite3_bind_null(m_stmt, index); break;
+        case Value::Kind::Float: rc = sqlite3_bind_double(m_stmt, index, v.toDouble()); break;
+        case Value::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, v.toInteger()); break;
+        case Value::Kind::Boolean: rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? 1 : 0); break;
+        case Value::Kind::DateTime: rc = sqlite3_bind_double(m_stmt, index, v.toDateTime().days); break;
+        case Value::Kind::Text: {
+            // Oracle keeps no empty text: '' is null.
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = utf8.isEmpty() ? sqlite3_bind_null(m_stmt, index)
+                                : sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+                                                    SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Kind::Bytes: {
+            const QByteArray b = v.toBytes();
+            rc = b.isEmpty() ? sqlite3_bind_null(m_stmt, index)
+                             : sqlite3_bind_blob(m_stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            fail(m_db, rc);
+    }
+
+    bool step() override
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            m_changes = sqlite3_changes64(m_db);
+            return false;
+        }
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+        throw DatabaseError(msg, code);
+    }
+
+    int columnCount() const override { return sqlite3_column_count(m_stmt); }
+    QString columnName(int c) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, c)); }
+    std::optional<FieldType> declaredType(int c) const override
+    {
+        return typeFromDeclaration(sqlite3_column_decltype(m_stmt, c));
+    }
+
+    Value column(int c) const override
+    {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER: return Value(double(sqlite3_column_int64(m_stmt, c)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(m_stmt, c));
+        case SQLITE_TEXT: {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+            return Value(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, c)));
+        }
+        case SQLITE_BLOB: {
+            const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
+            return Value(QByteArray(p, sqlite3_column_bytes(m_stmt, c)));
+        }
+        default: return Value();
+        }
+    }
+
+    void reset() override
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+    qint64 rowsAffected() const override { return m_changes; }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt;
+    qint64 m_changes = 0;
+};
+
+QString defaultExtensionPath()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&defaultExtensionPath), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral(KDB_EXTENSION_FILE));
+    return QStringLiteral(KDB_EXTENSION_FILE);
+}
+
+class SqliteConnection final : public DriverConnection
+{
+public:
+    explicit SqliteConnection(const ConnectionParameters &params)
+    {
+        const QString path = params.value(QStringLiteral("SERVER NAME")).trimmed();
+        if (path.isEmpty())
+            throw ConnectionError(QStringLiteral("Nenhum banco de dados informado (SERVER NAME)"), SQLITE_CANTOPEN);
+        if (!QFileInfo(path).isFile())
+            throw ConnectionError(QStringLiteral("Banco de dados não encontrado: %1").arg(path), SQLITE_CANTOPEN);
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK)
+            throwConnect();
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(m_db, params.value(QStringLiteral("BUSY TIMEOUT"), QStringLiteral("5000")).toInt());
+        // Touch the schema now, so that a file that is not a database fails here.
+        if (sqlite3_exec(m_db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwConnect();
+        registerOracleRuntime(m_db);
+        loadExtension(params.value(QStringLiteral("EXTENSION")).trimmed());
+        logOn(params.value(QStringLiteral("USER NAME")), params.value(QStringLiteral("PASSWORD")));
+    }
+
+    ~SqliteConnection() override { sqlite3_close_v2(m_db); }
+
+    Dialect dialect() const override { return Dialect::Sqlite; }
+
+    std::unique_ptr<DriverStatement> prepare(const QString &sql) override
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt *stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(m_db, rc);
+        if (!stmt) // only blanks or comments
+            throw UsageError(QStringLiteral("Comando SQL vazio"));
+        return std::make_unique<SqliteStatement>(m_db, stmt);
+    }
+
+    void execute(const QString &sql) override
+    {
+        const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fail(m_db, rc);
+    }
+
+    bool inTransaction() const override { return !sqlite3_get_autocommit(m_db); }
+
+    QString userName() const override
+    {
+        auto stmt = const_cast<SqliteConnection *>(this)->prepare(QStringLiteral("SELECT ora_user()"));
+        return stmt->step() ? stmt->column(0).toString() : QString();
+    }
+
+private:
+    [[noreturn]] void throwConnect()
+    {
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw ConnectionError(msg, code);
+    }
+
+    void loadExtension(QString path)
+    {
+        if (path.isEmpty())
+            path = defaultExtensionPath();
+        if (!QFileInfo(path).isFile()) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw ConnectionError(QStringLiteral("Extensão do banco de dados não encontrada: %1").arg(path), SQLITE_CANTOPEN);
+        }
+        // Loading is enabled for the C API only; SQL's load_extension() stays off.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+        char *err = nullptr;
+        const int rc = sqlite3_load_extension(m_db, QFile::encodeName(path).constData(), nullptr, &err);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+            sqlite3_free(err);
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw ConnectionError(msg, rc);
+        }
+    }
+
+    void logOn(const QString &user, const QString &password)
+    {
+        try {
+            auto stmt = prepare(QStringLiteral("SELECT ora_logon(?1, ?2)"));
+            stmt->bind(1, user);
+            stmt->bind(2, password);
+            stmt->step();
+        } catch (const DatabaseError &e) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw ConnectionError(e.message(), e.code());
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<DriverConnection> openSqliteConnection(const ConnectionParameters &params)
+{
+    return std::make_unique<SqliteConnection>(params);
+}
+
+} // namespace kdb

@@ -1,0 +1,44 @@
+#include "UpdateSql.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Execution.h"
+
+namespace kdb {
+
+const QStringList &UpdateSql::sqlFor(UpdateKind kind) const
+{
+    switch (kind) {
+    case UpdateKind::Modify: return modifySql;
+    case UpdateKind::Insert: return insertSql;
+    case UpdateKind::Delete: return deleteSql;
+    }
+    return modifySql;
+}
+
+void UpdateSql::apply(Query &query, const std::vector<Value> &current, const std::vector<Value> &old,
+                      UpdateKind kind) const
+{
+    const QString text = sqlFor(kind).join(QLatin1Char('\n'));
+    if (text.trimmed().isEmpty())
+        throw UsageError(QStringLiteral("Não há comando de atualização para esta operação"));
+    Database *db = query.database();
+    if (!db)
+        throw UsageError(QStringLiteral("Banco de dados '%1' não encontrado").arg(query.databaseName()));
+    ConnectionHandle &h = db->connection();
+    const auto tr = translateCached(text, h.connection().dialect());
+    const auto lookup = [&](const QString &name) -> Value {
+        const bool isOld = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        const QString fieldName = isOld ? name.mid(4) : name;
+        Field *f = query.findField(fieldName);
+        if (!f)
+            throw UsageError(QStringLiteral("Parâmetro '%1' sem campo correspondente").arg(name));
+        return (isOld ? old : current).at(f->index());
+    };
+    const qint64 affected = executeTranslation(h, *tr, lookup);
+    // A record changed or removed meanwhile by someone else must not pass as written.
+    if (kind != UpdateKind::Insert && affected != 1)
+        throw DatabaseError(QStringLiteral("Falha na atualização: o registro foi alterado ou excluído por outro usuário"), -1);
+}
+
+} // namespace kdb

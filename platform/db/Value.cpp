@@ -1,0 +1,202 @@
+#include "Value.h"
+
+#include "DbError.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace kdb {
+
+namespace {
+
+const QDateTime &epoch()
+{
+    static const QDateTime e(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
+    return e;
+}
+
+constexpr double msPerDay = 86400000.0;
+
+// Whole milliseconds, so that 0.99999 of a day stays 23:59:59.136 and not a rounding
+// artefact, and a time stored as whole seconds reads back exactly.
+qint64 daysToMs(double days) { return qint64(std::llround(days * msPerDay)); }
+
+QString numberText(double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+}
+
+double textToDouble(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double d = t.toDouble(&ok);
+    if (!ok) {
+        // The enterprise system's users write decimals with a comma.
+        QString c = t;
+        c.replace(QLatin1Char(','), QLatin1Char('.'));
+        d = c.toDouble(&ok);
+    }
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+    return d;
+}
+
+} // namespace
+
+DateTime DateTime::fromQDateTime(const QDateTime &dt)
+{
+    // Local wall-clock time: a date-time is what the clock on the wall said, with no zone.
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const double days = double(epoch().date().daysTo(d));
+    const double frac = t.isValid() ? t.msecsSinceStartOfDay() / msPerDay : 0.0;
+    return DateTime{days >= 0 ? days + frac : days - frac};
+}
+
+DateTime DateTime::fromDate(const QDate &d)
+{
+    return DateTime{double(epoch().date().daysTo(d))};
+}
+
+QDateTime DateTime::toQDateTime() const
+{
+    // Negative values count the day backwards and the time forwards, as the platform does.
+    const double whole = std::trunc(days);
+    const double frac = std::fabs(days - whole);
+    qint64 ms = std::llround(frac * msPerDay);
+    qint64 dayNo = qint64(whole);
+    if (ms >= qint64(msPerDay)) {
+        ms -= qint64(msPerDay);
+        dayNo += days >= 0 ? 1 : -1;
+    }
+    const QDate d = epoch().date().addDays(dayNo);
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::LocalTime);
+}
+
+Value::Value(const QDateTime &v)
+{
+    if (v.isValid())
+        m_v = DateTime::fromQDateTime(v);
+}
+
+Value::Value(const QDate &v)
+{
+    if (v.isValid())
+        m_v = DateTime::fromDate(v);
+}
+
+double Value::toDouble() const
+{
+    switch (kind()) {
+    case Kind::Null: return 0;
+    case Kind::Float: return std::get<double>(m_v);
+    case Kind::Integer: return double(std::get<qint64>(m_v));
+    case Kind::Text: return std::get<QString>(m_v).trimmed().isEmpty() ? 0 : textToDouble(std::get<QString>(m_v));
+    case Kind::DateTime: return std::get<DateTime>(m_v).days;
+    case Kind::Bytes: throw ConversionError(QStringLiteral("Um valor binário não pode ser lido como número"));
+    case Kind::Boolean: return std::get<bool>(m_v) ? 1 : 0;
+    }
+    return 0;
+}
+
+qint64 Value::toInteger() const
+{
+    if (kind() == Kind::Integer)
+        return std::get<qint64>(m_v);
+    return qint64(std::llround(toDouble()));
+}
+
+QString Value::toString() const
+{
+    switch (kind()) {
+    case Kind::Null: return {};
+    case Kind::Float: return numberText(std::get<double>(m_v));
+    case Kind::Integer: return QString::number(std::get<qint64>(m_v));
+    case Kind::Text: return std::get<QString>(m_v);
+    case Kind::DateTime: {
+        const DateTime dt = std::get<DateTime>(m_v);
+        return formatShortDateTime(dt, dt.days != std::trunc(dt.days));
+    }
+    case Kind::Bytes: return QString::fromUtf8(std::get<QByteArray>(m_v));
+    case Kind::Boolean: return std::get<bool>(m_v) ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    return {};
+}
+
+DateTime Value::toDateTime() const
+{
+    switch (kind()) {
+    case Kind::Null: return DateTime{0};
+    case Kind::DateTime: return std::get<DateTime>(m_v);
+    case Kind::Text: return parseShortDateTime(std::get<QString>(m_v));
+    default: return DateTime{toDouble()};
+    }
+}
+
+QDateTime Value::toQDateTime() const
+{
+    if (isNull())
+        return {};
+    return toDateTime().toQDateTime();
+}
+
+QByteArray Value::toBytes() const
+{
+    switch (kind()) {
+    case Kind::Null: return {};
+    case Kind::Bytes: return std::get<QByteArray>(m_v);
+    default: return toString().toUtf8();
+    }
+}
+
+bool Value::toBool() const
+{
+    switch (kind()) {
+    case Kind::Null: return false;
+    case Kind::Boolean: return std::get<bool>(m_v);
+    case Kind::Text: {
+        const QString t = std::get<QString>(m_v).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        return textToDouble(t) != 0;
+    }
+    case Kind::Bytes: throw ConversionError(QStringLiteral("Um valor binário não pode ser lido como lógico"));
+    default: return toDouble() != 0;
+    }
+}
+
+QString Value::displayText() const
+{
+    return toString();
+}
+
+DateTime parseShortDateTime(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    const QTime t = m.captured(4).isEmpty()
+                        ? QTime(0, 0)
+                        : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!d.isValid() || !t.isValid())
+        throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
+    return DateTime::fromQDateTime(QDateTime(d, t));
+}
+
+QString formatShortDateTime(DateTime dt, bool withTime)
+{
+    const QDateTime q = dt.toQDateTime();
+    return q.toString(withTime ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace kdb

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <variant>
+
+namespace kdb {
+
+// A date-time as the enterprise database keeps it: days since 30/12/1899 00:00, the
+// fraction being the time of day. Oracle date arithmetic (date + 0.5, date - date,
+// TRUNC(date)) holds on it as written.
+struct DateTime
+{
+    double days = 0;
+    bool operator==(const DateTime &) const = default;
+
+    static DateTime fromQDateTime(const QDateTime &dt);
+    static DateTime fromDate(const QDate &d);
+    QDateTime toQDateTime() const;
+};
+
+// The one variant type of the engine. Conversions between kinds live here and nowhere
+// else, so a field, a parameter and a screen agree on what "1,5" or a null means.
+class Value
+{
+public:
+    enum class Kind { Null, Float, Integer, Text, DateTime, Bytes, Boolean };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(double v) : m_v(v) {}
+    Value(int v) : m_v(qint64(v)) {}
+    Value(qint64 v) : m_v(v) {}
+    Value(bool v) : m_v(v) {}
+    Value(const QString &v) : m_v(v) {}
+    Value(QString &&v) : m_v(std::move(v)) {}
+    Value(const char *v) : m_v(QString::fromUtf8(v)) {}
+    Value(const QByteArray &v) : m_v(v) {}
+    Value(DateTime v) : m_v(v) {}
+    Value(const QDateTime &v);
+    Value(const QDate &v);
+
+    Kind kind() const { return Kind(m_v.index()); }
+    bool isNull() const { return m_v.index() == 0; }
+    bool isNumeric() const { return kind() == Kind::Float || kind() == Kind::Integer; }
+
+    // Conversions. A null converts to 0, empty text, an invalid date-time, empty bytes,
+    // false. Text that does not read as a number throws ConversionError.
+    double toDouble() const;
+    qint64 toInteger() const;
+    QString toString() const;
+    DateTime toDateTime() const;
+    QDateTime toQDateTime() const;
+    QByteArray toBytes() const;
+    bool toBool() const;
+
+    // Text as the enterprise system shows it: numbers without a needless ".0", dates as
+    // dd/mm/yyyy with the time when there is one.
+    QString displayText() const;
+
+    bool operator==(const Value &o) const { return m_v == o.m_v; }
+    bool operator!=(const Value &o) const { return !(m_v == o.m_v); }
+
+private:
+    std::variant<std::monostate, double, qint64, QString, DateTime, QByteArray, bool> m_v;
+};
+
+// Parses "dd/mm/yyyy", "dd/mm/yyyy hh:mm" or "dd/mm/yyyy hh:mm:ss"; throws
+// ConversionError on anything else.
+DateTime parseShortDateTime(const QString &text);
+QString formatShortDateTime(DateTime dt, bool withTime);
+
+} // namespace kdb

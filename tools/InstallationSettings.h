@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The installation settings file: "NAME=value" lines (SERVER NAME, USER NAME, PASSWORD,
+// ROLE PASSWORD, DRIVER …). It holds secrets, so it is created readable by its owner only
+// and its values are never printed.
+class InstallationSettings
+{
+public:
+    // KERVO_SETTINGS when set, else $XDG_CONFIG_HOME/kervo/portaria.conf.
+    static QString defaultPath();
+    // Throws std::runtime_error when the file cannot be read.
+    static InstallationSettings load(const QString &path);
+
+    QString value(const QString &name) const;
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
