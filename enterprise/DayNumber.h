@@ -33,9 +33,15 @@ inline double toDayNumberSeconds(const QDateTime &dt)
 
 inline QDateTime fromDayNumber(double value)
 {
-    const double days = std::floor(value);
-    const qint64 msecs = std::llround((value - days) * 86400000.0);
-    return QDateTime(dayNumberEpoch().addDays(qint64(days)), QTime(0, 0)).addMSecs(msecs);
+    // Wall-clock time of the stored day, not elapsed time: a day with a clock change still
+    // reads back the time that was stored.
+    qint64 days = qint64(std::floor(value));
+    qint64 msecs = std::llround((value - double(days)) * 86400000.0);
+    if (msecs >= 86400000) {
+        ++days;
+        msecs -= 86400000;
+    }
+    return QDateTime(dayNumberEpoch().addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
 } // namespace enterprise

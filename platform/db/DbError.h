@@ -4,16 +4,21 @@
 
 #include <stdexcept>
 
+// The engine's types stay visible even inside a library built with hidden visibility, so
+// an error thrown in one module is caught by its type in another.
+#define KDB_EXPORT __attribute__((visibility("default")))
+
 namespace kdb {
 
 // Base of every error the engine throws. what() is the message as UTF-8.
-class Error : public std::runtime_error
+class KDB_EXPORT Error : public std::runtime_error
 {
 public:
     explicit Error(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)
     {
     }
+    ~Error() override;
     const QString &message() const { return m_message; }
 
 private:
@@ -23,7 +28,7 @@ private:
 // An error reported by the database itself: the raw message exactly as the database gave
 // it and its native code (SQLite's extended result code, a SQLSTATE for a server). The
 // statement text is never part of it: it may hold a password.
-class DatabaseError : public Error
+class KDB_EXPORT DatabaseError : public Error
 {
 public:
     DatabaseError(const QString &rawMessage, int code) : Error(rawMessage), m_code(code) {}
@@ -34,21 +39,21 @@ private:
 };
 
 // Connecting failed: missing file, not a database, wrong user or password, unknown driver.
-class ConnectionError : public DatabaseError
+class KDB_EXPORT ConnectionError : public DatabaseError
 {
 public:
     using DatabaseError::DatabaseError;
 };
 
 // A statement the dialect translator cannot carry over; the message names the construct.
-class TranslationError : public Error
+class KDB_EXPORT TranslationError : public Error
 {
 public:
     using Error::Error;
 };
 
 // A value that cannot be converted to the kind asked for.
-class ConversionError : public Error
+class KDB_EXPORT ConversionError : public Error
 {
 public:
     using Error::Error;
@@ -56,7 +61,7 @@ public:
 
 // Misuse of a component: a field that does not exist, an operation in the wrong state,
 // a handle of another session.
-class UsageError : public Error
+class KDB_EXPORT UsageError : public Error
 {
 public:
     using Error::Error;

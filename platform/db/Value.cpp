@@ -19,10 +19,6 @@ const QDateTime &epoch()
 
 constexpr double msPerDay = 86400000.0;
 
-// Whole milliseconds, so that 0.99999 of a day stays 23:59:59.136 and not a rounding
-// artefact, and a time stored as whole seconds reads back exactly.
-qint64 daysToMs(double days) { return qint64(std::llround(days * msPerDay)); }
-
 QString numberText(double d)
 {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
@@ -177,14 +173,58 @@ QString Value::displayText() const
     return toString();
 }
 
+namespace {
+
+QString &shortDateFormatSlot()
+{
+    static QString format = QStringLiteral("dd/mm/yyyy");
+    return format;
+}
+
+// The order of day, month and year in the short date format, and its separator.
+struct DateOrder
+{
+    int day, month, year;
+    QChar separator;
+};
+
+DateOrder dateOrder()
+{
+    const QString f = shortDateFormatSlot().toLower();
+    DateOrder o{0, 1, 2, QLatin1Char('/')};
+    for (QChar c : f)
+        if (!c.isLetter()) {
+            o.separator = c;
+            break;
+        }
+    const qsizetype d = f.indexOf(QLatin1Char('d')), m = f.indexOf(QLatin1Char('m')), y = f.indexOf(QLatin1Char('y'));
+    o.day = int((d > m) + (d > y));
+    o.month = int((m > d) + (m > y));
+    o.year = int((y > d) + (y > m));
+    return o;
+}
+
+} // namespace
+
+void setShortDateFormat(const QString &format)
+{
+    shortDateFormatSlot() = format;
+}
+
+QString shortDateFormat()
+{
+    return shortDateFormatSlot();
+}
+
 DateTime parseShortDateTime(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    const DateOrder o = dateOrder();
+    const QString sep = QRegularExpression::escape(QString(o.separator));
+    const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,4})%1(\d{1,2})%1(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)").arg(sep));
     const auto m = re.match(text);
     if (!m.hasMatch())
         throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    const QDate d(m.captured(o.year + 1).toInt(), m.captured(o.month + 1).toInt(), m.captured(o.day + 1).toInt());
     const QTime t = m.captured(4).isEmpty()
                         ? QTime(0, 0)
                         : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
@@ -196,7 +236,16 @@ DateTime parseShortDateTime(const QString &text)
 QString formatShortDateTime(DateTime dt, bool withTime)
 {
     const QDateTime q = dt.toQDateTime();
-    return q.toString(withTime ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy"));
+    QString format = shortDateFormatSlot();
+    format.replace(QLatin1Char('m'), QLatin1Char('M'));
+    if (withTime)
+        format += QStringLiteral(" HH:mm:ss");
+    return q.toString(format);
 }
 
+} // namespace kdb
+
+namespace kdb {
+// Anchors the error classes' type information in the engine library.
+Error::~Error() = default;
 } // namespace kdb

@@ -67,7 +67,12 @@ private:
     std::variant<std::monostate, double, qint64, QString, DateTime, QByteArray, bool> m_v;
 };
 
-// Parses "dd/mm/yyyy", "dd/mm/yyyy hh:mm" or "dd/mm/yyyy hh:mm:ss"; throws
+// The process-wide short date format ("dd/mm/yyyy" style: d, m, y letters), used wherever a
+// date becomes text or is read from text without an explicit format.
+void setShortDateFormat(const QString &format);
+QString shortDateFormat();
+
+// Parses a date in the short date format, optionally followed by "hh:mm" or "hh:mm:ss"; throws
 // ConversionError on anything else.
 DateTime parseShortDateTime(const QString &text);
 QString formatShortDateTime(DateTime dt, bool withTime);

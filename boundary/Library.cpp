@@ -1,0 +1,198 @@
+// The library's life: start-up, synchronisation with the host, the gatehouse screen, tear-down.
+#include "Library.h"
+
+#include "DataModuleLibrary.h"
+#include "LibraryGlobals.h"
+#include "LibraryScreens.h"
+#include "TF_Erro.h"
+#include "U_KERVO.h"
+
+#include "Database.h"
+#include "GridSuite.h"
+#include "Guard.h"
+#include "MessageBoxes.h"
+#include "TranslationDispatcher.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QScopeGuard>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcLibrary, "kervo.library")
+
+namespace {
+
+// The library-wide instances in the order they are made; LibExit releases them in the
+// same order.
+struct Instance
+{
+    const char *name;
+    std::function<void()> create;
+    std::function<void()> release;
+};
+
+template<class T>
+void releaseGlobal(T *&global)
+{
+    T *instance = global;
+    global = nullptr;
+    delete instance;
+}
+
+const std::vector<Instance> &instances()
+{
+    static const std::vector<Instance> list{
+        {"F_Erro", [] { F_Erro = new TF_Erro(libraryMainWindow()); }, [] { releaseGlobal(F_Erro); }},
+        {"DataModule_Library", [] { DataModule_Library = new TDataModule_Library(qApp); },
+         [] { releaseGlobal(DataModule_Library); }},
+    };
+    return list;
+}
+
+// The application object: the host's when it has one, else our own.
+struct OwnApplication
+{
+    int argc = 1;
+    char name[8] = "kervo";
+    char *argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+};
+
+OwnApplication &ownApplication()
+{
+    static OwnApplication own;
+    return own;
+}
+
+bool g_loaded = false;
+
+} // namespace
+
+namespace library {
+
+void load()
+{
+    if (!QCoreApplication::instance())
+        ownApplication().app = std::make_unique<QApplication>(ownApplication().argc, ownApplication().argv);
+    kui::initializeGridSuite();
+    for (const Instance &i : instances()) {
+        i.create();
+        qCDebug(lcLibrary) << "created" << i.name;
+    }
+    kdb::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    g_loaded = true;
+}
+
+} // namespace library
+
+namespace {
+
+void releaseAll()
+{
+    for (const Instance &i : instances()) {
+        i.release();
+        qCDebug(lcLibrary) << "released" << i.name;
+    }
+    kui::finalizeGridSuite();
+}
+
+int languageOf(const kdb::ConnectionParameters &params)
+{
+    bool ok = false;
+    const int language = params.value(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    return ok ? language : 1;
+}
+
+} // namespace
+
+namespace library {
+
+void unload()
+{
+    if (g_loaded) {
+        // The host did not call LibExit: release what is left before the code goes away.
+        releaseAll();
+        g_loaded = false;
+    }
+    closeLibraryScreens();
+    kui::setErrorHandler({});
+    releaseLibraryMainWindow();
+    ownApplication().app.reset();
+}
+
+QStringList instanceNames()
+{
+    QStringList names;
+    for (const Instance &i : instances())
+        names << QString::fromLatin1(i.name);
+    return names;
+}
+
+void dbSync(kdb::ConnectionHandle *handle)
+{
+    libraryMainWindow();
+    kui::setErrorHandler([](QObject *sender, const std::exception &e) {
+        if (F_Erro)
+            F_Erro->Translate(sender, e);
+    });
+    kdb::Database &db = DataModule_Library->Database1;
+    db.close();
+    db.setHandle(handle);
+    const QString parameters = LeParametrosSessao();
+    db.setHandle(nullptr);
+    db.setParams(parameters.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    db.setHandle(handle);
+    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(languageOf(db.params()));
+}
+
+void exPortaria(int modal)
+{
+    QWidget *screen = createPortariaScreen();
+    if ((modal & 0xFF) == 0) {
+        screen->show();
+        return;
+    }
+    const std::unique_ptr<QWidget> owned(screen);
+    const auto forget = qScopeGuard([&] { forgetPortariaScreen(screen); });
+    // A gate record stamped by a clock hours away from the server's is worse than none.
+    const kdb::DateTime server = DataHoraServidor();
+    const kdb::DateTime local = kdb::DateTime::fromQDateTime(QDateTime::currentDateTime());
+    if (server.days - 0.125 > local.days || server.days + 0.125 < local.days) {
+        kui::warning(QCoreApplication::translate("Ex_F_Portaria",
+                                                 "Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    screen->setWindowModality(Qt::ApplicationModal);
+    screen->show();
+    QEventLoop loop;
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
+    struct CloseWatcher : QObject
+    {
+        QEventLoop *loop;
+        explicit CloseWatcher(QEventLoop *l) : loop(l) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide)
+                loop->quit();
+            return false;
+        }
+    } watcher(&loop);
+    screen->installEventFilter(&watcher);
+    loop.exec();
+}
+
+void exit()
+{
+    if (!g_loaded)
+        return;
+    g_loaded = false;
+    releaseAll();
+}
+
+} // namespace library

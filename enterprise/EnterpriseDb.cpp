@@ -1,0 +1,74 @@
+#include "EnterpriseDb.h"
+
+#include "EnterpriseNames.h"
+#include "SchemaSql.h"
+#include "SqliteConnection.h"
+#include "SqliteError.h"
+
+#include <QFile>
+
+namespace enterprise {
+
+namespace {
+
+void writeAccounts(SqliteConnection &db, const QList<Account> &users, HashStrength strength)
+{
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        R"(INSERT INTO "KERVO.USUARIO" (NOME_USUARIO, SENHA_HASH) VALUES (?1, ?2))"));
+    for (const Account &account : users) {
+        insert.bindText(1, account.user.trimmed().toUpper());
+        insert.bindText(2, hashPassword(account.password, strength));
+        insert.execute();
+    }
+}
+
+void writeParameter(SqliteConnection &db, const QString &name, const QString &value)
+{
+    SqliteStatement stmt = db.prepare(QStringLiteral(
+        R"(INSERT OR REPLACE INTO "KERVO.PARAMETRO" (NOME_PARAMETRO, VALOR) VALUES (?1, ?2))"));
+    stmt.bindText(1, name);
+    stmt.bindText(2, value);
+    stmt.execute();
+}
+
+void buildDatabase(const QString &path, const QList<Account> &users, const QString &rolePassword,
+                   HashStrength strength)
+{
+    SqliteConnection db(path, SqliteConnection::OpenMode::Create);
+    db.exec(QStringLiteral("BEGIN"));
+    db.exec(schemaSql());
+    writeAccounts(db, users, strength);
+    writeParameter(db, QLatin1String(kRolePasswordPrefix) + QLatin1String(kRoleName),
+                   hashPassword(rolePassword, strength));
+    writeParameter(db, QLatin1String(kClockOffsetParameter), QStringLiteral("0"));
+    db.exec(QStringLiteral("COMMIT"));
+}
+
+} // namespace
+
+QString schemaSql()
+{
+    return QString::fromUtf8(kSchemaSql);
+}
+
+void createDatabase(const QString &path, const QList<Account> &users, const QString &rolePassword,
+                    HashStrength strength)
+{
+    if (QFile::exists(path))
+        throw SqliteError(QStringLiteral("database file exists already: ") + path, 0);
+    try {
+        buildDatabase(path, users, rolePassword, strength);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void setClockOffset(const QString &path, qint64 seconds)
+{
+    SqliteConnection db(path);
+    db.setBusyTimeout(5000);
+    writeParameter(db, QLatin1String(kClockOffsetParameter), QString::number(seconds));
+}
+
+} // namespace enterprise

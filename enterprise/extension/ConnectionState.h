@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace enterprise::ext {
+
+// One inconsistency of a failed accounting posting, kept until it is recorded or reset.
+struct AccountingInconsistency
+{
+    std::optional<double> company;
+    std::optional<double> date;
+    std::optional<double> key;
+    QString kind;
+    QString document;
+    QString description;
+};
+
+// What an Oracle session keeps in package variables and session state, owned by one
+// connection: it lives as long as the functions registered on that connection.
+struct ConnectionState
+{
+    QString user; // logged-on user in upper case; empty before a log-on
+    std::optional<double> company;
+    std::optional<double> noInsert;
+    std::optional<double> noUpdate;
+    std::optional<double> noDelete;
+    std::map<QString, qint64> currentValues; // CURRVAL per sequence, after a NEXTVAL
+    std::vector<AccountingInconsistency> pendingInconsistencies;
+};
+
+} // namespace enterprise::ext

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ConnectionState.h"
+#include "ExtensionApi.h"
+
+#include <memory>
+#include <span>
+
+namespace enterprise::ext {
+
+class FunctionCall;
+
+// Pure functions are deterministic and innocuous; everything that reads tables, writes
+// them or touches the connection's state may only be called from top-level SQL.
+enum class FunctionKind { Pure, Direct };
+
+struct FunctionDef
+{
+    const char *name;
+    int argCount; // -1: any
+    FunctionKind kind;
+    void (*body)(FunctionCall &call);
+};
+
+// Registers the functions on one connection. Each keeps a share of the connection's state,
+// so the state goes when the last function goes (connection closed or function replaced).
+// A FunctionError or other exception thrown by a body becomes the statement's error.
+void registerFunctions(sqlite3 *db, const std::shared_ptr<ConnectionState> &state,
+                       std::span<const FunctionDef> functions);
+
+} // namespace enterprise::ext

@@ -1,0 +1,113 @@
+#include "PackageFunctions.h"
+
+#include "ErrorMessages.h"
+#include "FunctionCall.h"
+#include "Statement.h"
+
+#include <QStringList>
+
+namespace enterprise::ext {
+
+namespace {
+
+// Session settings are Oracle's business; on SQLite there is nothing to set.
+void setNlsParameters(FunctionCall &call)
+{
+    call.returnNull();
+}
+
+void setEmpresa(FunctionCall &call)
+{
+    call.state().company = call.number(0);
+    call.returnNull();
+}
+
+void getEmpresa(FunctionCall &call)
+{
+    call.returnNumber(call.state().company);
+}
+
+// The rights are package variables that the host sets; an unset one reads null.
+template <std::optional<double> ConnectionState::*Right> void setRight(FunctionCall &call)
+{
+    call.state().*Right = call.number(0);
+    call.returnNull();
+}
+
+template <std::optional<double> ConnectionState::*Right> void getRight(FunctionCall &call)
+{
+    call.returnNumber(call.state().*Right);
+}
+
+void permissaoEmpresa(FunctionCall &call)
+{
+    const QString &user = call.state().user;
+    if (user.isEmpty() || call.isNull(0)) {
+        call.returnNumber(0);
+        return;
+    }
+    Statement stmt(call.db(), R"(SELECT 1 FROM "KERVO.USUARIO_EMPRESA"
+                                  WHERE NOME_USUARIO = ?1 AND CODIGO_EMPRESA = ?2)");
+    stmt.bindText(1, user);
+    stmt.bindNumber(2, call.number(0));
+    call.returnNumber(stmt.step() ? 1 : 0);
+}
+
+void mensagemErro(FunctionCall &call)
+{
+    call.returnText(call.isNull(0) ? QString() : readableErrorMessage(call.text(0)));
+}
+
+// Brand and model, then the type: "VOLVO FH 540 - CAVALO MECÂNICO".
+void descricaoEquipamento(FunctionCall &call)
+{
+    Statement stmt(call.db(), R"(SELECT MA.DESCRICAO_MARCA, MO.DESCRICAO_MODELO, T.DESCRICAO_TIPO
+                                   FROM "KERVO_FRO.EQUIPAMENTO" E
+                                   LEFT JOIN "KERVO_FRO.MODELO" MO ON MO.CODIGO_MODELO = E.CODIGO_MODELO
+                                   LEFT JOIN "KERVO_FRO.MARCA" MA ON MA.CODIGO_MARCA = MO.CODIGO_MARCA
+                                   LEFT JOIN "KERVO_FRO.TIPO_EQUIPAMENTO" T
+                                          ON T.CODIGO_TIPO_EQUIPAMENTO = E.CODIGO_TIPO_EQUIPAMENTO
+                                  WHERE E.CODIGO_EQUIPAMENTO = ?1)");
+    stmt.bindNumber(1, call.number(0));
+    if (!stmt.step()) {
+        call.returnNull();
+        return;
+    }
+    const QString vehicle =
+        QStringList{stmt.text(0), stmt.text(1)}.join(QLatin1Char(' ')).trimmed();
+    QStringList parts;
+    for (const QString &part : {vehicle, stmt.text(2).trimmed()})
+        if (!part.isEmpty())
+            parts.append(part);
+    call.returnText(parts.isEmpty() ? QString() : parts.join(QStringLiteral(" - ")));
+}
+
+const FunctionDef kFunctions[] = {
+    {"KERVO.SET_NLS_PARAMETERS", 0, FunctionKind::Direct, setNlsParameters},
+    {"KERVO.PKG_KERVO.SET_EMPRESA", 1, FunctionKind::Direct, setEmpresa},
+    {"KERVO.PKG_KERVO.GET_EMPRESA", 0, FunctionKind::Direct, getEmpresa},
+    {"KERVO.PKG_KERVO.SET_NO_INSERT", 1, FunctionKind::Direct,
+     setRight<&ConnectionState::noInsert>},
+    {"KERVO.PKG_KERVO.GET_NO_INSERT", 0, FunctionKind::Direct,
+     getRight<&ConnectionState::noInsert>},
+    {"KERVO.PKG_KERVO.SET_NO_UPDATE", 1, FunctionKind::Direct,
+     setRight<&ConnectionState::noUpdate>},
+    {"KERVO.PKG_KERVO.GET_NO_UPDATE", 0, FunctionKind::Direct,
+     getRight<&ConnectionState::noUpdate>},
+    {"KERVO.PKG_KERVO.SET_NO_DELETE", 1, FunctionKind::Direct,
+     setRight<&ConnectionState::noDelete>},
+    {"KERVO.PKG_KERVO.GET_NO_DELETE", 0, FunctionKind::Direct,
+     getRight<&ConnectionState::noDelete>},
+    {"KERVO.PERMISSAO_EMPRESA", 1, FunctionKind::Direct, permissaoEmpresa},
+    {"KERVO.PKG_ERRO.MENSAGEM_ERRO", 1, FunctionKind::Pure, mensagemErro},
+    {"KERVO_FRO.DESCRICAO_EQUIPAMENTO", 1, FunctionKind::Direct, descricaoEquipamento},
+};
+
+} // namespace
+
+std::span<const FunctionDef> packageFunctions()
+{
+    return kFunctions;
+}
+
+} // namespace enterprise::ext

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "FunctionRegistry.h"
+
+#include <span>
+
+namespace enterprise::ext {
+
+// Log-on, user, role, server clock and sequences: ora_logon, ora_user, ora_set_role,
+// ora_sysdate, ora_nextval, ora_currval.
+std::span<const FunctionDef> sessionFunctions();
+
+} // namespace enterprise::ext

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ExtensionApi.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace enterprise::ext {
+
+// A statement the extension runs on the connection that called it, finalized when it
+// goes. Failures throw FunctionError carrying the database's message and code.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const char *sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bindText(int index, const QString &value); // a null QString binds NULL
+    void bindNumber(int index, std::optional<double> value);
+    void bindValue(int index, sqlite3_value *value);
+
+    bool step();
+
+    bool isNull(int column) const;
+    double number(int column) const;
+    qint64 integer(int column) const;
+    QString text(int column) const;
+
+private:
+    [[noreturn]] void fail() const;
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace enterprise::ext

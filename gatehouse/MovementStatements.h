@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every statement of the vehicle movement record, in one place: the list query, the
+// company list, the three store statements, the checks and look-ups, the photograph
+// statements. The texts are Oracle SQL and are used exactly as written here.
+namespace MovementStatements {
+
+// The gatehouse list query: the outer level around the branch with a fleet vehicle and
+// the branch without one, ending with the ORDER BY clause marker. Parameters FILTRA_DATA,
+// DATA_INICIAL, DATA_FINAL, TIPO_FILTRO, PLACA_VEICULO, CODIGO_EMPRESA.
+QStringList listQuery();
+// The companies the connected user may work with: CODIGO_EMPRESA, DESCRICAO.
+QStringList companyList();
+
+// The update object of the list query.
+QStringList modifyStatement();
+QStringList insertStatement();
+QStringList deleteStatement();
+
+QStringList confereVeiculo();        // :codigo_veiculo, :numero_placa
+QStringList movimentoAberto();       // :sequencial_controle_veiculo, :placa_veiculo
+QStringList consultaVeiculo();       // :veiculo
+QStringList consultaVeiculoPlaca();  // :numero_placa
+QStringList consultaMotorista();     // :CODIGO_FUNCIONARIO
+QStringList listaVeiculos();
+QStringList listaMotoristas();
+QStringList leFoto();                // :SEQUENCIAL_CONTROLE_VEICULO
+QStringList gravaFoto();             // :FOTO, :NOME_ARQUIVO_FOTO, :SEQUENCIAL_CONTROLE_VEICULO
+QStringList apagaFoto();             // :SEQUENCIAL_CONTROLE_VEICULO
+
+} // namespace MovementStatements

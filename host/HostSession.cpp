@@ -1,0 +1,118 @@
+#include "HostSession.h"
+
+#include "ConnectionParameters.h"
+#include "DbError.h"
+#include "Query.h"
+
+#include <QRegularExpression>
+
+#include <dlfcn.h>
+
+HostSession::HostSession(HostOptions options) : m_options(std::move(options))
+{
+    m_db.setDatabaseName(QStringLiteral("KERVO_HOST"));
+}
+
+HostSession::~HostSession()
+{
+    unloadLibrary();
+}
+
+void HostSession::connect()
+{
+    kdb::ConnectionParameters params{m_options.settings};
+    if (!m_options.database.isEmpty())
+        params.set(QStringLiteral("SERVER NAME"), m_options.database);
+    if (!m_options.user.isEmpty()) {
+        params.set(QStringLiteral("USER NAME"), m_options.user);
+        params.set(QStringLiteral("PASSWORD"), m_options.password);
+    }
+    const QString rolePassword = params.value(QStringLiteral("ROLE PASSWORD"));
+    params.lines.removeIf([](const QString &l) { return l.startsWith(QLatin1String("ROLE PASSWORD"), Qt::CaseInsensitive); });
+    m_db.setParams(params.lines);
+    m_db.open();
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_$#]+$"));
+    if (!safe.match(rolePassword).hasMatch())
+        throw kdb::UsageError(QStringLiteral("A senha do papel KERVO_USER na configuração da instalação está vazia ou tem caracteres inválidos"));
+    kdb::Query q(m_db.databaseName());
+    q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY \"") + rolePassword + QLatin1Char('"'));
+    q.execSql();
+    q.setSql(QStringLiteral("BEGIN KERVO.SET_NLS_PARAMETERS; END;"));
+    q.execSql();
+    writeSessionRows();
+    setCompanyAndRights();
+}
+
+void HostSession::writeSessionRows()
+{
+    // The library adopts this connection and needs no password: none is left in the table.
+    QStringList rows;
+    for (const QString &line : m_db.params().lines) {
+        const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
+        if (name.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) != 0)
+            rows << line;
+    }
+    rows << QStringLiteral("LANGUAGE=") + m_options.language
+         << QStringLiteral("DEFAULT COMPANY=") + QString::number(m_options.company);
+    kdb::Query q(m_db.databaseName());
+    q.setSql(QStringLiteral("insert into kervo.kervo_session (name, c_value, n_value) values (:name, :value, :n)"));
+    int n = 0;
+    for (const QString &line : rows) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        q.setParam(QStringLiteral("name"), QStringLiteral("*BDE*") + line.left(eq));
+        q.setParam(QStringLiteral("value"), line.mid(eq + 1));
+        q.setParam(QStringLiteral("n"), double(++n));
+        q.execSql();
+    }
+}
+
+void HostSession::setCompanyAndRights()
+{
+    kdb::Query q(m_db.databaseName());
+    q.setSql(QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:empresa); KERVO.PKG_KERVO.SET_NO_INSERT(:i); "
+                            "KERVO.PKG_KERVO.SET_NO_UPDATE(:u); KERVO.PKG_KERVO.SET_NO_DELETE(:d); END;"));
+    q.setParam(QStringLiteral("empresa"), m_options.company);
+    q.setParam(QStringLiteral("i"), m_options.noInsert ? 1.0 : 0.0);
+    q.setParam(QStringLiteral("u"), m_options.noUpdate ? 1.0 : 0.0);
+    q.setParam(QStringLiteral("d"), m_options.noDelete ? 1.0 : 0.0);
+    q.execSql();
+}
+
+void HostSession::loadLibrary()
+{
+    m_library = dlopen(m_options.libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_library)
+        throw kdb::UsageError(QStringLiteral("Não foi possível carregar a biblioteca: %1").arg(QString::fromLocal8Bit(dlerror())));
+    m_dbSync = reinterpret_cast<DBSyncFn>(dlsym(m_library, "DBSync"));
+    m_exPortaria = reinterpret_cast<ExFn>(dlsym(m_library, "Ex_F_Portaria"));
+    m_libExit = reinterpret_cast<ExitFn>(dlsym(m_library, "LibExit"));
+    if (!m_dbSync || !m_exPortaria || !m_libExit)
+        throw kdb::UsageError(QStringLiteral("A biblioteca %1 não exporta DBSync, Ex_F_Portaria e LibExit").arg(m_options.libraryPath));
+}
+
+void HostSession::dbSync()
+{
+    m_dbSync(0, m_db.handle(), 0);
+}
+
+void HostSession::openGatehouse()
+{
+    m_exPortaria(0, m_options.modal ? 1 : 0);
+}
+
+void HostSession::libExit()
+{
+    if (m_libExit)
+        m_libExit();
+    m_libExit = nullptr;
+}
+
+void HostSession::unloadLibrary()
+{
+    if (!m_library)
+        return;
+    dlclose(m_library);
+    m_library = nullptr;
+    m_dbSync = nullptr;
+    m_exPortaria = nullptr;
+}

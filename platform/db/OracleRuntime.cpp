@@ -1,0 +1,441 @@
+#include "OracleDialect.h"
+
+#include "DbError.h"
+#include "OracleDates.h"
+#include "OracleNls.h"
+#include "OracleNumbers.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace kdb {
+
+namespace {
+
+// ---- values ---------------------------------------------------------------------------
+
+bool isNull(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            return true;
+    }
+    return false;
+}
+
+bool isNumeric(sqlite3_value *v)
+{
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+QString rawText(sqlite3_value *v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                             sqlite3_value_bytes(v));
+}
+
+// A value as Oracle turns it into text: numbers without a needless ".0", ".5" for 0.5.
+QString textOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return OracleNumbers::text(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return OracleNumbers::text(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QString::fromLatin1(
+            QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))
+                .toHex()
+                .toUpper());
+    default:
+        return rawText(v);
+    }
+}
+
+double numberOf(sqlite3_value *v)
+{
+    return isNumeric(v) ? sqlite3_value_double(v) : OracleNumbers::parse(rawText(v));
+}
+
+bool readsAsNumber(sqlite3_value *v)
+{
+    if (isNumeric(v))
+        return true;
+    try {
+        OracleNumbers::parse(rawText(v));
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+// A date is a number of days; text is read with the session's date format.
+double dateOf(sqlite3_value *v)
+{
+    if (readsAsNumber(v))
+        return numberOf(v);
+    return OracleDates::parse(rawText(v), QLatin1String(nls::DateTimeInputFormat));
+}
+
+int integerOf(sqlite3_value *v)
+{
+    return int(std::trunc(numberOf(v)));
+}
+
+// Oracle has no empty text: an empty result is null.
+void resultText(sqlite3_context *ctx, const QString &text)
+{
+    if (text.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+// Errors leave as SQLite function errors carrying the Oracle message.
+template <Function F> void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    try {
+        F(ctx, argc, argv);
+    } catch (const Error &e) {
+        const QByteArray message = e.message().toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// ---- dates and numbers ----------------------------------------------------------------
+
+void sysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_double(ctx, OracleDates::now());
+}
+
+void user(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_text(ctx, "KERVO", -1, SQLITE_STATIC);
+}
+
+void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(std::min(argc, 2), argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc == 1) {
+        resultText(ctx, textOf(argv[0]));
+        return;
+    }
+    const QString mask = rawText(argv[1]);
+    if (OracleNumbers::isNumberMask(mask))
+        resultText(ctx, OracleNumbers::format(numberOf(argv[0]), mask));
+    else
+        resultText(ctx, OracleDates::format(dateOf(argv[0]), mask));
+}
+
+void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(std::min(argc, 2), argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (isNumeric(argv[0])) {
+        sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+        return;
+    }
+    const QString mask =
+        argc > 1 ? rawText(argv[1]) : QString::fromLatin1(nls::DateTimeInputFormat);
+    sqlite3_result_double(ctx, OracleDates::parse(rawText(argv[0]), mask));
+}
+
+void toNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (isNumeric(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        sqlite3_result_double(
+            ctx, OracleNumbers::parse(rawText(argv[0]), argc > 1 ? rawText(argv[1]) : QString()));
+}
+
+// TRUNC and ROUND of a number (places) or of a date (a format such as 'MM').
+template <bool Round> void truncOrRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool dateFormat = argc == 2 && !readsAsNumber(argv[1]);
+    if (dateFormat || !readsAsNumber(argv[0])) {
+        const double days = dateOf(argv[0]);
+        const QString fmt = argc == 2 ? rawText(argv[1]) : QStringLiteral("DD");
+        sqlite3_result_double(ctx, Round ? OracleDates::round(days, fmt)
+                                         : OracleDates::trunc(days, fmt));
+        return;
+    }
+    const double n = numberOf(argv[0]);
+    const int places = argc == 2 ? integerOf(argv[1]) : 0;
+    sqlite3_result_double(ctx, Round ? OracleNumbers::round(n, places)
+                                     : OracleNumbers::trunc(n, places));
+}
+
+// ---- text -----------------------------------------------------------------------------
+
+// SUBSTR: position 0 counts as 1, a negative position counts from the end.
+void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = textOf(argv[0]);
+    qint64 pos = integerOf(argv[1]);
+    const qint64 size = s.size();
+    if (pos == 0)
+        pos = 1;
+    else if (pos < 0)
+        pos += size + 1;
+    const qint64 length = argc > 2 ? qint64(std::trunc(numberOf(argv[2]))) : size;
+    if (pos < 1 || pos > size || length < 1) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, s.mid(pos - 1, length));
+}
+
+// INSTR(s, sub [, position [, occurrence]]); a negative position searches backwards.
+void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = textOf(argv[0]);
+    const QString sub = textOf(argv[1]);
+    const int position = argc > 2 ? integerOf(argv[2]) : 1;
+    const int occurrence = argc > 3 ? integerOf(argv[3]) : 1;
+    if (occurrence < 1)
+        throw Error(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    int found = -1;
+    int from = position > 0 ? position - 1 : int(s.size()) + position;
+    for (int n = 0; position != 0 && n < occurrence; ++n) {
+        found = from < 0       ? -1
+                : position > 0 ? int(s.indexOf(sub, from))
+                               : int(s.lastIndexOf(sub, from));
+        if (found < 0)
+            break;
+        from = position > 0 ? found + 1 : found - 1;
+    }
+    sqlite3_result_int(ctx, found + 1);
+}
+
+template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = textOf(argv[0]);
+    const int width = integerOf(argv[1]);
+    const QString fill = argc > 2 ? textOf(argv[2]) : QStringLiteral(" ");
+    if (width < 1 || fill.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (s.size() >= width) {
+        resultText(ctx, s.left(width));
+        return;
+    }
+    QString padding;
+    while (padding.size() < width - s.size())
+        padding += fill;
+    padding.truncate(width - s.size());
+    resultText(ctx, Right ? s + padding : padding + s);
+}
+
+// ||: a null operand counts as empty text; an empty result is null.
+void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QString out;
+    for (int i = 0; i < argc; ++i) {
+        if (!isNull(argv[i]))
+            out += textOf(argv[i]);
+    }
+    resultText(ctx, out);
+}
+
+template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = textOf(argv[0]);
+    resultText(ctx, Upper ? s.toUpper() : s.toLower());
+}
+
+// ---- LIKE -----------------------------------------------------------------------------
+
+struct PatternItem
+{
+    enum class Kind { Char, One, Any } kind;
+    char32_t ch = 0;
+};
+
+std::vector<PatternItem> compilePattern(const QString &pattern, const QString &escape)
+{
+    if (!escape.isEmpty() && escape.toUcs4().size() != 1)
+        throw Error(
+            QStringLiteral("ORA-01425: escape character must be character string of length 1"));
+    const char32_t esc = escape.isEmpty() ? 0 : escape.toUcs4().front();
+    std::vector<PatternItem> items;
+    const QList<uint> p = pattern.toUcs4();
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char32_t c = p[i];
+        if (esc && c == esc) {
+            if (i + 1 >= p.size() || (p[i + 1] != '%' && p[i + 1] != '_' && p[i + 1] != esc))
+                throw Error(QStringLiteral(
+                    "ORA-01424: missing or illegal character following the escape character"));
+            items.push_back({PatternItem::Kind::Char, p[++i]});
+        } else if (c == '%') {
+            items.push_back({PatternItem::Kind::Any, 0});
+        } else if (c == '_') {
+            items.push_back({PatternItem::Kind::One, 0});
+        } else {
+            items.push_back({PatternItem::Kind::Char, c});
+        }
+    }
+    return items;
+}
+
+// Classic wildcard match: on a mismatch, go back to the last % and let it take one more.
+bool matches(const QList<uint> &s, const std::vector<PatternItem> &p)
+{
+    qsizetype si = 0, pi = 0, starP = -1, starS = 0;
+    while (si < s.size()) {
+        if (pi < qsizetype(p.size()) && p[pi].kind == PatternItem::Kind::Any) {
+            starP = pi++;
+            starS = si;
+        } else if (pi < qsizetype(p.size()) &&
+                   (p[pi].kind == PatternItem::Kind::One || p[pi].ch == s[si])) {
+            ++pi;
+            ++si;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < qsizetype(p.size()) && p[pi].kind == PatternItem::Kind::Any)
+        ++pi;
+    return pi == qsizetype(p.size());
+}
+
+struct CompiledPattern
+{
+    QString escape;
+    std::vector<PatternItem> items;
+};
+
+// like(pattern, text [, escape]) — SQLite passes the pattern first. Case-sensitive. The
+// compiled pattern is kept for the rows of a statement while the pattern stays the same.
+void like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString escape = argc > 2 ? textOf(argv[2]) : QString();
+    auto *pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern || pattern->escape != escape) {
+        pattern = new CompiledPattern{escape, compilePattern(textOf(argv[0]), escape)};
+        sqlite3_set_auxdata(ctx, 0, pattern,
+                            [](void *p) { delete static_cast<CompiledPattern *>(p); });
+        pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, matches(textOf(argv[1]).toUcs4(), pattern->items));
+}
+
+// ---- registration ---------------------------------------------------------------------
+
+struct Registration
+{
+    const char *name;
+    int argc;
+    bool pure;
+    Function function;
+};
+
+const Registration Functions[] = {
+    {"ora_sysdate", 0, false, guarded<sysdate>},
+    {"ora_user", 0, false, guarded<user>},
+    {"ora_to_char", 1, true, guarded<toChar>},
+    {"ora_to_char", 2, true, guarded<toChar>},
+    {"ora_to_char", 3, true, guarded<toChar>},
+    {"ora_to_date", 1, false, guarded<toDate>}, // the defaults of a date read the clock
+    {"ora_to_date", 2, false, guarded<toDate>},
+    {"ora_to_date", 3, false, guarded<toDate>},
+    {"ora_to_number", 1, true, guarded<toNumber>},
+    {"ora_to_number", 2, true, guarded<toNumber>},
+    {"ora_trunc", 1, true, guarded<truncOrRound<false>>},
+    {"ora_trunc", 2, true, guarded<truncOrRound<false>>},
+    {"ora_round", 1, true, guarded<truncOrRound<true>>},
+    {"ora_round", 2, true, guarded<truncOrRound<true>>},
+    {"ora_concat", -1, true, guarded<concat>},
+    {"ora_substr", 2, true, guarded<substr>},
+    {"ora_substr", 3, true, guarded<substr>},
+    {"ora_instr", 2, true, guarded<instr>},
+    {"ora_instr", 3, true, guarded<instr>},
+    {"ora_instr", 4, true, guarded<instr>},
+    {"ora_rpad", 2, true, guarded<pad<true>>},
+    {"ora_rpad", 3, true, guarded<pad<true>>},
+    {"ora_lpad", 2, true, guarded<pad<false>>},
+    {"ora_lpad", 3, true, guarded<pad<false>>},
+    {"upper", 1, true, guarded<changeCase<true>>},
+    {"lower", 1, true, guarded<changeCase<false>>},
+    {"like", 2, true, guarded<like>},
+    {"like", 3, true, guarded<like>},
+};
+
+} // namespace
+
+void registerOracleRuntime(sqlite3 *db)
+{
+    for (const Registration &r : Functions) {
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.pure ? SQLITE_DETERMINISTIC : 0);
+        const int rc = sqlite3_create_function_v2(db, r.name, r.argc, flags, nullptr, r.function,
+                                                  nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)),
+                                sqlite3_extended_errcode(db));
+    }
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY",
+                                nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error);
+        sqlite3_free(error);
+        throw DatabaseError(message, rc);
+    }
+}
+
+} // namespace kdb

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DataControl.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace kui {
+
+// A date or date-time typed into a mask (__/__/____ or __/__/____ __:__). An empty mask is
+// no date. Leaving it with a date that does not exist refuses the exit with the error.
+class DateTimeEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Date, DateTime };
+
+    explicit DateTimeEdit(QWidget *parent = nullptr);
+    explicit DateTimeEdit(Kind kind, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind);
+
+    bool isBlank() const;
+    // The typed date-time; invalid when blank. Throws kdb::ConversionError when the text
+    // is not a date.
+    QDateTime dateTime() const;
+    QDate date() const { return dateTime().date(); }
+    // An invalid value empties the mask.
+    void setDateTime(const QDateTime &value);
+    void setDate(const QDate &date) { setDateTime(QDateTime(date, QTime(0, 0))); }
+
+    std::function<void(QObject *sender)> onExit;
+    std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers modifiers)> onKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // Runs before the exit handler as the focus leaves; throws to keep the focus here.
+    virtual void commit();
+    // Whether a key may change the text; a data-aware edit asks its record.
+    virtual bool beginTyping() { return true; }
+    // The text the mask shows for a date-time.
+    QString textOf(const QDateTime &value) const;
+
+private:
+    datacontrol::FocusState m_focus;
+    Kind m_kind = Kind::Date;
+};
+
+} // namespace kui

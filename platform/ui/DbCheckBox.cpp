@@ -1,0 +1,58 @@
+#include "DbCheckBox.h"
+
+#include "FieldLink.h"
+#include "Guard.h"
+#include "MessageBoxes.h"
+
+namespace kui {
+
+DbCheckBox::DbCheckBox(QWidget *parent) : QCheckBox(parent), m_link(new FieldLink(this))
+{
+    m_link->onDataChanged = [this](bool) { load(); };
+    connect(this, &QCheckBox::clicked, this, &DbCheckBox::toggledByUser);
+}
+
+DataSource *DbCheckBox::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DbCheckBox::setDataSource(DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DbCheckBox::dataField() const
+{
+    return m_link->dataField();
+}
+
+void DbCheckBox::setDataField(const QString &name)
+{
+    m_link->setDataField(name);
+}
+
+void DbCheckBox::load()
+{
+    const QSignalBlocker block(this);
+    setChecked(m_link->value().toString() == valueChecked);
+}
+
+void DbCheckBox::toggledByUser(bool checked)
+{
+    guarded(this, [&] {
+        if (!m_link->canModify()) {
+            beep();
+            load();
+            return;
+        }
+        try {
+            m_link->write(kdb::Value(checked ? valueChecked : valueUnchecked));
+        } catch (...) {
+            load();
+            throw;
+        }
+    });
+}
+
+} // namespace kui

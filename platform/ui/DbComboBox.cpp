@@ -1,0 +1,86 @@
+#include "DbComboBox.h"
+
+#include "DataControl.h"
+#include "FieldLink.h"
+#include "Guard.h"
+#include "MessageBoxes.h"
+
+#include <QLineEdit>
+
+namespace kui {
+
+DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLink(this))
+{
+    m_link->onDataChanged = [this](bool keepPending) { load(keepPending); };
+    m_link->onUpdateRecord = [this] { updateRecord(); };
+    connect(this, &QComboBox::activated, this, &DbComboBox::chosen);
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (isEditable() && lineEdit()->isModified())
+            m_pending = true;
+    });
+}
+
+DataSource *DbComboBox::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DbComboBox::setDataSource(DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DbComboBox::dataField() const
+{
+    return m_link->dataField();
+}
+
+void DbComboBox::setDataField(const QString &name)
+{
+    m_link->setDataField(name);
+}
+
+void DbComboBox::load(bool keepPending)
+{
+    if (keepPending && m_pending)
+        return;
+    m_pending = false;
+    const QSignalBlocker block(this);
+    const QString text = m_link->value().toString();
+    if (isEditable())
+        setEditText(text);
+    else
+        setCurrentIndex(findText(text));
+}
+
+void DbComboBox::chosen(int index)
+{
+    guarded(this, [&] {
+        if (!m_link->canModify()) {
+            beep();
+            load(false);
+            return;
+        }
+        m_link->write(kdb::Value(itemText(index)));
+        m_pending = false;
+        if (onChange)
+            onChange(this);
+    });
+}
+
+void DbComboBox::updateRecord()
+{
+    if (!m_pending)
+        return;
+    m_link->write(kdb::Value(currentText()));
+    m_pending = false;
+}
+
+void DbComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (m_focus.leaving(event))
+        datacontrol::leave(this, [this] { updateRecord(); }, onExit);
+}
+
+} // namespace kui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DataControl.h"
+
+#include <QComboBox>
+
+#include <functional>
+
+namespace kui {
+
+class DataSource;
+class FieldLink;
+
+// A combo box bound to a text field: a drop-down list writes the chosen item into the
+// field at once; an editable box writes its text when the focus leaves.
+class DbComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DbComboBox(QWidget *parent = nullptr);
+
+    DataSource *dataSource() const;
+    void setDataSource(DataSource *source);
+    QString dataField() const;
+    void setDataField(const QString &name);
+
+    // Runs after the user changed the field through the box.
+    std::function<void(QObject *sender)> onChange;
+    std::function<void(QObject *sender)> onExit;
+
+    void updateRecord();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    datacontrol::FocusState m_focus;
+    void load(bool keepPending);
+    void chosen(int index);
+
+    FieldLink *m_link;
+    bool m_pending = false;
+};
+
+} // namespace kui

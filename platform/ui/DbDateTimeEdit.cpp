@@ -1,0 +1,67 @@
+#include "DbDateTimeEdit.h"
+
+#include "FieldLink.h"
+#include "Guard.h"
+#include "MessageBoxes.h"
+
+namespace kui {
+
+DbDateTimeEdit::DbDateTimeEdit(QWidget *parent) : DateTimeEdit(Kind::DateTime, parent), m_link(new FieldLink(this))
+{
+    m_link->onDataChanged = [this](bool keepPending) { load(keepPending); };
+    m_link->onUpdateRecord = [this] { updateRecord(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { m_pending = true; });
+}
+
+DataSource *DbDateTimeEdit::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DbDateTimeEdit::setDataSource(DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DbDateTimeEdit::dataField() const
+{
+    return m_link->dataField();
+}
+
+void DbDateTimeEdit::setDataField(const QString &name)
+{
+    m_link->setDataField(name);
+}
+
+void DbDateTimeEdit::load(bool keepPending)
+{
+    if (keepPending && m_pending)
+        return;
+    m_pending = false;
+    const QDateTime value = m_link->value().toQDateTime();
+    // Setting the same text would move the caret to the end.
+    if (value.isValid() ? text() != textOf(value) : !isBlank())
+        setDateTime(value);
+}
+
+void DbDateTimeEdit::updateRecord()
+{
+    if (!m_pending)
+        return;
+    const QDateTime value = dateTime();
+    m_link->write(value.isValid() ? kdb::Value(value) : kdb::Value());
+    m_pending = false;
+}
+
+bool DbDateTimeEdit::beginTyping()
+{
+    if (!m_link->canModify()) {
+        beep();
+        return false;
+    }
+    bool editing = false;
+    guarded(this, [&] { editing = m_link->isEditing() || m_link->edit(); });
+    return editing;
+}
+
+} // namespace kui

@@ -1,0 +1,147 @@
+#include "DbEdit.h"
+
+#include "DataControl.h"
+#include "DisplayFormat.h"
+#include "FieldLink.h"
+#include "Guard.h"
+#include "MessageBoxes.h"
+
+#include "Query.h"
+
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace kui {
+
+namespace {
+
+// Converts the letters as they are typed or pasted.
+class CaseValidator : public QValidator
+{
+public:
+    CaseValidator(DbEdit::CharCase charCase, QObject *parent) : QValidator(parent), m_case(charCase) {}
+
+    State validate(QString &input, int &) const override
+    {
+        input = m_case == DbEdit::CharCase::Upper ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    DbEdit::CharCase m_case;
+};
+
+} // namespace
+
+DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldLink(this))
+{
+    m_link->onDataChanged = [this](bool keepPending) { load(keepPending); };
+    m_link->onUpdateRecord = [this] { updateRecord(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { m_pending = true; });
+}
+
+DataSource *DbEdit::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DbEdit::setDataSource(DataSource *source)
+{
+    m_link->setDataSource(source);
+}
+
+QString DbEdit::dataField() const
+{
+    return m_link->dataField();
+}
+
+void DbEdit::setDataField(const QString &name)
+{
+    m_link->setDataField(name);
+}
+
+kdb::Field *DbEdit::field() const
+{
+    return m_link->field();
+}
+
+void DbEdit::setCharCase(CharCase charCase)
+{
+    m_charCase = charCase;
+    delete validator();
+    setValidator(charCase == CharCase::Normal ? nullptr : new CaseValidator(charCase, this));
+}
+
+void DbEdit::load(bool keepPending)
+{
+    if (keepPending && m_pending)
+        return;
+    m_pending = false;
+    const kdb::Field *f = m_link->field();
+    const kdb::Value v = m_link->value();
+    const QString text = hasFocus() || !f ? kui::editText(v) : kui::displayText(v, f->displayFormat);
+    // Setting the same text would move the caret to the end.
+    if (text != this->text())
+        setText(text);
+}
+
+void DbEdit::updateRecord()
+{
+    if (!m_pending)
+        return;
+    m_link->write(kdb::Value(text()));
+    m_pending = false;
+}
+
+bool DbEdit::changesText(const QKeyEvent *event) const
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString t = event->text();
+    return !t.isEmpty() && t[0].isPrint() && !(event->modifiers() & Qt::ControlModifier);
+}
+
+void DbEdit::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    if (onKeyDown)
+        guarded(this, [&] { onKeyDown(this, key, event->modifiers()); });
+    if (key == 0)
+        return;
+    if (!isReadOnly() && changesText(event)) {
+        if (!m_link->canModify()) {
+            beep();
+            return;
+        }
+        bool editing = false;
+        guarded(this, [&] { editing = m_link->isEditing() || m_link->edit(); });
+        if (!editing)
+            return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DbEdit::focusInEvent(QFocusEvent *event)
+{
+    const bool real = m_focus.entering(event);
+    if (real && !m_pending)
+        setText(editText(m_link->value()));
+    QLineEdit::focusInEvent(event);
+    if (real && onEnter)
+        guarded(this, [&] { onEnter(this); });
+}
+
+void DbEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!m_focus.leaving(event))
+        return;
+    datacontrol::leave(this, [this] { updateRecord(); }, onExit);
+    if (!hasFocus() && !m_pending)
+        load(false);
+}
+
+} // namespace kui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DataControl.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace kdb {
+class Field;
+}
+
+namespace kui {
+
+class DataSource;
+class FieldLink;
+
+// A single-line edit of one field. Typing puts the record in edit state; the text typed
+// is written into the record when the focus leaves, then the exit handler runs. Unfocused
+// it shows the field's display format, focused the plain value.
+class DbEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    enum class CharCase { Normal, Upper, Lower };
+
+    explicit DbEdit(QWidget *parent = nullptr);
+
+    DataSource *dataSource() const;
+    void setDataSource(DataSource *source);
+    QString dataField() const;
+    void setDataField(const QString &name);
+    kdb::Field *field() const;
+
+    CharCase charCase() const { return m_charCase; }
+    // Converts what is typed.
+    void setCharCase(CharCase charCase);
+
+    // Whether the text holds typing not yet written into the record.
+    bool hasPendingText() const { return m_pending; }
+    // Writes pending text into the record. Throws the field's conversion error.
+    void updateRecord();
+
+    // Handlers as the screens name them; each may throw (a silent abort included).
+    std::function<void(QObject *sender)> onEnter;
+    std::function<void(QObject *sender)> onExit;
+    // Sees key presses first; setting key to 0 consumes it.
+    std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers modifiers)> onKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void load(bool keepPending);
+    bool changesText(const QKeyEvent *event) const;
+
+    FieldLink *m_link;
+    datacontrol::FocusState m_focus;
+    CharCase m_charCase = CharCase::Normal;
+    bool m_pending = false;
+};
+
+} // namespace kui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DataControl.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace kui {
+
+class DataSource;
+class FieldLink;
+
+// A multi-line edit of one text field, with an optional length limit (0: none) that
+// typing and pasting cannot pass. Enter makes a line break; Tab moves to the next control.
+class DbMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DbMemo(QWidget *parent = nullptr);
+
+    DataSource *dataSource() const;
+    void setDataSource(DataSource *source);
+    QString dataField() const;
+    void setDataField(const QString &name);
+
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length) { m_maxLength = length; }
+
+    QString text() const { return toPlainText(); }
+    bool hasPendingText() const { return m_pending; }
+    void updateRecord();
+
+    std::function<void(QObject *sender)> onExit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    datacontrol::FocusState m_focus;
+    void load(bool keepPending);
+    bool beginEdit();
+    int room() const;
+
+    FieldLink *m_link;
+    int m_maxLength = 0;
+    bool m_pending = false;
+    bool m_loading = false;
+};
+
+} // namespace kui

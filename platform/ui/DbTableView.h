@@ -1,0 +1,61 @@
+#pragma once
+
+#include "GridBand.h"
+#include "QueryView.h"
+
+#include <functional>
+
+namespace kui {
+
+// The table view of a grid of records: alternating row colours, the selected row white on
+// navy, titles on their own colour with sort indicators, optional bands captioned over
+// the titles, columns that may be sized to fill the width. A click on a title runs the
+// header-click handler with the column and then turns that column's sort indicator
+// (ascending unless it was ascending) and clears the others; the rows themselves are
+// ordered by the query.
+class DbTableView : public QueryView
+{
+    Q_OBJECT
+
+public:
+    explicit DbTableView(QWidget *parent = nullptr);
+
+    // The columns with their initial sort indicators.
+    void setColumns(const QList<GridColumn> &columns) override;
+
+    void setBands(const QList<GridBand> &bands);
+    const QList<GridBand> &bands() const;
+    // The widths of the visible columns scaled to fill the view; band widths follow.
+    void setColumnAutoWidth(bool on);
+    bool columnAutoWidth() const { return m_autoWidth; }
+
+    SortIndicator sortOrder(int column) const;
+    void setSortOrder(int column, SortIndicator order);
+
+    int focusedColumn() const;
+    void setFocusedColumn(int column);
+    // The row the view shows as selected; -1 when empty.
+    int focusedRow() const;
+
+    // A band's width as laid out now: the sum of its visible columns.
+    int bandWidth(int band) const;
+
+    std::function<void(DbTableView *view, int column)> onColumnHeaderClick;
+
+signals:
+    void columnHeaderClicked(int column);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void columnsApplied() override;
+
+private:
+    void headerClicked(int column);
+    void fitColumns();
+
+    bool m_autoWidth = false;
+    std::vector<SortIndicator> m_sort;
+};
+
+} // namespace kui

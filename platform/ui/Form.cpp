@@ -1,0 +1,159 @@
+#include "Form.h"
+
+#include "Guard.h"
+#include "Look.h"
+#include "MessageBoxes.h"
+#include "PopupMenu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace kui {
+
+namespace {
+
+QChar characterOf(const QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Backspace: return QChar(8);
+    case Qt::Key_Tab: return QChar(9);
+    default: return e->text().isEmpty() ? QChar() : e->text().front();
+    }
+}
+
+bool isModifierOnly(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+           || key == Qt::Key_AltGr || key == Qt::Key_unknown;
+}
+
+} // namespace
+
+Form::Form(QWidget *parent) : QDialog(parent)
+{
+    look::applyFormLook(this, Qt::black);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    qApp->installEventFilter(this);
+}
+
+Form::~Form() = default;
+
+int Form::showModal()
+{
+    m_modalResult = mrNone;
+    return exec();
+}
+
+void Form::setModalResult(int result)
+{
+    m_modalResult = result;
+    if (result != mrNone)
+        close();
+}
+
+void Form::setPopupMenu(PopupMenu *menu)
+{
+    m_popupMenu = menu;
+    if (menu)
+        menu->attachTo(this);
+}
+
+void Form::setClientSize(int width, int height)
+{
+    resize(width, height);
+}
+
+void Form::selectNextControl()
+{
+    focusNextPrevChild(true);
+}
+
+void Form::reject()
+{
+    close();
+}
+
+void Form::accept()
+{
+    setModalResult(mrOk);
+}
+
+void Form::previewKeyPress(QWidget *, QChar &)
+{
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        m_routedEvent = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *target = static_cast<QWidget *>(watched);
+    // A key a control ignores travels up to its parents as the same event: route it once.
+    if (target->window() != this || event == m_routedEvent)
+        return false;
+    m_routedEvent = event;
+    return routeKey(target, static_cast<QKeyEvent *>(event));
+}
+
+bool Form::routeKey(QWidget *target, QKeyEvent *event)
+{
+    if (isModifierOnly(event->key()))
+        return false;
+    if (routeShortcut(target, event))
+        return true;
+    if (!m_keyPreview)
+        return false;
+    QChar key = characterOf(event);
+    if (key.isNull())
+        return false;
+    bool consumed = true;
+    guarded(this, [&] {
+        previewKeyPress(target, key);
+        consumed = key.isNull();
+    });
+    return consumed;
+}
+
+bool Form::routeShortcut(QWidget *target, QKeyEvent *event)
+{
+    const QKeySequence key(event->keyCombination());
+    for (QWidget *w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        PopupMenu *menu = PopupMenu::of(w);
+        if (!menu)
+            continue;
+        if (QAction *item = menu->itemForKey(key)) {
+            item->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    bool allow = false;
+    guarded(this, [&] { allow = queryClose(); });
+    if (!allow) {
+        m_modalResult = mrNone;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    done(m_modalResult != mrNone ? m_modalResult : int(mrCancel));
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
+}
+
+} // namespace kui

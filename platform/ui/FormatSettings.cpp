@@ -1,0 +1,11 @@
+#include "FormatSettings.h"
+
+namespace kui {
+
+FormatSettings &formatSettings()
+{
+    static FormatSettings settings;
+    return settings;
+}
+
+} // namespace kui

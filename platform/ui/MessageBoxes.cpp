@@ -1,0 +1,163 @@
+#include "MessageBoxes.h"
+
+#include "Guard.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace kui {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("MessageBoxes", text);
+}
+
+QString defaultTitle(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Warning: return tr("Advertência");
+    case MessageIcon::Information: return tr("Informação");
+    case MessageIcon::Error: return tr("Erro");
+    case MessageIcon::Confirmation: return tr("Confirmação");
+    }
+    return {};
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Esc answers Cancel when the box offers it, else No, else the single button.
+QAbstractButton *escapeButton(const std::vector<std::pair<QAbstractButton *, int>> &buttons)
+{
+    for (int wanted : {int(mrCancel), int(mrNo), int(mrOk)})
+        for (const auto &[button, result] : buttons)
+            if (result == wanted)
+                return button;
+    return buttons.front().first;
+}
+
+// The real dialogs, with the captions in the user's language rather than Qt's.
+class WidgetDialogs final : public DialogSeam
+{
+public:
+    int message(QWidget *parent, const MessageRequest &request) override
+    {
+        QMessageBox box(boxIcon(request.icon), request.title, request.text, QMessageBox::NoButton, parent);
+        struct Choice
+        {
+            int flag;
+            const char *caption;
+            QMessageBox::ButtonRole role;
+            int result;
+        };
+        static const Choice choices[] = {
+            {mbYes, QT_TRANSLATE_NOOP("MessageBoxes", "&Sim"), QMessageBox::YesRole, mrYes},
+            {mbNo, QT_TRANSLATE_NOOP("MessageBoxes", "&Não"), QMessageBox::NoRole, mrNo},
+            {mbOk, QT_TRANSLATE_NOOP("MessageBoxes", "OK"), QMessageBox::AcceptRole, mrOk},
+            {mbCancel, QT_TRANSLATE_NOOP("MessageBoxes", "Cancela"), QMessageBox::RejectRole, mrCancel},
+        };
+        std::vector<std::pair<QAbstractButton *, int>> buttons;
+        for (const Choice &c : choices)
+            if (request.buttons & c.flag)
+                buttons.emplace_back(box.addButton(tr(c.caption), c.role), c.result);
+        if (buttons.empty())
+            buttons.emplace_back(box.addButton(tr("OK"), QMessageBox::AcceptRole), mrOk);
+        box.setEscapeButton(escapeButton(buttons));
+        box.exec();
+        for (const auto &[button, result] : buttons)
+            if (box.clickedButton() == button)
+                return result;
+        return request.buttons & mbCancel ? mrCancel : mrNone;
+    }
+
+    QString openPicture(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+};
+
+DialogSeam *&installedSeam()
+{
+    static DialogSeam *seam = nullptr;
+    return seam;
+}
+
+} // namespace
+
+void DialogSeam::beep()
+{
+    QApplication::beep();
+}
+
+void setDialogSeam(DialogSeam *seam)
+{
+    installedSeam() = seam;
+}
+
+DialogSeam &dialogSeam()
+{
+    static WidgetDialogs real;
+    DialogSeam *seam = installedSeam();
+    return seam ? *seam : real;
+}
+
+int showMessage(MessageIcon icon, const QString &text, int buttons, QWidget *parent, const QString &title)
+{
+    if (!parent)
+        parent = QApplication::activeWindow();
+    const MessageRequest request{icon, title.isEmpty() ? defaultTitle(icon) : title, text, buttons};
+    return dialogSeam().message(parent, request);
+}
+
+void warning(const QString &text, QWidget *parent)
+{
+    showMessage(MessageIcon::Warning, text, mbOk, parent);
+}
+
+void information(const QString &text, QWidget *parent)
+{
+    showMessage(MessageIcon::Information, text, mbOk, parent);
+}
+
+void error(const QString &text, QWidget *parent)
+{
+    showMessage(MessageIcon::Error, text, mbOk, parent);
+}
+
+int confirm(const QString &text, int buttons, QWidget *parent)
+{
+    return showMessage(MessageIcon::Confirmation, text, buttons, parent);
+}
+
+void refuse(const QString &text, QWidget *parent)
+{
+    warning(text, parent);
+    abortSilently();
+}
+
+QString openPicture(QWidget *parent, const QString &title, const QString &filter)
+{
+    return dialogSeam().openPicture(parent ? parent : QApplication::activeWindow(), title, filter);
+}
+
+void beep()
+{
+    dialogSeam().beep();
+}
+
+} // namespace kui

@@ -1,0 +1,165 @@
+#include "QueryView.h"
+
+#include "DataSource.h"
+#include "GridCellDelegate.h"
+#include "GridHeaderView.h"
+#include "Guard.h"
+#include "QueryTableModel.h"
+
+#include "Query.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace kui {
+
+QueryView::QueryView(QWidget *parent)
+    : QTableView(parent), m_model(new QueryTableModel(this)), m_titles(new GridHeaderView(this)),
+      m_delegate(new GridCellDelegate(this))
+{
+    setHorizontalHeader(m_titles);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_titles->setSectionResizeMode(QHeaderView::Interactive);
+    m_delegate->onCustomDrawCell = [this](CellDrawInfo &info) {
+        if (onCustomDrawCell)
+            onCustomDrawCell(info);
+    };
+}
+
+void QueryView::setDataSource(DataSource *source)
+{
+    for (const auto &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    m_model->setDataSource(source);
+    if (source && source->dataSet())
+        m_connections << connect(source->dataSet(), &kdb::Query::currentChanged, this, &QueryView::followQuery)
+                      << connect(source->dataSet(), &kdb::Query::layoutChanged, this, [this] {
+                             dataSetLaidOut();
+                             followQuery(m_source->dataSet()->recNo());
+                         });
+    dataSetLaidOut();
+    followQuery(source && source->isActive() ? source->dataSet()->recNo() : -1);
+}
+
+const QList<GridColumn> &QueryView::columns() const
+{
+    return m_model->columns();
+}
+
+void QueryView::setColumns(const QList<GridColumn> &columns)
+{
+    applyColumns(columns);
+}
+
+void QueryView::applyColumns(const QList<GridColumn> &columns)
+{
+    m_model->setColumns(columns);
+    for (int c = 0; c < columns.size(); ++c) {
+        setColumnHidden(c, !columns[c].visible);
+        m_titles->resizeSection(c, columns[c].width);
+    }
+    columnsApplied();
+    if (m_source && m_source->isActive())
+        followQuery(m_source->dataSet()->recNo());
+}
+
+void QueryView::columnsApplied()
+{
+}
+
+void QueryView::setColumnVisible(int index, bool visible)
+{
+    QList<GridColumn> cols = columns();
+    cols[index].visible = visible;
+    applyColumns(cols);
+}
+
+int QueryView::columnOfField(const QString &fieldName) const
+{
+    for (int c = 0; c < columns().size(); ++c)
+        if (columns()[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+bool QueryView::isReadOnly() const
+{
+    return m_model->isReadOnly();
+}
+
+void QueryView::setReadOnly(bool on)
+{
+    m_model->setReadOnly(on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+}
+
+// The query moved: show its record as the current row, keeping the column.
+void QueryView::followQuery(int row)
+{
+    if (m_syncing)
+        return;
+    const QScopedValueRollback guard(m_syncing, true);
+    const int column = std::max(0, currentIndex().column());
+    if (row < 0 || row >= m_model->rowCount()) {
+        selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const QModelIndex index = m_model->index(row, column);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+    viewport()->update();
+}
+
+// The user moved: the query follows; when it cannot (its record does not post) the grid
+// goes back to the query's record.
+void QueryView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+    if (m_syncing || !current.isValid() || !m_source || !m_source->isActive())
+        return;
+    kdb::Query *q = m_source->dataSet();
+    if (current.row() == q->recNo())
+        return;
+    bool moved = false;
+    {
+        const QScopedValueRollback guard(m_syncing, true);
+        guarded(this, [&] {
+            m_source->updateRecord();
+            q->moveTo(current.row());
+            moved = true;
+        });
+    }
+    if (!moved)
+        followQuery(q->recNo());
+}
+
+void QueryView::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the form's rules (next column, short-cuts), never to an editor.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void QueryView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    emit rowDoubleClicked(index.isValid() ? index.row() : -1);
+}
+
+} // namespace kui

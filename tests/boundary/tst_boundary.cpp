@@ -1,0 +1,344 @@
+// The library boundary driven from inside: start-up, DBSync, the database module, the
+// shared routines and the error dialog, on a real enterprise database.
+#include "BoundaryFixture.h"
+
+#include "DataModuleLibrary.h"
+#include "Library.h"
+#include "LibraryGlobals.h"
+#include "TF_Erro.h"
+#include "U_KERVO.h"
+
+#include "DbError.h"
+#include "Guard.h"
+#include "Query.h"
+#include "RecordingDialogSeam.h"
+#include "TranslationDispatcher.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kdb;
+
+namespace {
+
+struct SessionRow
+{
+    QString name;
+    QString value;
+    double order;
+};
+
+void writeRows(Database &host, const QList<SessionRow> &rows)
+{
+    Query q(host.databaseName());
+    q.setSql(QStringLiteral("insert into kervo.kervo_session (name, c_value, n_value) values (:n, :v, :o)"));
+    for (const auto &r : rows) {
+        q.setParam(QStringLiteral("n"), r.name);
+        q.setParam(QStringLiteral("v"), r.value);
+        q.setParam(QStringLiteral("o"), r.order);
+        q.execSql();
+    }
+}
+
+double scalar(const QString &database, const QString &sql)
+{
+    Query q(database);
+    q.setSql(sql);
+    q.open();
+    return q.field(0).asFloat();
+}
+
+// Runs f while a modal dialog is up: f sees the dialog, then it is closed with OK.
+void whileModal(std::function<void(QWidget *)> f)
+{
+    QTimer::singleShot(0, [f] {
+        QWidget *w = QApplication::activeModalWidget();
+        QVERIFY(w);
+        f(w);
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->done(QDialog::Accepted);
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<SessionRow>)
+
+class TestBoundary : public QObject
+{
+    Q_OBJECT
+
+    EnterpriseFixture m_db;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Database> m_host;
+    kui::RecordingDialogSeam *m_seam = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        m_db.company(1, QStringLiteral("Frigorífico Sul"));
+        m_db.company(3, QStringLiteral("Unidade Três"));
+        m_db.company(7, QStringLiteral("frigorífico do vale"));
+        qputenv("KERVO_SETTINGS", writeSettings(m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db.rolePassword()).toUtf8());
+        m_seam = new kui::RecordingDialogSeam;
+        library::load();
+        m_host = hostConnection(m_db);
+    }
+
+    void cleanupTestCase()
+    {
+        library::exit();
+        m_host.reset();
+        delete m_seam;
+    }
+
+    void loadCreatesTheInstancesInOrder()
+    {
+        QCOMPARE(library::instanceNames(), (QStringList{QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")}));
+        QVERIFY(F_Erro);
+        QVERIFY(DataModule_Library);
+        QCOMPARE(shortDateFormat(), QStringLiteral("dd/mm/yyyy"));
+        QCOMPARE(DataModule_Library->Database1.databaseName(), QStringLiteral("Data_Base"));
+        QVERIFY(!DataModule_Library->Database1.isConnected()); // no connection at load
+    }
+
+    // Before any DBSync the module logs in by itself: role, then language settings, then
+    // company 1 from its own DEFAULT COMPANY.
+    void ownLogOnRunsRoleNlsAndCompany()
+    {
+        QCOMPARE(EmpresaAtual().toInt(), 1);
+        QVERIFY(DataModule_Library->Database1.ownsConnection());
+        QCOMPARE(UsuarioBanco(), m_db.user().toUpper());
+    }
+
+    void wrongRolePasswordStopsTheRest()
+    {
+        TDataModule_Library module(nullptr, writeSettings(m_db, m_dir.filePath(QStringLiteral("wrong.conf")), QStringLiteral("ERRADA")));
+        module.Database1.setDatabaseName(QStringLiteral("Data_Base_Wrong"));
+        try {
+            scalar(QStringLiteral("Data_Base_Wrong"), QStringLiteral("select 1 from dual"));
+            QFAIL("the log-on must fail on the role");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("ORA-01979")), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QStringLiteral("ERRADA")));
+        }
+        QVERIFY(module.Database1.isConnected()); // the connection stays, without the company
+        QCOMPARE(scalar(QStringLiteral("Data_Base_Wrong"), QStringLiteral("select nvl(KERVO.PKG_KERVO.GET_EMPRESA, -1) from dual")), -1.0);
+    }
+
+    void dbSyncTakesTheHostsParameters_data()
+    {
+        QTest::addColumn<QList<SessionRow>>("rows");
+        QTest::addColumn<QStringList>("params");
+        QTest::addColumn<int>("language");
+        QTest::newRow("no rows") << QList<SessionRow>{} << QStringList{} << 1;
+        QTest::newRow("ordered by n_value")
+            << QList<SessionRow>{{QStringLiteral("*BDE*SERVER NAME"), QStringLiteral("KERVO"), 2},
+                                 {QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1}}
+            << QStringList{QStringLiteral("LANGUAGE=3"), QStringLiteral("SERVER NAME=KERVO")} << 3;
+        QTest::newRow("language in letters")
+            << QList<SessionRow>{{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("inglês"), 1}}
+            << QStringList{QStringLiteral("LANGUAGE=inglês")} << 1;
+        QTest::newRow("marker twice")
+            << QList<SessionRow>{{QStringLiteral("*BDE*USER*BDE* NAME"), QStringLiteral("X"), 1},
+                                 {QStringLiteral("OUTRO"), QStringLiteral("fica"), 2}}
+            << QStringList{QStringLiteral("USER NAME=X")} << 1;
+    }
+
+    void dbSyncTakesTheHostsParameters()
+    {
+        QFETCH(QList<SessionRow>, rows);
+        QFETCH(QStringList, params);
+        QFETCH(int, language);
+        writeRows(*m_host, rows);
+        library::dbSync(m_host->handle());
+        Database &lib = DataModule_Library->Database1;
+        QCOMPARE(lib.params().lines, params);
+        QCOMPARE(kui::TranslationDispatcher::instance().activeLanguage(), language);
+        QCOMPARE(lib.handle(), m_host->handle());
+        QCOMPARE(scalar(QStringLiteral("HOST"), QStringLiteral("select count(*) from kervo.kervo_session where name like '*BDE*%'")), 0.0);
+        Query cleanup(QStringLiteral("HOST"));
+        cleanup.setSql(QStringLiteral("delete kervo.kervo_session"));
+        cleanup.execSql();
+    }
+
+    void secondDbSyncClosesQueriesAndRereads()
+    {
+        library::dbSync(m_host->handle());
+        Query open;
+        open.setSql(QStringLiteral("select 1 x from dual"));
+        open.open();
+        writeRows(*m_host, {{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1}});
+        library::dbSync(m_host->handle());
+        QVERIFY(!open.isOpen());
+        QCOMPARE(kui::TranslationDispatcher::instance().activeLanguage(), 2);
+        library::dbSync(m_host->handle()); // the rows were deleted: nothing left to read
+        QCOMPARE(kui::TranslationDispatcher::instance().activeLanguage(), 1);
+    }
+
+    // Adopting a handle runs nothing: the company stays the host's.
+    void adoptedHandleKeepsTheHostsCompany()
+    {
+        Query set(QStringLiteral("HOST"));
+        set.setSql(QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:e); END;"));
+        set.setParam(QStringLiteral("e"), 3.0);
+        set.execSql();
+        writeRows(*m_host, {{QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("7"), 1}});
+        library::dbSync(m_host->handle());
+        QCOMPARE(EmpresaAtual().toInt(), 3);
+        DataModule_Library->SetEmpresa(7);
+        QCOMPARE(scalar(QStringLiteral("HOST"), QStringLiteral("select KERVO.PKG_KERVO.GET_EMPRESA from dual")), 7.0);
+    }
+
+    void dbSyncRefusesAnotherSessionsHandle()
+    {
+        Session other(QStringLiteral("Outra"));
+        Database foreign(other);
+        foreign.setParams(m_host->params().lines);
+        foreign.open();
+        QVERIFY_THROWS_EXCEPTION(UsageError, library::dbSync(foreign.handle()));
+        library::dbSync(m_host->handle());
+    }
+
+    void companyNames_data()
+    {
+        QTest::addColumn<double>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("<Todas>");
+        QTest::newRow("negative") << -1.0 << QStringLiteral("<Todas>");
+        QTest::newRow("unknown") << 99.0 << QString();
+        QTest::newRow("accents stay") << 7.0 << QStringLiteral("FRIGORíFICO DO VALE");
+        QTest::newRow("upper") << 1.0 << QStringLiteral("FRIGORíFICO SUL");
+    }
+
+    void companyNames()
+    {
+        QFETCH(double, code);
+        QFETCH(QString, name);
+        QCOMPARE(NomeDaEmpresa(code), name);
+    }
+
+    void logoOfTheCurrentCompany()
+    {
+        DataModule_Library->SetEmpresa(3);
+        QVERIFY(!LogotipoEmpresa()); // no logo: nothing, no error
+        QImage logo(20, 10, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        m_db.company(9, QStringLiteral("Com Logo"), png);
+        DataModule_Library->SetEmpresa(9);
+        const auto image = LogotipoEmpresa();
+        QVERIFY(image);
+        QCOMPARE(image->size(), QSize(20, 10));
+    }
+
+    void nextSequence()
+    {
+        const double a = ProximaSequencia(QStringLiteral("  KERVO_PEC.SQ_CONTROLE_VEICULO \t"));
+        QCOMPARE(ProximaSequencia(QStringLiteral("KERVO_PEC.SQ_CONTROLE_VEICULO")), a + 1);
+        for (const QString &bad : {QStringLiteral(" KERVO_PEC.NAO_EXISTE "), QStringLiteral("DUAL; DROP TABLE X")}) {
+            try {
+                ProximaSequencia(bad);
+                QFAIL("an unknown sequence must fail");
+            } catch (const Error &e) {
+                QCOMPARE(e.message(), QStringLiteral("Sequence ") + bad.trimmed() + QStringLiteral(" não existe!"));
+            }
+        }
+    }
+
+    void recordChanged()
+    {
+        QVERIFY(!RegistroAlterado(nullptr));
+        Query q;
+        q.setSql(QStringLiteral("select codigo_empresa, razao_social, logotipo from kervo_fis.empresa order by 1"));
+        q.setCachedUpdates(true);
+        q.open();
+        q.edit();
+        const QString was = q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+        q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(QStringLiteral("outro"));
+        QVERIFY(RegistroAlterado(&q));
+        q.fieldByName(QStringLiteral("RAZAO_SOCIAL")).setValue(was); // changed back
+        QVERIFY(!RegistroAlterado(&q));
+        q.fieldByName(QStringLiteral("LOGOTIPO")).setValue(QByteArray("x"));
+        QVERIFY(RegistroAlterado(&q)); // a large object counts by its modified flag
+        q.cancel();
+        QVERIFY(!RegistroAlterado(&q)); // browsing
+        q.onNewRecord = [](Query &d) { d.fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(50.0); };
+        q.insert();
+        QVERIFY(RegistroAlterado(&q)); // a default filled in counts
+        q.cancel();
+    }
+
+    void iif()
+    {
+        QCOMPARE(IIF(true, QStringLiteral("DESC"), QStringLiteral("ASC")).toString(), QStringLiteral("DESC"));
+        QCOMPARE(IIF(0, 1, 2).toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, IIF(QStringLiteral("talvez"), 1, 2));
+    }
+
+    void errorDialogShowsTheReadableMessage()
+    {
+        library::dbSync(m_host->handle());
+        QString shown;
+        whileModal([&](QWidget *w) {
+            QCOMPARE(w, static_cast<QWidget *>(F_Erro));
+            shown = F_Erro->Memo1->toPlainText();
+        });
+        F_Erro->Translate(nullptr, DatabaseError(QStringLiteral("UNIQUE constraint failed: KERVO_FIS.EMPRESA.CODIGO_EMPRESA"), 1555));
+        QVERIFY2(!shown.isEmpty() && !shown.contains(QStringLiteral("UNIQUE constraint")), qPrintable(shown));
+        QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("UNIQUE constraint failed: KERVO_FIS.EMPRESA.CODIGO_EMPRESA"));
+    }
+
+    // The second error replaces both messages; copying gives only the second, its two lines
+    // kept, framed by the two headers.
+    void copyGivesTheLastError()
+    {
+        bool accounting = false;
+        F_Erro->accountingPath = [&](const QString &) { accounting = true; };
+        whileModal([](QWidget *) {});
+        F_Erro->Translate(nullptr, Error(QStringLiteral("primeiro erro")));
+        whileModal([](QWidget *) {});
+        F_Erro->Translate(nullptr, Error(QStringLiteral("linha um\nlinha dois ctb_online")));
+        QVERIFY(!accounting); // the marker in lower case takes the dialog path
+        F_Erro->Copiarinformaestcnicas1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("****** Mensagem Exibida ******\r\nlinha um\r\nlinha dois ctb_online\r\n\r\n"
+                                "****** Mensagem Técnica ******\r\nlinha um\nlinha dois ctb_online\r\n"));
+        F_Erro->accountingPath = nullptr;
+    }
+
+    // With the connection gone the dialog still shows, with the raw message.
+    void dialogShowsTheRawMessageWhenTranslationFails()
+    {
+        Database &lib = DataModule_Library->Database1;
+        lib.setHandle(nullptr);
+        lib.setParams({QStringLiteral("SERVER NAME=") + m_dir.filePath(QStringLiteral("sumiu.db"))});
+        QString shown;
+        whileModal([&](QWidget *) { shown = F_Erro->Memo1->toPlainText(); });
+        F_Erro->Translate(nullptr, Error(QStringLiteral("ORA-03113: end-of-file on communication channel")));
+        QCOMPARE(shown, QStringLiteral("ORA-03113: end-of-file on communication channel"));
+        library::dbSync(m_host->handle());
+    }
+
+    void silentAbortNeverReachesTheDialog()
+    {
+        bool shown = false;
+        kui::setErrorHandler([&](QObject *, const std::exception &) { shown = true; });
+        kui::guarded(nullptr, [] { kui::abortSilently(); });
+        QVERIFY(!shown);
+        kui::guarded(nullptr, [] { throw Error(QStringLiteral("x")); });
+        QVERIFY(shown);
+        kui::setErrorHandler({});
+    }
+};
+
+QTEST_MAIN(TestBoundary)
+#include "tst_boundary.moc"

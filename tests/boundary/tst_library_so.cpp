@@ -1,0 +1,117 @@
+// The library as the host sees it: loaded with dlopen by the host's own code, driven
+// through its three exported functions.
+#include "BoundaryFixture.h"
+#include "HostSession.h"
+
+#include "DbError.h"
+#include "Query.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <dlfcn.h>
+
+namespace {
+
+QString libraryPath()
+{
+    return qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/R40317_QX52284.so");
+}
+
+HostOptions optionsFor(const EnterpriseFixture &db, const QString &settings)
+{
+    HostOptions o;
+    o.settings = QString::fromUtf8([&] {
+                     QFile f(settings);
+                     f.open(QIODevice::ReadOnly);
+                     return f.readAll();
+                 }())
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    o.libraryPath = libraryPath();
+    o.company = 1;
+    o.language = QStringLiteral("3");
+    (void)db;
+    return o;
+}
+
+double count(kdb::Database &db, const QString &sql)
+{
+    kdb::Query q(db.databaseName());
+    q.setSql(sql);
+    q.open();
+    return q.field(0).asFloat();
+}
+
+} // namespace
+
+class TestLibrarySo : public QObject
+{
+    Q_OBJECT
+
+    EnterpriseFixture m_db;
+    QTemporaryDir m_dir;
+    QString m_settings;
+
+private slots:
+    void initTestCase()
+    {
+        m_db.company(1, QStringLiteral("Frigorífico Sul"));
+        m_settings = writeSettings(m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db.rolePassword());
+        qputenv("KERVO_SETTINGS", m_settings.toUtf8());
+    }
+
+    void exportsExactlyThreeFunctions()
+    {
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
+        QVERIFY(nm.waitForFinished());
+        QCOMPARE(nm.exitCode(), 0);
+        QStringList names;
+        for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            names << line.section(QLatin1Char(' '), -1);
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Portaria"), QStringLiteral("LibExit")}));
+    }
+
+    // The host's whole round: session rows, DBSync, LibExit; its connection stays usable.
+    void hostRoundLeavesTheHostConnectionUsable()
+    {
+        HostSession host(optionsFor(m_db, m_settings));
+        host.connect();
+        QVERIFY(count(host.database(), QStringLiteral("select count(*) from kervo.kervo_session")) > 0);
+        QCOMPARE(count(host.database(), QStringLiteral("select count(*) from kervo.kervo_session where name like '*BDE*PASSWORD'")), 0.0);
+        host.loadLibrary();
+        host.dbSync();
+        QCOMPARE(count(host.database(), QStringLiteral("select count(*) from kervo.kervo_session")), 0.0);
+        host.dbSync(); // again: nothing left to read, still fine
+        host.libExit();
+        QCOMPARE(count(host.database(), QStringLiteral("select KERVO.PKG_KERVO.GET_EMPRESA from dual")), 1.0);
+        host.unloadLibrary();
+        QCOMPARE(count(host.database(), QStringLiteral("select count(*) from kervo_fis.empresa")), 1.0);
+    }
+
+    // A failure inside a call reaches the host as an exception it can catch by type.
+    void failuresReachTheHost()
+    {
+        HostSession host(optionsFor(m_db, m_settings));
+        host.connect();
+        host.loadLibrary();
+        kdb::Session other(QStringLiteral("Outra"));
+        kdb::Database foreign(other);
+        foreign.setParams(host.database().params().lines);
+        foreign.open();
+        using Fn = void (*)(int, kdb::ConnectionHandle *, int);
+        // dlsym again through the public symbol, as any host would.
+        void *lib = dlopen(libraryPath().toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+        QVERIFY(lib);
+        auto dbSync = reinterpret_cast<Fn>(dlsym(lib, "DBSync"));
+        QVERIFY_THROWS_EXCEPTION(kdb::UsageError, dbSync(0, foreign.handle(), 0));
+        dlclose(lib);
+        host.libExit();
+    }
+};
+
+QTEST_MAIN(TestLibrarySo)
+#include "tst_library_so.moc"

@@ -1,0 +1,734 @@
+// The Oracle dialect: statements written as the system writes them, translated for SQLite
+// and run on small fixtures with the runtime registered; results are compared with what
+// Oracle returns for them.
+#include "DbError.h"
+#include "OracleDialect.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <thread>
+
+using namespace kdb;
+
+namespace {
+
+QString fixtureText(const QString &name)
+{
+    QFile file(QStringLiteral(KERVO_DIALECT_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+// Days since 30/12/1899, the way dates are stored.
+double days(int y, int m, int d)
+{
+    return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
+}
+
+// ---- functions the enterprise extension provides on a real connection -----------------
+
+struct PackageState
+{
+    double company = 7;
+    int sequence = 0;
+};
+
+PackageState &state(sqlite3_context *ctx)
+{
+    return *static_cast<PackageState *>(sqlite3_user_data(ctx));
+}
+
+void getEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_double(ctx, state(ctx).company);
+}
+
+void setEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    state(ctx).company = sqlite3_value_double(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+void nextval(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_int(ctx, ++state(ctx).sequence);
+}
+
+void descricaoEquipamento(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray text = "EQUIPAMENTO " + QByteArray::number(sqlite3_value_int(argv[0]));
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QByteArray text =
+        QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))) + ':' +
+        reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// An in-memory database as the engine's driver opens one: no double-quoted string
+// literals, the runtime registered, and the enterprise routines the cases call.
+class Connection
+{
+public:
+    Connection()
+    {
+        sqlite3_open(":memory:", &m_db);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        registerOracleRuntime(m_db);
+        add("KERVO.PKG_KERVO.GET_EMPRESA", 0, getEmpresa);
+        add("KERVO.PKG_KERVO.SET_EMPRESA", 1, setEmpresa);
+        add("KERVO_FRO.DESCRICAO_EQUIPAMENTO", 1, descricaoEquipamento);
+        add("ora_nextval", 1, nextval);
+        add("ora_set_role", 2, setRole);
+    }
+    ~Connection() { sqlite3_close(m_db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+
+    void exec(const char *sql)
+    {
+        char *error = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+            qFatal("fixture failed: %s", error);
+    }
+
+    // Runs every statement of the translation; the rows of the last one that returns a
+    // result, as "a|b;c|d". Errors come back as "error: <the database's message>".
+    QString run(const Translation &t, const QVariantMap &binds = {})
+    {
+        QString result;
+        for (const TranslatedStatement &st : t.statements) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(m_db, st.sql.toUtf8().constData(), -1, &stmt, nullptr) !=
+                SQLITE_OK)
+                return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+            for (int i = 0; i < st.params.size(); ++i)
+                bind(stmt, i + 1, binds.value(st.params.at(i)));
+            const bool returnsRows = sqlite3_column_count(stmt) > 0;
+            const QString rows = fetch(stmt);
+            sqlite3_finalize(stmt);
+            const bool failed = rows.startsWith(QLatin1String("error: "));
+            if (returnsRows || failed)
+                result = rows;
+            if (failed)
+                break;
+        }
+        return result;
+    }
+
+    QString run(const QString &oracleSql, const QVariantMap &binds = {})
+    {
+        try {
+            return run(translate(oracleSql, Dialect::Sqlite), binds);
+        } catch (const TranslationError &e) {
+            return QStringLiteral("refused: ") + e.message();
+        }
+    }
+
+private:
+    void add(const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **))
+    {
+        sqlite3_create_function_v2(m_db, name, argc, SQLITE_UTF8, &m_state, fn, nullptr, nullptr,
+                                   nullptr);
+    }
+
+    static void bind(sqlite3_stmt *stmt, int i, const QVariant &v)
+    {
+        if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(stmt, i, v.toDouble());
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(stmt, i, v.toLongLong());
+        else if (v.toString().isEmpty()) // as the engine binds Oracle's empty text
+            sqlite3_bind_null(stmt, i);
+        else
+            sqlite3_bind_text(stmt, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+
+    QString fetch(sqlite3_stmt *stmt) const
+    {
+        QStringList rows;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QStringList cells;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+                cells << cell(stmt, c);
+            rows << cells.join(u'|');
+        }
+        if (rc != SQLITE_DONE)
+            return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+        return rows.join(u';');
+    }
+
+    static QString cell(sqlite3_stmt *stmt, int c)
+    {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_NULL:
+            return QStringLiteral("<null>");
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(stmt, c));
+        case SQLITE_FLOAT:
+            return QString::number(sqlite3_column_double(stmt, c), 'g', 15);
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
+        }
+    }
+
+    sqlite3 *m_db = nullptr;
+    PackageState m_state;
+};
+
+const char *const SmallTables = R"(
+    CREATE TABLE "K.A" (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40));
+    CREATE TABLE "K.B" (ID NUMBER PRIMARY KEY, A_ID NUMBER, V VARCHAR2(10));
+    CREATE TABLE "K.C" (ID NUMBER PRIMARY KEY, B_ID NUMBER, W VARCHAR2(10));
+    CREATE TABLE "K.T" (ID NUMBER, V VARCHAR2(10), D DATE);
+    INSERT INTO "K.A" VALUES (1, 'um'), (2, 'dois'), (3, 'três');
+    INSERT INTO "K.B" VALUES (10, 1, 'b1'), (11, 1, 'b2'), (12, 2, 'b3');
+    INSERT INTO "K.C" VALUES (100, 10, 'c1'), (101, 12, NULL);
+    INSERT INTO "K.T" VALUES (1, 'b', NULL), (2, NULL, NULL), (3, 'a', NULL);
+)";
+
+// The registers the gatehouse list reads, with the columns its query names. Dates are
+// Julian days less 2415018.5, the Julian day of 30/12/1899.
+const char *const GatehouseTables = R"(
+    CREATE TABLE "KERVO_PEC.CONTROLE_VEICULO" (SEQUENCIAL_CONTROLE_VEICULO NUMBER PRIMARY KEY,
+        PLACA_VEICULO VARCHAR2(10), PLACA_CAVALO VARCHAR2(10), CODIGO_VEICULO NUMBER,
+        CODIGO_EMPRESA NUMBER, DATA_CHEGADA DATE, KM_CHEGADA NUMBER, DATA_ENTRADA DATE,
+        DATA_SAIDA DATE, KM_SAIDA NUMBER, CODIGO_MOTORISTA NUMBER, MOTORISTA VARCHAR2(60),
+        DESTINO VARCHAR2(60), MOTIVO VARCHAR2(250), PREVISAO_RETORNO DATE,
+        CODIGO_OBJETO_CUSTO NUMBER, DATA_CRIACAO DATE, USUARIO_CRIACAO VARCHAR2(30));
+    CREATE TABLE "KERVO_RH.FUNCIONARIO" (CODIGO_FUNCIONARIO NUMBER PRIMARY KEY,
+        NOME VARCHAR2(60));
+    CREATE TABLE "KERVO_FRO.V_EQUIPAMENTO" (CODIGO_EQUIPAMENTO NUMBER,
+        NUMERO_PLACA VARCHAR2(10), DESCRICAO_TIPO VARCHAR2(30), ATIVO_INATIVO VARCHAR2(1));
+    CREATE TABLE "KERVO_FIS.EMPRESA" (CODIGO_EMPRESA NUMBER PRIMARY KEY,
+        RAZAO_SOCIAL VARCHAR2(60));
+    CREATE TABLE "KERVO_PEC.PESAGEM" (ID_PESAGEM NUMBER PRIMARY KEY,
+        SEQUENCIAL_CONTROLE_VEICULO NUMBER);
+    INSERT INTO "KERVO_FIS.EMPRESA" VALUES (1, 'Frigorífico Sul'), (2, 'Frigorífico Norte');
+    INSERT INTO "KERVO_RH.FUNCIONARIO" VALUES (50, 'JOÃO MOTORISTA');
+    INSERT INTO "KERVO_FRO.V_EQUIPAMENTO" VALUES (10, 'ABC1234', 'CARRETA', 'A'),
+        (11, 'XYZ 9876', 'TRUCK', 'I'), (12, 'XYZ9876', 'BITREM', 'A'),
+        (13, 'QQQ0001', 'TOCO', 'I');
+    INSERT INTO "KERVO_PEC.CONTROLE_VEICULO" (SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO,
+        CODIGO_VEICULO, CODIGO_EMPRESA, DATA_ENTRADA, DATA_SAIDA, KM_CHEGADA, KM_SAIDA,
+        CODIGO_MOTORISTA, MOTORISTA) VALUES
+        (1, 'ABC 1234', 10, 1, julianday('2024-03-10 08:00') - 2415018.5, NULL,
+            1200, 1500, 50, NULL),
+        (2, 'XYZ9876', NULL, NULL, julianday('2024-03-10 09:00') - 2415018.5,
+            julianday('2024-03-10 18:00') - 2415018.5, NULL, NULL, NULL, 'Fulano'),
+        (3, 'ABC1234', 10, 2, julianday('2024-03-11 08:00') - 2415018.5, NULL,
+            NULL, NULL, NULL, 'Outro'),
+        (4, 'QQQ0001', NULL, 1, julianday('2024-03-12 23:59:30') - 2415018.5, NULL,
+            10, NULL, 99, 'Beltrano'),
+        (5, 'ZZZ0002', NULL, 1, julianday('2024-03-13 00:00:01') - 2415018.5, NULL,
+            NULL, NULL, NULL, 'Depois');
+    INSERT INTO "KERVO_PEC.PESAGEM" VALUES (700, 1), (701, 1);
+)";
+
+QVariantMap listBinds(const QString &dateFilter, const QString &kind, const QString &plate)
+{
+    return {{"FILTRA_DATA", dateFilter},
+            {"DATA_INICIAL", days(2024, 3, 10) + 0.4},
+            {"DATA_FINAL", days(2024, 3, 12) + 0.4},
+            {"TIPO_FILTRO", kind},
+            {"PLACA_VEICULO", plate},
+            {"CODIGO_EMPRESA", 1.0}};
+}
+
+} // namespace
+
+class TestDialect : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Connection> m_db;
+
+    void addCase(const char *name, const QString &sql, const QString &expected,
+                 const QVariantMap &binds = {}, const QString &check = QString())
+    {
+        QTest::newRow(name) << sql << binds << check << expected;
+    }
+
+    // The names and values of some columns of a result, one row per line, rows sorted.
+    QStringList columns(const TranslatedStatement &st, const QVariantMap &binds,
+                        const QStringList &names);
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<Connection>();
+        m_db->exec(SmallTables);
+    }
+
+    void semantics_data();
+    void semantics();
+    void refusals_data();
+    void refusals();
+    void bindNamesIgnoreCase();
+    void resultColumnNamesAndHints();
+    void plainComparisonsUseIndexes_data();
+    void plainComparisonsUseIndexes();
+    void gatehouseListRows();
+    void gatehouseListFilters_data();
+    void gatehouseListFilters();
+    void oracleTargetKeepsText();
+    void postgresNotAvailable();
+    void cacheSharesTranslations();
+};
+
+void TestDialect::semantics_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantMap>("binds");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+
+    addCase("outer join chain",
+            "select a.id, b.v, c.w from k.a a, k.b b, k.c c "
+            "where b.a_id(+) = a.id and c.b_id(+) = b.id order by a.id, b.v",
+            "1|b1|c1;1|b2|<null>;2|b3|<null>;3|<null>|<null>");
+    addCase(
+        "marked constant joins, not filters",
+        "select a.id, b.v from k.a a, k.b b where b.a_id(+) = a.id and b.v(+) = 'b2' order by a.id",
+        "1|b2;2|<null>;3|<null>");
+    addCase("unmarked condition on optional table filters",
+            "select a.id, b.v from k.a a, k.b b where b.a_id(+) = a.id and b.v = 'b1'", "1|b1");
+    addCase("optional table first in FROM, * in FROM order",
+            "select * from k.c c, k.b b where c.b_id(+) = b.id order by b.id",
+            "100|10|c1|10|1|b1;<null>|<null>|<null>|11|1|b2;101|12|<null>|12|2|b3");
+    addCase("qualifiers in any case, table names as qualifiers",
+            "select K.A.ID, B.v from K.A, k.b B where b.A_ID(+) = a.id and a.id = 2", "2|b3");
+    addCase("outer joins in both branches of a UNION ALL in nested subqueries",
+            "select * from (\n"
+            "  select x.* from (\n"
+            "    select a.nome, b.v from k.a a, k.b b where b.a_id(+) = a.id\n"
+            "    union all\n"
+            "    select a.nome, c.w from k.a a, k.b b, k.c c\n"
+            "     where b.a_id(+) = a.id and c.b_id(+) = b.id and a.id = 2\n"
+            "  ) x\n"
+            ") order by 1, 2",
+            "dois|b3;dois|<null>;três|<null>;um|b1;um|b2");
+    addCase("outer join inside a correlated scalar subquery",
+            "select a.nome, (select count(c.id) from k.b b, k.c c where c.b_id(+) = b.id and "
+            "b.a_id = a.id) n "
+            "from k.a a order by a.id",
+            "um|1;dois|1;três|0");
+    addCase("subquery in FROM without alias",
+            "select nome from (select nome from k.a where id = 2)", "dois");
+
+    addCase("DECODE: two nulls are equal",
+            "select decode(null, null, 'igual', 'diferente') from dual", "igual");
+    addCase(
+        "DECODE: pairs and default",
+        "select decode(b.v, 'b1', 'primeiro', 'b3', 'terceiro', 'outro') from k.b b order by b.id",
+        "primeiro;outro;terceiro");
+    addCase("DECODE: null column against null",
+            "select decode(c.w, null, 'sem', c.w) from k.c c order by c.id", "c1;sem");
+    addCase("DECODE: no default gives null", "select decode(3, 1, 'um') from dual", "<null>");
+    addCase("NVL and NVL2",
+            "select nvl(c.w, 'nada'), nvl2(c.w, 'tem', 'falta') from k.c c order by c.id",
+            "c1|tem;nada|falta");
+    addCase("empty text is null", "select nvl('', 'vazio'), count(*) from dual where '' is null",
+            "vazio|1");
+    addCase("nothing equals empty text", "select count(*) from k.a where nome = '' or nome <> ''",
+            "0");
+    addCase("empty text parameter is null", "select nvl(:v, 'nulo') from dual", "nulo",
+            {{"V", ""}});
+
+    addCase("TRUNC of a date plus a number",
+            "select to_char(trunc(to_date('15/03/2024 13:45', 'DD/MM/YYYY HH24:MI')) + 1.5, "
+            "'DD/MM/YYYY HH24:MI') from dual",
+            "16/03/2024 12:00");
+    addCase("TRUNC of a date to day, month and year",
+            "select to_char(trunc(to_date('15/03/2024 18:30', 'DD/MM/YYYY HH24:MI'), 'DD'), "
+            "'DD/MM/YYYY HH24:MI'),"
+            " to_char(trunc(to_date('15/03/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY'),"
+            " to_char(trunc(to_date('15/03/2024', 'DD/MM/YYYY'), 'YYYY'), 'DD/MM/YYYY') from dual",
+            "15/03/2024 00:00|01/03/2024|01/01/2024");
+    addCase(
+        "TRUNC and ROUND of numbers",
+        "select trunc(1.789, 2), trunc(-1.7), round(2.5), round(-2.5), round(1.005, 2) from dual",
+        "1.78|-1|3|-3|1.01");
+    addCase(
+        "ROUND of a date, TO_NUMBER",
+        "select to_char(round(to_date('15/03/2024 13:00', 'DD/MM/YYYY HH24:MI')), 'DD/MM/YYYY'),"
+        " to_char(round(to_date('16/03/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY'), "
+        "to_number('12.5') * 2 from dual",
+        "16/03/2024|01/04/2024|25");
+    addCase("TO_NUMBER of what is no number", "select to_number('12,5x') from dual",
+            "error: ORA-01722: invalid number");
+    addCase("date parameter to the end of its day",
+            "select to_char(trunc(:d) + 0.99999, 'DD/MM/YYYY HH24:MI:SS') from dual",
+            "15/03/2024 23:59:59", {{"D", days(2024, 3, 15) + 0.75}});
+    addCase("date minus date, lenient TO_DATE",
+            "select to_date(x.d, 'DD/MM/YYYY') - to_date('01/01/2024', 'DD/MM/YYYY') from (select "
+            "'1-3-2024' d from dual) x",
+            "60");
+    addCase("TO_CHAR date masks",
+            "select to_char(to_date('05/01/2024 19:08:09', 'DD/MM/YYYY HH24:MI:SS'), 'YYYY-MM-DD "
+            "HH24:MI:SS'),"
+            " to_char(to_date('05/01/2024 19:08', 'DD/MM/YYYY HH24:MI'), 'DD MON YY, HH:MI PM'),"
+            " to_char(to_date('05/01/2024', 'DD/MM/YYYY'), 'FMDay, DD \"de\" Month'),"
+            " to_char(to_date('05/01/2024', 'DD/MM/YYYY'), 'D Dy') from dual",
+            "2024-01-05 19:08:09|05 JAN 24, 07:08 PM|Friday, 5 de January|6 Fri");
+    addCase("TO_DATE with month names and two-digit years",
+            "select to_char(to_date('05-jan-24', 'DD-MON-RR'), 'DD/MM/YYYY'),"
+            " to_char(to_date('31 December 1999 11:59 PM', 'DD Month YYYY HH:MI AM'), 'DD/MM/YYYY "
+            "HH24:MI') from dual",
+            "05/01/2024|31/12/1999 23:59");
+    addCase("TO_CHAR number masks",
+            "select to_char(1234.5, '999G990D00'), to_char(0.5, 'FM990D00'), to_char(-3, '9999'),"
+            " to_char(12345, '999') from dual",
+            "   1,234.50|0.50|   -3|####");
+    addCase("TO_CHAR of numbers without mask",
+            "select to_char(0.5), to_char(-0.5), to_char(2.0), to_char(10 / 4) from dual",
+            ".5|-.5|2|2.5");
+    addCase("TO_DATE of a day that does not exist",
+            "select to_date('30/02/2024', 'DD/MM/YYYY') from dual",
+            "error: ORA-01847: day of month must be between 1 and last day of month");
+
+    addCase("SUBSTR from 0 and from the end",
+            "select substr('abcdef', 0, 2), substr('abcdef', 1, 2), substr('abcdef', -2), "
+            "substr('abc', 5) from dual",
+            "ab|ab|ef|<null>");
+    addCase("INSTR forwards and backwards",
+            "select instr('abcabc', 'b'), instr('abcabc', 'b', 3), instr('abcabc', 'b', -1), "
+            "instr('abc', 'z') from dual",
+            "2|5|5|0");
+    addCase("RPAD and LPAD",
+            "select rpad('ab', 4, '*'), lpad('7', 3, '0'), rpad('abcdef', 3), rpad(' ', 2) || '|' "
+            "from dual",
+            "ab**|007|abc|  |");
+    addCase("|| with nulls and numbers",
+            "select null || 'a' || null, 1 || '-', 0.5 || 'x', 'x' || 2.0 from dual",
+            "a|1-|.5x|x2");
+    addCase("|| of nothing is null", "select '' || null from dual", "<null>");
+    addCase("|| binds like + and -", "select 1 + 2 || '0', 'n' || 3 * 2 from dual", "30|n6");
+    addCase("division is never integer division", "select 10 / 4, 7 / 2 * 2 from dual", "2.5|7");
+
+    addCase("UPPER and LOWER of accented letters",
+            "select upper('ação'), lower('ÉLIO Ñ') from dual", "AÇÃO|élio ñ");
+    addCase("LIKE is case-sensitive",
+            "select count(*) from dual where 'Abc' like 'a%' or 'abc' not like 'a%'", "0");
+    addCase("LIKE _ takes one accented letter", "select count(*) from k.a where nome like 'tr_s'",
+            "1");
+    addCase("LIKE with ESCAPE", "select count(*) from dual where '10%' like '10\\%' escape '\\'",
+            "1");
+
+    addCase("ascending order puts nulls last", "select v from k.t order by v", "a;b;<null>");
+    addCase("descending order puts nulls first", "select v from k.t order by v desc", "<null>;b;a");
+    addCase("explicit NULLS FIRST kept", "select v from k.t order by v nulls first", "<null>;a;b");
+    addCase("quoted accented aliases used outside",
+            "select \"Código\" from (select id \"Código\", nome \"Descrição\" from k.a) where "
+            "\"Descrição\" = 'dois'",
+            "2");
+    addCase("lookup search around a caller's statement",
+            "SELECT * FROM (\nselect a.id \"Código\", a.nome \"Descrição\" from k.a a\n)\n/* "
+            "Clausula WHERE */\n"
+            "WHERE Upper(\"Descrição\") LIKE 'DO%' \n/* Clausula ORDER BY */\nORDER BY \"Código\"",
+            "2|dois");
+
+    addCase("package function without parentheses",
+            "select KERVO.PKG_KERVO.Get_Empresa EMPRESA from dual", "7");
+    addCase("routines with parentheses",
+            "select kervo.pkg_kervo.get_empresa(), kervo_fro.descricao_equipamento(10) from dual",
+            "7|EQUIPAMENTO 10");
+    addCase("sequence NEXTVAL", "SELECT K.SQ_TESTE.NEXTVAL SEQUENCIAL FROM DUAL", "1");
+    addCase("USER and SYSDATE",
+            "select user, count(*) from dual where sysdate > to_date('01/01/2020', 'DD/MM/YYYY')",
+            "KERVO|1");
+    addCase("repeated and numeric bind names", "select :id + :ID, :1 from dual", "4|x",
+            {{"ID", 2}, {"1", "x"}});
+
+    addCase("block of several statements",
+            "BEGIN\n  kervo.pkg_kervo.set_empresa(:e);\n  DELETE k.t WHERE v = :v;\nEND;", "5|2",
+            {{"E", 5}, {"V", "a"}}, "select kervo.pkg_kervo.get_empresa, count(*) from k.t");
+    addCase("block joined without separators",
+            "BEGIN  KERVO.PKG_KERVO.SET_EMPRESA(9);  DELETE K.T;END;", "9|0", {},
+            "select kervo.pkg_kervo.get_empresa, count(*) from k.t");
+    addCase("INSERT with SYSDATE and USER",
+            "insert into k.t (id, v, d) values (:id, user, sysdate)", "KERVO|1", {{"ID", 9}},
+            "select v, count(*) from k.t where d > to_date('01/01/2020', 'DD/MM/YYYY') and id = 9");
+    addCase("UPDATE with a table alias", "UPDATE K.T P SET\nV = :v\nWHERE P.ID = :id", "z",
+            {{"V", "z"}, {"ID", 1}}, "select v from k.t where id = 1");
+    addCase("SET ROLE keeps the password as written", "SET ROLE KERVO_USER IDENTIFIED BY 1Abc2",
+            "KERVO_USER:1Abc2");
+}
+
+void TestDialect::semantics()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantMap, binds);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+    const QString result = m_db->run(sql, binds);
+    if (!check.isEmpty()) {
+        QVERIFY2(!result.startsWith(QLatin1String("error")) &&
+                     !result.startsWith(QLatin1String("refused")),
+                 qPrintable(result));
+    }
+    QCOMPARE(check.isEmpty() ? result : m_db->run(check), expected);
+}
+
+void TestDialect::refusals_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("construct");
+    QTest::newRow("marks on two tables")
+        << "select a.id from k.a a, k.b b where a.id(+) = b.a_id(+)"
+        << "outer-join mark (+) on two tables in one condition: A, B";
+    QTest::newRow("mark under OR")
+        << "select a.id from k.a a, k.b b where b.a_id(+) = a.id or b.v(+) = 'x'"
+        << "outer-join mark (+) in a condition under OR: B.A_ID";
+    QTest::newRow("mark in IN")
+        << "select a.id from k.a a, k.b b where b.a_id(+) = a.id and b.v(+) in ('x', 'y')"
+        << "outer-join mark (+) in an IN condition: B.V";
+    QTest::newRow("cycle")
+        << "select a.id from k.a a, k.b b where a.id(+) = b.a_id and b.a_id(+) = a.id"
+        << "outer-join marks (+) form a cycle: A, B";
+    QTest::newRow("unqualified mark")
+        << "select a.id from k.a a, k.b b where a_id(+) = a.id"
+        << "outer-join mark (+) on a column without a table qualifier: A_ID";
+    QTest::newRow("mark outside WHERE") << "select b.v(+) from k.b b"
+                                        << "outer-join mark (+) outside a WHERE clause: B.V";
+    QTest::newRow("mark with ANSI join")
+        << "select a.id from k.a a left join k.b b on b.a_id = a.id, k.c c where c.b_id(+) = b.id"
+        << "outer-join mark (+) together with ANSI LEFT JOIN";
+    QTest::newRow("|| in what does not parse")
+        << "select extract(year from sysdate) || 'x' from dual"
+        << "operator || in a construct the translator does not parse";
+    QTest::newRow("two statements")
+        << "select 1 from dual; select 2 from dual"
+        << "several statements separated by ; outside a BEGIN … END block";
+    QTest::newRow("PL/SQL IF") << "BEGIN IF 1 = 1 THEN NULL; END IF; END;"
+                               << "PL/SQL IF in a BEGIN … END block";
+    QTest::newRow("DECLARE") << "DECLARE x NUMBER; BEGIN NULL; END;"
+                             << "PL/SQL block with DECLARE";
+    QTest::newRow("CONNECT BY") << "select level from dual connect by level < 3"
+                                << "hierarchical query (CONNECT BY)";
+}
+
+void TestDialect::refusals()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, construct);
+    QCOMPARE(m_db->run(sql), QStringLiteral("refused: ") + construct);
+}
+
+void TestDialect::bindNamesIgnoreCase()
+{
+    const Translation t = translate(
+        QStringLiteral("select :Nome, :1, :NOME, :x from dual where 1 = :X"), Dialect::Sqlite);
+    QCOMPARE(t.params, QStringList({"NOME", "1", "X"}));
+    QCOMPARE(t.statements.front().params, t.params);
+    QCOMPARE(t.statements.front().sql,
+             QStringLiteral("SELECT ?1 AS \":NOME\", ?2 AS \":1\", ?1 AS \":NOME\", ?3 AS \":X\" "
+                            "FROM DUAL WHERE 1 = ?3"));
+
+    const Translation block =
+        translate(QStringLiteral("BEGIN x.p(:a); x.q(:b, :A); END;"), Dialect::Sqlite);
+    QVERIFY(block.isBlock);
+    QCOMPARE(block.params, QStringList({"A", "B"}));
+    QCOMPARE(block.statements.size(), size_t(2));
+    QCOMPARE(block.statements[1].params, QStringList({"B", "A"}));
+    QCOMPARE(block.statements[1].sql, QStringLiteral("SELECT \"X.Q\"(?1, ?2)"));
+}
+
+// Result columns are named as Oracle names them, and date expressions are marked.
+void TestDialect::resultColumnNamesAndHints()
+{
+    const Translation t = translate(
+        QStringLiteral(
+            "select a.id, nvl(a.nome, 'x'), a.nome apelido, a.nome \"Nome Próprio\", sysdate,"
+            " 1 + 1, trunc(sysdate, 'MM'), to_date('01/01/2024', 'DD/MM/YYYY') + 1, k.sq.nextval"
+            " from k.a a where a.id = 1"),
+        Dialect::Sqlite);
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(m_db->handle(), t.statements.front().sql.toUtf8().constData(), -1,
+                                &stmt, nullptr),
+             SQLITE_OK);
+    QStringList names;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+        names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    sqlite3_finalize(stmt);
+    QCOMPARE(names, QStringList({"ID", "NVL(A.NOME,'X')", "APELIDO", "Nome Próprio", "SYSDATE",
+                                 "1+1", "TRUNC(SYSDATE,'MM')",
+                                 "TO_DATE('01/01/2024','DD/MM/YYYY')+1", "NEXTVAL"}));
+    using H = ColumnHint;
+    QCOMPARE(t.statements.front().columnHints,
+             std::vector<H>({H::None, H::None, H::None, H::None, H::DateTime, H::None, H::DateTime,
+                             H::DateTime, H::None}));
+
+    const Translation wrapped = translate(
+        QStringLiteral("select * from (select sysdate d, 1 n from dual)"), Dialect::Sqlite);
+    QCOMPARE(wrapped.statements.front().columnHints, std::vector<H>({H::DateTime, H::None}));
+}
+
+void TestDialect::plainComparisonsUseIndexes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("plate without blanks")
+        << "select e.codigo from k.v e where REPLACE(e.placa, ' ', '') = REPLACE(:placa, ' ', '')"
+        << "V_PLACA";
+    QTest::newRow("column and parameter") << "select e.placa from k.v e where e.codigo = :codigo"
+                                          << "V_CODIGO";
+    QTest::newRow("date window")
+        << "select e.placa from k.v e where e.data BETWEEN trunc(:d1) AND trunc(:d2) + 0.99999"
+        << "V_DATA";
+}
+
+void TestDialect::plainComparisonsUseIndexes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, index);
+    m_db->exec("CREATE TABLE \"K.V\" (CODIGO NUMBER, PLACA VARCHAR2(10), DATA DATE);"
+               "CREATE INDEX V_PLACA ON \"K.V\" (replace(PLACA, ' ', ''));"
+               "CREATE INDEX V_CODIGO ON \"K.V\" (CODIGO);"
+               "CREATE INDEX V_DATA ON \"K.V\" (DATA);");
+    Translation explain = translate(sql, Dialect::Sqlite);
+    explain.statements.front().sql.prepend(QLatin1String("EXPLAIN QUERY PLAN "));
+    const QString plan = m_db->run(explain);
+    QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan));
+}
+
+QStringList TestDialect::columns(const TranslatedStatement &st, const QVariantMap &binds,
+                                 const QStringList &names)
+{
+    QStringList list;
+    for (const QString &n : names)
+        list << QStringLiteral("T.\"%1\"").arg(n);
+    Translation outer;
+    TranslatedStatement select = st;
+    select.sql =
+        QStringLiteral("SELECT %1 FROM (%2) T").arg(list.join(QLatin1String(", ")), st.sql);
+    outer.statements.push_back(select);
+    QStringList rows = m_db->run(outer, binds).split(u';', Qt::SkipEmptyParts);
+    rows.sort();
+    return rows;
+}
+
+void TestDialect::gatehouseListRows()
+{
+    m_db->exec(GatehouseTables);
+    const Translation t =
+        translate(fixtureText(QStringLiteral("gatehouse_list.sql")), Dialect::Sqlite);
+    QCOMPARE(t.params, QStringList({"FILTRA_DATA", "DATA_INICIAL", "DATA_FINAL", "TIPO_FILTRO",
+                                    "PLACA_VEICULO", "CODIGO_EMPRESA"}));
+    sqlite3_stmt *stmt = nullptr;
+    QVERIFY2(sqlite3_prepare_v2(m_db->handle(), t.statements.front().sql.toUtf8().constData(), -1,
+                                &stmt, nullptr) == SQLITE_OK,
+             sqlite3_errmsg(m_db->handle()));
+    QCOMPARE(sqlite3_column_count(stmt), 35);
+    QCOMPARE(QString::fromUtf8(sqlite3_column_name(stmt, 34)), QStringLiteral("P_USUARIO"));
+    sqlite3_finalize(stmt);
+
+    const QStringList rows =
+        columns(t.statements.front(), listBinds("E", "T", ""),
+                {"SEQUENCIAL_CONTROLE_VEICULO", "NOME_MOTORISTA", "DESCRICAO_TIPO",
+                 "DESCRICAO_MOTORISTA", "P_EMPRESA", "ID_PESAGEM", "KM_DIFERENCA", "P_VEICULO",
+                 "DESC_DATA_ENTRADA", "P_DATA", "P_FILTRO_DATA", "P_USUARIO"});
+    // Movement 1 twice (two weighings); 2, without company, under every company; 4 at the
+    // last second of the window; 3 is another company's and 5 after the window.
+    const QString window = QStringLiteral("|10/03/2024 à 12/03/2024|Período por Entrada:|KERVO");
+    const QString one = QStringLiteral("1|JOÃO MOTORISTA|CARRETA|50 - |1 - Frigorífico Sul|");
+    const QString two = QStringLiteral("2|Fulano|BITREM|Fulano| - |<null>|<null>|<Todos>|");
+    const QString four = QStringLiteral("4|Beltrano|TOCO|Beltrano|1 - Frigorífico Sul|<null>|");
+    QCOMPARE(rows, QStringList({one + "700|300|<Todos>|10/03/2024 08:00" + window,
+                                one + "701|300|<Todos>|10/03/2024 08:00" + window,
+                                two + "10/03/2024 09:00" + window,
+                                four + "<null>|<Todos>|12/03/2024 23:59" + window}));
+}
+
+void TestDialect::gatehouseListFilters_data()
+{
+    QTest::addColumn<QVariantMap>("binds");
+    QTest::addColumn<QStringList>("movements");
+    QTest::newRow("pending by entry")
+        << listBinds("E", "P", "") << QStringList({"1|700", "1|701", "4|<null>"});
+    QTest::newRow("plate X lists all")
+        << listBinds("E", "T", "X") << QStringList({"1|700", "1|701", "2|<null>", "4|<null>"});
+    QTest::newRow("plate without blanks")
+        << listBinds("E", "T", "ABC1234") << QStringList({"1|700", "1|701"});
+    QTest::newRow("plate typed with a blank") << listBinds("E", "T", "ABC 1234") << QStringList();
+    QTest::newRow("pending by exit date") << listBinds("S", "P", "") << QStringList();
+    QTest::newRow("all by exit date") << listBinds("S", "T", "") << QStringList({"2|<null>"});
+}
+
+void TestDialect::gatehouseListFilters()
+{
+    QFETCH(QVariantMap, binds);
+    QFETCH(QStringList, movements);
+    m_db->exec(GatehouseTables);
+    const Translation t =
+        translate(fixtureText(QStringLiteral("gatehouse_list.sql")), Dialect::Sqlite);
+    QCOMPARE(columns(t.statements.front(), binds, {"SEQUENCIAL_CONTROLE_VEICULO", "ID_PESAGEM"}),
+             movements);
+}
+
+void TestDialect::oracleTargetKeepsText()
+{
+    const QString sql = QStringLiteral(
+        "select x.a(+) from t x where x.b = :b and ':c' = :Bb -- :d\n and :B is null");
+    const Translation t = translate(sql, Dialect::Oracle);
+    QCOMPARE(t.statements.size(), size_t(1));
+    QCOMPARE(t.statements.front().sql, sql);
+    QCOMPARE(t.params, QStringList({"B", "BB"}));
+    QVERIFY(!t.isBlock);
+    QVERIFY(translate(QStringLiteral("BEGIN x; END;"), Dialect::Oracle).isBlock);
+}
+
+void TestDialect::postgresNotAvailable()
+{
+    QVERIFY_THROWS_EXCEPTION(TranslationError,
+                             translate(QStringLiteral("select 1 from dual"), Dialect::Postgres));
+}
+
+void TestDialect::cacheSharesTranslations()
+{
+    const QString list = fixtureText(QStringLiteral("gatehouse_list.sql"));
+    const auto first = translateCached(list, Dialect::Sqlite);
+    QCOMPARE(translateCached(list, Dialect::Sqlite).get(), first.get());
+    QCOMPARE(first->statements.front().sql,
+             translate(list, Dialect::Sqlite).statements.front().sql);
+    QVERIFY(translateCached(list, Dialect::Oracle).get() != first.get());
+
+    const QStringList texts = {list, QStringLiteral("select nvl(:a, 1) from dual"),
+                               QStringLiteral("select 2 from dual")};
+    std::vector<QString> expected;
+    for (const QString &text : texts)
+        expected.push_back(translate(text, Dialect::Sqlite).statements.front().sql);
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> threads;
+    for (int n = 0; n < 4; ++n) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 300; ++i) {
+                const int k = i % texts.size();
+                if (translateCached(texts[k], Dialect::Sqlite)->statements.front().sql !=
+                    expected[k])
+                    ++mismatches;
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    QCOMPARE(mismatches.load(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDialect)
+#include "tst_dialect.moc"
