@@ -116,14 +116,14 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(kdb::Database &sender)
 {
-    // The password goes into the statement text (quoted, as it may begin with a digit), so
-    // only letters, digits and _ $ # may.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_$#]+$"));
+    // The password goes into the statement text, so only what Oracle takes unquoted after
+    // IDENTIFIED BY may: a letter, then letters, digits and _ $ #.
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
     if (!safe.match(m_rolePassword).hasMatch())
         throw kdb::UsageError(QStringLiteral(
             "A senha do papel KERVO_USER na configuração da instalação está vazia ou tem caracteres inválidos"));
     kdb::Query q(sender.databaseName());
-    q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY \"") + m_rolePassword + QLatin1Char('"'));
+    q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + m_rolePassword);
     q.execSql();
     q.setSql(QStringLiteral("BEGIN KERVO.SET_NLS_PARAMETERS; END;"));
     q.execSql();

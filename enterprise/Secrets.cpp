@@ -37,8 +37,9 @@ QString randomSecret(int length)
     static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString secret;
     secret.reserve(length);
+    // A letter first: the secret must also stand as an unquoted Oracle password.
     for (int i = 0; i < length; ++i)
-        secret.append(QLatin1Char(alphabet[randombytes_uniform(sizeof(alphabet) - 1)]));
+        secret.append(QLatin1Char(alphabet[randombytes_uniform(i == 0 ? 26 : sizeof(alphabet) - 1)]));
     return secret;
 }
 

@@ -12,7 +12,8 @@ enum class HashStrength { Interactive, Minimal };
 // Throws std::runtime_error when libsodium cannot be initialised or runs out of memory.
 QString hashPassword(const QString &password, HashStrength strength);
 
-// A random text of upper-case letters and digits from libsodium's generator.
+// A random text of upper-case letters and digits from libsodium's generator, starting
+// with a letter.
 QString randomSecret(int length);
 
 } // namespace enterprise

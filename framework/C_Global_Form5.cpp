@@ -25,7 +25,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent) : kui::Form(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel_ToolBar);
-    layout->addStretch(1);
+    // Keeps the strip at the top; a screen's own stretching content takes the room first.
+    layout->addStretch(0);
 
     setClientSize(398, 210);
     setFixedSize(398, 210);

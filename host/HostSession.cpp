@@ -31,11 +31,11 @@ void HostSession::connect()
     params.lines.removeIf([](const QString &l) { return l.startsWith(QLatin1String("ROLE PASSWORD"), Qt::CaseInsensitive); });
     m_db.setParams(params.lines);
     m_db.open();
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_$#]+$"));
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
     if (!safe.match(rolePassword).hasMatch())
         throw kdb::UsageError(QStringLiteral("A senha do papel KERVO_USER na configuração da instalação está vazia ou tem caracteres inválidos"));
     kdb::Query q(m_db.databaseName());
-    q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY \"") + rolePassword + QLatin1Char('"'));
+    q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + rolePassword);
     q.execSql();
     q.setSql(QStringLiteral("BEGIN KERVO.SET_NLS_PARAMETERS; END;"));
     q.execSql();

@@ -43,9 +43,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption noUpdateOpt(QStringLiteral("no-update"), QStringLiteral("Retira o direito de alterar."));
     const QCommandLineOption noDeleteOpt(QStringLiteral("no-delete"), QStringLiteral("Retira o direito de excluir."));
     const QCommandLineOption modelessOpt(QStringLiteral("modeless"), QStringLiteral("Abre a tela sem bloquear o KERVO."));
+    const QCommandLineOption syncOnlyOpt(QStringLiteral("sync-only"), QStringLiteral("Carrega a biblioteca, sincroniza e encerra sem abrir a tela (diagnóstico da instalação)."));
     const QCommandLineOption libraryOpt(QStringLiteral("library"), QStringLiteral("Caminho da biblioteca da Portaria."), QStringLiteral("arquivo"),
                                         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("R40317_QX52284.so")));
-    cli.addOptions({settingsOpt, dbOpt, userOpt, companyOpt, languageOpt, noInsertOpt, noUpdateOpt, noDeleteOpt, modelessOpt, libraryOpt});
+    cli.addOptions({settingsOpt, dbOpt, userOpt, companyOpt, languageOpt, noInsertOpt, noUpdateOpt, noDeleteOpt, modelessOpt, syncOnlyOpt, libraryOpt});
     cli.process(app);
     const bool gui = QGuiApplication::platformName() != QLatin1String("offscreen");
 
@@ -74,9 +75,13 @@ int main(int argc, char *argv[])
         session.connect();
         session.loadLibrary();
         session.dbSync();
-        session.openGatehouse();
-        if (!options.modal)
-            app.exec();
+        if (cli.isSet(syncOnlyOpt)) {
+            std::printf("Portaria sincronizada com %s.\n", qPrintable(session.database().params().value(QStringLiteral("SERVER NAME"))));
+        } else {
+            session.openGatehouse();
+            if (!options.modal)
+                app.exec();
+        }
         session.libExit();
     } catch (const kdb::Error &e) {
         return report(e.message(), gui);

@@ -20,3 +20,6 @@ union all select 'KERVO_RH.FUNCIONARIO', count(*) from kervo_rh.funcionario
 union all select 'KERVO_PEC.CONTROLE_VEICULO', count(*) from kervo_pec.controle_veiculo
 union all select 'KERVO_PEC.PESAGEM', count(*) from kervo_pec.pesagem;
 SQL
+# The host loads the gatehouse library and synchronises it with its connection.
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"; fi
+exec "$bin/kervo-host" --sync-only "$@"

@@ -49,7 +49,8 @@ int GridHeaderView::bandAt(const QPoint &pos) const
     return section < 0 ? -1 : bandOf(section);
 }
 
-void GridHeaderView::paintCell(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment align) const
+void GridHeaderView::paintCell(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment align,
+                               int rightRoom) const
 {
     p.fillRect(rect, background);
     p.setPen(Qt::white);
@@ -62,7 +63,7 @@ void GridHeaderView::paintCell(QPainter &p, const QRect &rect, const QString &te
     f.setBold(boldTitles);
     p.setFont(f);
     p.setPen(Qt::black);
-    const QRect textRect = rect.adjusted(4, 0, -4, 0);
+    const QRect textRect = rect.adjusted(3, 0, -3 - rightRoom, 0);
     p.drawText(textRect, int(align) | Qt::TextSingleLine,
                QFontMetrics(f).elidedText(text, Qt::ElideRight, textRect.width()));
 }
@@ -72,21 +73,21 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     const QRect r = rect.adjusted(0, bandRowHeight(), 0, 0);
     const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
     const SortIndicator sort = sortIndicator ? sortIndicator(logicalIndex) : SortIndicator::None;
-    const int arrowRoom = sort == SortIndicator::None ? 0 : 12;
-    paintCell(*painter, r, text, defaultAlignment());
+    const int arrowRoom = sort == SortIndicator::None ? 0 : 9;
+    paintCell(*painter, r, text, defaultAlignment(), arrowRoom);
     if (arrowRoom == 0)
         return;
     // A small triangle at the right: up for ascending, down for descending.
-    const int cx = r.right() - 8;
+    const int cx = r.right() - 6;
     const int cy = r.center().y();
     QPainterPath path;
     if (sort == SortIndicator::Ascending) {
-        path.moveTo(cx - 4, cy + 2);
-        path.lineTo(cx + 4, cy + 2);
+        path.moveTo(cx - 3, cy + 2);
+        path.lineTo(cx + 3, cy + 2);
         path.lineTo(cx, cy - 2);
     } else {
-        path.moveTo(cx - 4, cy - 2);
-        path.lineTo(cx + 4, cy - 2);
+        path.moveTo(cx - 3, cy - 2);
+        path.lineTo(cx + 3, cy - 2);
         path.lineTo(cx, cy + 2);
     }
     path.closeSubpath();

@@ -41,7 +41,9 @@ protected:
 
 private:
     void paintBands(QPainter &painter) const;
-    void paintCell(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment align) const;
+    // rightRoom keeps the text clear of the sort indicator.
+    void paintCell(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment align,
+                   int rightRoom = 0) const;
     int rowHeight() const;
 
     QList<GridBand> m_bands;

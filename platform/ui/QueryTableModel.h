@@ -27,6 +27,8 @@ public:
 
     const QList<GridColumn> &columns() const { return m_columns; }
     void setColumns(const QList<GridColumn> &columns);
+    // Changes no binding, so the model is not reset.
+    void setColumnVisible(int column, bool visible) { m_columns[column].visible = visible; }
     // The query's field index of a column; -1 when the field is missing.
     int fieldIndex(int column) const;
     bool isReadOnly() const { return m_readOnly; }

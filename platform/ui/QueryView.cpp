@@ -77,9 +77,9 @@ void QueryView::columnsApplied()
 
 void QueryView::setColumnVisible(int index, bool visible)
 {
-    QList<GridColumn> cols = columns();
-    cols[index].visible = visible;
-    applyColumns(cols);
+    m_model->setColumnVisible(index, visible);
+    setColumnHidden(index, !visible);
+    columnsApplied();
 }
 
 int QueryView::columnOfField(const QString &fieldName) const
@@ -109,7 +109,8 @@ void QueryView::followQuery(int row)
     if (m_syncing)
         return;
     const QScopedValueRollback guard(m_syncing, true);
-    const int column = std::max(0, currentIndex().column());
+    const int column = std::clamp(currentIndex().isValid() ? currentIndex().column() : m_currentColumn, 0,
+                                  std::max(0, m_model->columnCount() - 1));
     if (row < 0 || row >= m_model->rowCount()) {
         selectionModel()->clearCurrentIndex();
         return;
@@ -125,6 +126,8 @@ void QueryView::followQuery(int row)
 void QueryView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_currentColumn = current.column();
     viewport()->update();
     verticalHeader()->viewport()->update();
     if (m_syncing || !current.isValid() || !m_source || !m_source->isActive())

@@ -68,6 +68,7 @@ private:
     GridHeaderView *m_titles;
     GridCellDelegate *m_delegate;
     bool m_syncing = false;
+    int m_currentColumn = 0;
 };
 
 } // namespace kui

@@ -22,6 +22,13 @@ public:
 
     static constexpr int defaultWidth = 65;
     static constexpr int defaultHeight = 26;
+
+protected:
+    // The caption always shows whole: the glyph shrinks to the room left above it.
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void paintFrame(QPainter &p, bool down) const;
 };
 
 } // namespace kui

@@ -6,9 +6,12 @@
 #include "Library.h"
 #include "LibraryGlobals.h"
 #include "TF_Erro.h"
+
+#include <QAction>
 #include "U_KERVO.h"
 
 #include "DbError.h"
+#include "GridLocalizer.h"
 #include "Guard.h"
 #include "Query.h"
 #include "RecordingDialogSeam.h"
@@ -160,6 +163,9 @@ private slots:
         Database &lib = DataModule_Library->Database1;
         QCOMPARE(lib.params().lines, params);
         QCOMPARE(kui::TranslationDispatcher::instance().activeLanguage(), language);
+        // Open forms follow the language at once.
+        QCOMPARE(F_Erro->Copiarinformaestcnicas1->text(), language == 3 ? QStringLiteral("Copy technical information")
+                                                                         : QStringLiteral("Copiar informações técnicas"));
         QCOMPARE(lib.handle(), m_host->handle());
         QCOMPARE(scalar(QStringLiteral("HOST"), QStringLiteral("select count(*) from kervo.kervo_session where name like '*BDE*%'")), 0.0);
         Query cleanup(QStringLiteral("HOST"));
@@ -177,6 +183,7 @@ private slots:
         library::dbSync(m_host->handle());
         QVERIFY(!open.isOpen());
         QCOMPARE(kui::TranslationDispatcher::instance().activeLanguage(), 2);
+        QCOMPARE(F_Erro->Fechar1->text(), QStringLiteral("Cerrar"));
         library::dbSync(m_host->handle()); // the rows were deleted: nothing left to read
         QCOMPARE(kui::TranslationDispatcher::instance().activeLanguage(), 1);
     }
@@ -326,6 +333,34 @@ private slots:
         F_Erro->Translate(nullptr, Error(QStringLiteral("ORA-03113: end-of-file on communication channel")));
         QCOMPARE(shown, QStringLiteral("ORA-03113: end-of-file on communication channel"));
         library::dbSync(m_host->handle());
+    }
+
+    // The grid layer's translation file: the second language section, or the only one.
+    void gridLocalizerTakesTheSecondLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two languages") << QByteArray("[English]\nGridNoData=<No data>\n[Português]\nGridNoData=<Sem dados>\n")
+                                       << QStringLiteral("<Sem dados>");
+        QTest::newRow("one language") << QByteArray("[Español]\nGridNoData=<Sin datos>\n") << QStringLiteral("<Sin datos>");
+        QTest::newRow("text missing") << QByteArray("[A]\n[B]\nOther=x\n") << QStringLiteral("builtin");
+    }
+
+    void gridLocalizerTakesTheSecondLanguage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, expected);
+        QFile f(m_dir.filePath(QStringLiteral("traducaodevexpress.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        kui::GridLocalizer &l = kui::GridLocalizer::instance();
+        QVERIFY(l.loadFile(f.fileName()));
+        l.setLanguageIndex(1);
+        l.setActive(true);
+        QCOMPARE(l.text(QStringLiteral("GridNoData"), QStringLiteral("builtin")), expected);
+        l.setActive(false);
+        QCOMPARE(l.text(QStringLiteral("GridNoData"), QStringLiteral("builtin")), QStringLiteral("builtin"));
     }
 
     void silentAbortNeverReachesTheDialog()

@@ -61,7 +61,10 @@ void printTable(kdb::Query &query, FILE *out)
         QStringList parts;
         for (int c = 0; c < cols; ++c)
             parts << (right[c] && !header ? cells[c].rightJustified(width[c]) : cells[c].leftJustified(width[c]));
-        write(out, parts.join(QLatin1String(" | ")).trimmed() + QLatin1Char('\n'));
+        QString text = parts.join(QLatin1String(" | "));
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        write(out, text + QLatin1Char('\n'));
     };
     QStringList names, rules;
     for (int c = 0; c < cols; ++c) {

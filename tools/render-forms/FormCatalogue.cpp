@@ -1,0 +1,268 @@
+#include "FormCatalogue.h"
+
+#include "SampleData.h"
+
+#include "C_Form5.h"
+#include "C_Global_Form5.h"
+#include "NumEdit.h"
+
+#include "DataSource.h"
+#include "DbCheckBox.h"
+#include "DbComboBox.h"
+#include "DbCtrlGrid.h"
+#include "DbDateTimeEdit.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "DbLabel.h"
+#include "DbLookupComboBox.h"
+#include "DbMemo.h"
+#include "DbNavigator.h"
+#include "DbTableView.h"
+#include "GridHeaderView.h"
+#include "Look.h"
+#include "SpeedButton.h"
+#include "ToolBar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A query and its data source that live as long as the form.
+kui::DataSource *sourceOn(QWidget *form, std::unique_ptr<kdb::Query> query)
+{
+    kdb::Query *q = query.release();
+    q->setParent(form);
+    return new kui::DataSource(q, form);
+}
+
+QLabel *labelAt(QWidget *form, const QString &text, int right, int y)
+{
+    auto *l = new QLabel(text, form);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setGeometry(right - 120, y, 120, 21);
+    return l;
+}
+
+template<class W>
+W *placed(W *w, int x, int y, int width, int height = 21)
+{
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+// A stand-in glyph for the tool-bar buttons a screen supplies.
+QPixmap glyph(const QColor &color)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(color);
+    p.setPen(color.darker(140));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+    return pm;
+}
+
+std::unique_ptr<QWidget> numEditForm(SampleData &)
+{
+    auto form = std::make_unique<TF_Single_Form5>();
+    form->setWindowTitle(QStringLiteral("Campos numéricos"));
+    form->resize(360, 190);
+    struct Row
+    {
+        const char *label;
+        long double value;
+        int decimals;
+        Qt::Alignment alignment;
+    };
+    const Row rows[] = {{"Valor", 1234567.5L, 2, Qt::AlignRight}, {"Página", 1, 0, Qt::AlignHCenter},
+                        {"Quantidade", -250, 0, Qt::AlignLeft}, {"Em edição", 98765.4L, 2, Qt::AlignRight}};
+    TNumEdit *last = nullptr;
+    int y = 56;
+    for (const Row &r : rows) {
+        labelAt(form.get(), QString::fromUtf8(r.label), 126, y);
+        last = placed(new TNumEdit(form.get()), 132, y, 150);
+        last->SetDecimals(quint8(r.decimals));
+        last->SetAlignment(r.alignment);
+        last->SetValue(r.value);
+        y += 30;
+    }
+    last->setFocus();
+    return form;
+}
+
+QList<kui::GridColumn> movementColumns()
+{
+    struct C
+    {
+        const char *caption;
+        const char *field;
+        int width;
+        const char *format;
+        int band;
+    };
+    const C columns[] = {{"Placa Carreta", "PLACA_VEICULO", 99, "", 0},
+                         {"Data Chegada", "DESC_DATA_CHEGADA", 150, "dd/mm/yyyy hh:mm", 0},
+                         {"Km Chegada", "KM_CHEGADA", 97, "", 0},
+                         {"Data Entrada", "DESC_DATA_ENTRADA", 135, "dd/mm/yyyy hh:mm", 0},
+                         {"Data Saída", "DESC_DATA_SAIDA", 135, "dd/mm/yyyy hh:mm", 0},
+                         {"KM Saída", "KM_SAIDA", 75, "", 0},
+                         {"Motorista", "NOME_MOTORISTA", 190, "", 0},
+                         {"Usuário", "USUARIO_CRIACAO", 55, "", 1},
+                         {"Data", "DATA_CRIACAO", 60, "dd/mm/yyyy hh:mm", 1}};
+    QList<kui::GridColumn> list;
+    for (const C &c : columns) {
+        kui::GridColumn g;
+        g.fieldName = QString::fromLatin1(c.field);
+        g.name = QStringLiteral("grdPrincipalDBTableView1") + g.fieldName;
+        g.caption = QString::fromUtf8(c.caption);
+        g.width = c.width;
+        g.displayFormat = QString::fromLatin1(c.format);
+        g.band = c.band;
+        g.sortOrder = kui::SortIndicator::Ascending;
+        list << g;
+    }
+    return list;
+}
+
+std::unique_ptr<QWidget> gridForm(SampleData &data)
+{
+    auto form = std::make_unique<TF_Single_Form5>();
+    form->setWindowTitle(QStringLiteral("Portaria"));
+    form->resize(1126, 330);
+    for (const char *caption : {"&Novo", "&Altera", "&Exclui", "&Localiza", "&Imprime"}) {
+        auto *b = new kui::SpeedButton(form.get());
+        b->setText(QString::fromUtf8(caption));
+        b->setGlyph(glyph(QColor(0x3A, 0x6E, 0xA5)));
+        form->ToolBar1->addButton(b);
+    }
+    kui::DataSource *source = sourceOn(form.get(), data.movements());
+    auto *view = new kui::DbTableView(form.get());
+    view->setDataSource(source);
+    view->setColumns(movementColumns());
+    view->setBands({{QString(), 694}, {QStringLiteral("Criação"), 270}});
+    view->setColumnAutoWidth(true);
+    static_cast<QVBoxLayout *>(form->layout())->insertWidget(1, view, 1);
+    source->dataSet()->moveTo(2);
+    return form;
+}
+
+std::unique_ptr<QWidget> controlsForm(SampleData &data)
+{
+    auto form = std::make_unique<TF_Single_Form5>();
+    form->setWindowTitle(QStringLiteral("Detalhes do Veículo"));
+    form->resize(670, 441);
+    kui::DataSource *source = sourceOn(form.get(), data.movements());
+    kui::DataSource *companies = sourceOn(form.get(), data.companies());
+
+    labelAt(form.get(), QStringLiteral("Empresa"), 126, 50);
+    auto *empresa = placed(new kui::DbLookupComboBox(form.get()), 132, 50, 316);
+    empresa->setListSource(companies);
+    empresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    empresa->setListField(QStringLiteral("DESCRICAO"));
+
+    labelAt(form.get(), QStringLiteral("Placa Carreta"), 126, 78);
+    auto *placa = placed(new kui::DbEdit(form.get()), 132, 78, 108);
+    placa->setCharCase(kui::DbEdit::CharCase::Upper);
+    placa->setDataSource(source);
+    placa->setDataField(QStringLiteral("PLACA_VEICULO"));
+
+    labelAt(form.get(), QStringLiteral("Data Criação"), 126, 106);
+    auto *criacao = placed(new kui::DbLabel(form.get()), 132, 106, 130);
+    criacao->setFont(kui::look::boldFont());
+    criacao->setStyleSheet(QStringLiteral("color: #000080"));
+    source->dataSet()->fieldByName(QStringLiteral("DATA_CRIACAO")).displayFormat = QStringLiteral("dd/mm/yyyy hh:mm");
+    criacao->setDataSource(source);
+    criacao->setDataField(QStringLiteral("DATA_CRIACAO"));
+    labelAt(form.get(), QStringLiteral("Usuário"), 330, 106);
+    auto *usuario = placed(new kui::DbLabel(form.get()), 336, 106, 110);
+    usuario->setFont(kui::look::boldFont());
+    usuario->setStyleSheet(QStringLiteral("color: #000080"));
+    usuario->setDataSource(source);
+    usuario->setDataField(QStringLiteral("USUARIO_CRIACAO"));
+
+    labelAt(form.get(), QStringLiteral("Data Chegada"), 126, 134);
+    auto *chegada = placed(new kui::DbDateTimeEdit(form.get()), 132, 134, 120);
+    chegada->setDataSource(source);
+    chegada->setDataField(QStringLiteral("DESC_DATA_CHEGADA"));
+    labelAt(form.get(), QStringLiteral("Km Chegada"), 376, 134);
+    auto *km = placed(new kui::DbEdit(form.get()), 382, 134, 80);
+    km->setAlignment(Qt::AlignRight);
+    km->setDataSource(source);
+    km->setDataField(QStringLiteral("KM_CHEGADA"));
+
+    labelAt(form.get(), QStringLiteral("Motorista"), 126, 162);
+    auto *motorista = placed(new kui::DbEdit(form.get()), 132, 162, 330);
+    motorista->setDataSource(source);
+    motorista->setDataField(QStringLiteral("NOME_MOTORISTA"));
+
+    labelAt(form.get(), QStringLiteral("Motivo"), 126, 190);
+    auto *motivo = placed(new kui::DbMemo(form.get()), 132, 190, 330, 56);
+    motivo->setMaxLength(250);
+    motivo->setPlainText(QStringLiteral("Entrega de gado para abate.\nRetorno previsto no fim da tarde."));
+
+    auto *ativo = placed(new kui::DbCheckBox(form.get()), 132, 252, 120);
+    ativo->setText(QStringLiteral("Pendente"));
+    ativo->setChecked(true);
+
+    auto *grid = placed(new kui::DbGrid(form.get()), 10, 282, 650, 150);
+    grid->setDataSource(source);
+    grid->setReadOnly(true);
+    grid->titles()->boldTitles = true;
+    source->dataSet()->moveTo(1);
+    placa->setFocus();
+    return form;
+}
+
+std::unique_ptr<QWidget> filterForm(SampleData &data)
+{
+    auto form = std::make_unique<TF_Single_Form5>();
+    form->setWindowTitle(QStringLiteral("Filtro"));
+    form->resize(602, 309);
+    kui::DataSource *source = sourceOn(form.get(), data.criteria());
+    auto *title = placed(new QLabel(QStringLiteral("Critério de Seleção"), form.get()), 10, 44, 200);
+    title->setFont(kui::look::boldFont());
+    placed(new QLabel(QStringLiteral("Campo"), form.get()), 74, 64, 120);
+    placed(new QLabel(QStringLiteral("Operador"), form.get()), 278, 64, 120);
+    placed(new QLabel(QStringLiteral("Valor"), form.get()), 402, 64, 120);
+    auto *nav = placed(new kui::DbNavigator(form.get()), 530, 40, 52, 25);
+    nav->setDataSource(source);
+    nav->setVisibleButtons(kui::DbNavigator::Insert | kui::DbNavigator::Delete);
+    auto *grid = placed(new kui::DbCtrlGrid(form.get()), 8, 82, 586, 8 * 26 + 4);
+    grid->setDataSource(source);
+    grid->setPanels(8, 26, [](QWidget *panel, kui::DataSource *row) {
+        auto combo = [&](const char *field, int x, int w, const QStringList &items) {
+            auto *c = placed(new kui::DbComboBox(panel), x, 2, w);
+            c->addItems(items);
+            c->setDataSource(row);
+            c->setDataField(QString::fromLatin1(field));
+        };
+        combo("CONECTOR", 4, 56, {"E", "OU"});
+        combo("CAMPO", 64, 200, {"PLACA_VEICULO", "KM_CHEGADA", "NOME_MOTORISTA"});
+        combo("OPERADOR", 268, 120, {"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL", "INICIADO",
+                                     "MAIOR", "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"});
+        for (auto [field, x] : {std::pair{"VALOR1", 392}, std::pair{"VALOR2", 476}}) {
+            auto *e = placed(new kui::DbEdit(panel), x, 2, 80);
+            e->setDataSource(row);
+            e->setDataField(QString::fromLatin1(field));
+        }
+    });
+    return form;
+}
+
+} // namespace
+
+const std::vector<FormEntry> &formCatalogue()
+{
+    static const std::vector<FormEntry> entries = {
+        {QStringLiteral("TF_Global_Form5"), [](SampleData &) { return std::make_unique<TF_Global_Form5>(); }},
+        {QStringLiteral("TF_Single_Form5"), [](SampleData &) { return std::make_unique<TF_Single_Form5>(); }},
+        {QStringLiteral("TNumEdit"), numEditForm},
+        {QStringLiteral("grade"), gridForm},
+        {QStringLiteral("controles"), controlsForm},
+        {QStringLiteral("filtro"), filterForm},
+    };
+    return entries;
+}
