@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcLibrary, "kervo.library")
+Q_LOGGING_CATEGORY(lcLibrary, "kervo.library", QtWarningMsg)
 
 namespace {
 

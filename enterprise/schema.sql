@@ -212,3 +212,18 @@ CREATE TABLE "KERVO_PEC.PESAGEM" (
 -- Deleting a movement checks its weighings through this index.
 CREATE INDEX "KERVO_PEC.IX_PESAGEM_CONTROLE_VEICULO"
     ON "KERVO_PEC.PESAGEM" (SEQUENCIAL_CONTROLE_VEICULO);
+
+-- One pending movement per plate, blanks ignored, in every company: two gate workstations
+-- that check and store the same plate at the same moment cannot both succeed. The
+-- error-message function knows this index by name.
+CREATE UNIQUE INDEX "KERVO_PEC.UK_CONTROLE_VEICULO_PENDENTE"
+    ON "KERVO_PEC.CONTROLE_VEICULO" (replace(PLACA_VEICULO, ' ', ''))
+ WHERE DATA_SAIDA IS NULL;
+
+-- The gatehouse list reads one company's movements of a few days by arrival, entry or exit.
+CREATE INDEX "KERVO_PEC.IX_CONTROLE_VEICULO_CHEGADA"
+    ON "KERVO_PEC.CONTROLE_VEICULO" (CODIGO_EMPRESA, DATA_CHEGADA);
+CREATE INDEX "KERVO_PEC.IX_CONTROLE_VEICULO_ENTRADA"
+    ON "KERVO_PEC.CONTROLE_VEICULO" (CODIGO_EMPRESA, DATA_ENTRADA);
+CREATE INDEX "KERVO_PEC.IX_CONTROLE_VEICULO_SAIDA"
+    ON "KERVO_PEC.CONTROLE_VEICULO" (CODIGO_EMPRESA, DATA_SAIDA);

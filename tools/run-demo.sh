@@ -4,6 +4,10 @@ set -euo pipefail
 build="$1"; data="$2"; shift 2
 bin="$build/bin"
 mkdir -p "$data"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 settings="$data/portaria.conf"
 db="$data/kervo-demo.db"
 if [ ! -f "$db" ]; then

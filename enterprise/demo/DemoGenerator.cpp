@@ -28,6 +28,7 @@ const EntityType kEntityTypes[] = {{101, 1, "CLIENTE"},
 constexpr qint64 kFirstVehicle = 1001;
 constexpr qint64 kFirstEmployee = 101;
 constexpr qint64 kDayMinutes = 1440;
+constexpr qint64 kMovementsPerDay = 300;
 constexpr qint64 kProgressStep = 50000;
 
 QString stripped(const QString &plate)
@@ -80,8 +81,10 @@ DemoGenerator::DemoGenerator(SqliteConnection &db, DemoOptions options)
 {
     if (!m_options.endDate.isValid())
         m_options.endDate = QDate::currentDate();
-    // A handful of movements covers a day; a million, three years.
-    m_spanMinutes = std::clamp<qint64>(m_options.movements / 40, 1, 3 * 365) * kDayMinutes;
+    // A large plant's gate sees about 300 movements a day, whatever the size asked for: a
+    // million covers some nine years, and a day holds as many movements at every size.
+    m_spanMinutes = std::max<qint64>(1, (m_options.movements + kMovementsPerDay - 1) / kMovementsPerDay) *
+                    kDayMinutes;
 }
 
 DemoSummary DemoGenerator::run()
@@ -95,6 +98,8 @@ DemoSummary DemoGenerator::run()
     writeEmployees();
     writeMovements();
     writeSequence();
+    // Statistics, so the planner picks the gatehouse's indexes as the plant grows.
+    m_db.exec(QStringLiteral("ANALYZE"));
     m_db.exec(QStringLiteral("COMMIT; PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"));
     return m_summary;
 }

@@ -3,7 +3,7 @@
 // created with random ones when missing; none is ever printed.
 #include "DemoGenerator.h"
 #include "EnterpriseDb.h"
-#include "InstallationSettings.h"
+#include "DemoSettings.h"
 #include "SqliteConnection.h"
 
 #include <QCommandLineParser>
@@ -87,7 +87,7 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     return line;
 }
 
-QString databasePath(const CommandLine &line, const demo::InstallationSettings &settings)
+QString databasePath(const CommandLine &line, const demo::DemoSettings &settings)
 {
     if (!line.output.isEmpty())
         return line.output;
@@ -107,7 +107,7 @@ int generate(const CommandLine &line)
         QFileInfo(line.output.isEmpty() ? QStringLiteral("kervo-demo.db") : line.output)
             .absoluteFilePath();
     const auto settings =
-        demo::InstallationSettings::loadOrCreate(line.settings, line.user, defaultPath);
+        demo::DemoSettings::loadOrCreate(line.settings, line.user, defaultPath);
     const QString path = databasePath(line, settings);
     if (QFile::exists(path) && !line.force) {
         std::fprintf(stderr, "kervo-demo: %s exists; use --force to replace it\n",

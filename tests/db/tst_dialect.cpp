@@ -1,6 +1,8 @@
 // The Oracle dialect: statements written as the system writes them, translated for SQLite
 // and run on small fixtures with the runtime registered; results are compared with what
 // Oracle returns for them.
+#include "MovementStatements.h"
+
 #include "DbError.h"
 #include "OracleDialect.h"
 
@@ -15,12 +17,10 @@ using namespace kdb;
 
 namespace {
 
-QString fixtureText(const QString &name)
+// The gatehouse list query, the longest statement of the system.
+QString gatehouseList()
 {
-    QFile file(QStringLiteral(KERVO_DIALECT_FIXTURES "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
+    return MovementStatements::listQuery().join(QLatin1Char('\n'));
 }
 
 // Days since 30/12/1899, the way dates are stored.
@@ -627,7 +627,7 @@ void TestDialect::gatehouseListRows()
 {
     m_db->exec(GatehouseTables);
     const Translation t =
-        translate(fixtureText(QStringLiteral("gatehouse_list.sql")), Dialect::Sqlite);
+        translate(gatehouseList(), Dialect::Sqlite);
     QCOMPARE(t.params, QStringList({"FILTRA_DATA", "DATA_INICIAL", "DATA_FINAL", "TIPO_FILTRO",
                                     "PLACA_VEICULO", "CODIGO_EMPRESA"}));
     sqlite3_stmt *stmt = nullptr;
@@ -676,7 +676,7 @@ void TestDialect::gatehouseListFilters()
     QFETCH(QStringList, movements);
     m_db->exec(GatehouseTables);
     const Translation t =
-        translate(fixtureText(QStringLiteral("gatehouse_list.sql")), Dialect::Sqlite);
+        translate(gatehouseList(), Dialect::Sqlite);
     QCOMPARE(columns(t.statements.front(), binds, {"SEQUENCIAL_CONTROLE_VEICULO", "ID_PESAGEM"}),
              movements);
 }
@@ -701,7 +701,7 @@ void TestDialect::postgresNotAvailable()
 
 void TestDialect::cacheSharesTranslations()
 {
-    const QString list = fixtureText(QStringLiteral("gatehouse_list.sql"));
+    const QString list = gatehouseList();
     const auto first = translateCached(list, Dialect::Sqlite);
     QCOMPARE(translateCached(list, Dialect::Sqlite).get(), first.get());
     QCOMPARE(first->statements.front().sql,

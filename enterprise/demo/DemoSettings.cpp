@@ -1,5 +1,6 @@
-#include "InstallationSettings.h"
+#include "DemoSettings.h"
 
+#include "InstallationSettings.h"
 #include "Secrets.h"
 
 #include <QFile>
@@ -23,12 +24,12 @@ const QString kServerName = QStringLiteral("SERVER NAME");
 
 } // namespace
 
-InstallationSettings InstallationSettings::loadOrCreate(const QString &file, const QString &user,
+DemoSettings DemoSettings::loadOrCreate(const QString &file, const QString &user,
                                                         const QString &serverName)
 {
     if (QFile::exists(file))
         return load(file);
-    InstallationSettings settings;
+    DemoSettings settings;
     settings.m_userName = user.trimmed().toUpper();
     settings.m_password = randomSecret(20);
     // The role password has the installed system's shape: 29 upper-case letters and digits.
@@ -39,29 +40,14 @@ InstallationSettings InstallationSettings::loadOrCreate(const QString &file, con
     return settings;
 }
 
-InstallationSettings InstallationSettings::load(const QString &file)
+DemoSettings DemoSettings::load(const QString &file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        fail(QStringLiteral("cannot read the settings file %1: %2").arg(file, in.errorString()));
-    InstallationSettings settings;
-    QTextStream stream(&in);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            continue;
-        const QString name = line.left(equals).trimmed().toUpper();
-        const QString value = line.mid(equals + 1).trimmed();
-        if (name == kUserName)
-            settings.m_userName = value.toUpper();
-        else if (name == kPassword)
-            settings.m_password = value;
-        else if (name == kRolePassword)
-            settings.m_rolePassword = value;
-        else if (name == kServerName)
-            settings.m_serverName = value;
-    }
+    const ::InstallationSettings read = ::InstallationSettings::load(file);
+    DemoSettings settings;
+    settings.m_userName = read.value(kUserName).toUpper();
+    settings.m_password = read.value(kPassword);
+    settings.m_rolePassword = read.value(kRolePassword);
+    settings.m_serverName = read.value(kServerName);
     if (settings.m_userName.isEmpty() || settings.m_password.isEmpty() ||
         settings.m_rolePassword.isEmpty())
         fail(QStringLiteral("the settings file %1 lacks USER NAME, PASSWORD or ROLE PASSWORD")
@@ -69,7 +55,7 @@ InstallationSettings InstallationSettings::load(const QString &file)
     return settings;
 }
 
-void InstallationSettings::save(const QString &file) const
+void DemoSettings::save(const QString &file) const
 {
     QFile out(file);
     // Created with owner-only permissions from the start: the passwords are never readable

@@ -6,13 +6,13 @@ namespace enterprise::demo {
 
 // The installation settings file: lines NAME=value with USER NAME, PASSWORD,
 // ROLE PASSWORD and SERVER NAME. Passwords live only there, never in code or output.
-class InstallationSettings
+class DemoSettings
 {
 public:
     // Reads the file; when it does not exist, creates it readable by its owner only, with
     // the given user and server name and fresh random passwords. Throws std::runtime_error
     // when the file cannot be read or written, or lacks a password.
-    static InstallationSettings loadOrCreate(const QString &file, const QString &user,
+    static DemoSettings loadOrCreate(const QString &file, const QString &user,
                                              const QString &serverName);
 
     QString userName() const { return m_userName; }
@@ -22,7 +22,7 @@ public:
     bool created() const { return m_created; }
 
 private:
-    static InstallationSettings load(const QString &file);
+    static DemoSettings load(const QString &file);
     void save(const QString &file) const;
 
     QString m_userName;
