@@ -110,6 +110,18 @@ private slots:
         QVERIFY(!DataModule_Library->Database1.isConnected()); // no connection at load
     }
 
+    // Before the first DBSync no handler is installed: a plain error box shows the message.
+    void beforeDbSyncAPlainBoxShowsErrors()
+    {
+        m_seam->clear();
+        kui::guarded(nullptr, [] { throw Error(QStringLiteral("Falha antes da sincronização")); });
+        QCOMPARE(m_seam->messages().size(), 1);
+        QCOMPARE(m_seam->messages().first().icon, kui::MessageIcon::Error);
+        QCOMPARE(m_seam->lastText(), QStringLiteral("Falha antes da sincronização"));
+        kui::guarded(nullptr, [] { kui::abortSilently(); });
+        QCOMPARE(m_seam->messages().size(), 1);
+    }
+
     // Before any DBSync the module logs in by itself: role, then language settings, then
     // company 1 from its own DEFAULT COMPANY.
     void ownLogOnRunsRoleNlsAndCompany()
