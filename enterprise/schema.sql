@@ -159,12 +159,14 @@ CREATE INDEX "KERVO_FRO.IX_EQUIPAMENTO_PLACA"
     ON "KERVO_FRO.EQUIPAMENTO" (replace(NUMERO_PLACA, ' ', ''));
 
 CREATE VIEW "KERVO_FRO.V_EQUIPAMENTO" AS
-SELECT E.CODIGO_EQUIPAMENTO, E.NUMERO_PLACA, T.DESCRICAO_TIPO, E.ATIVO_INATIVO,
-       E.DATA_BAIXA, E.SITUACAO_BLOQUEIO, E.CODIGO_PROPRIETARIO, E.CODIGO_MODELO,
+-- The type is a subquery rather than a join, so that the view merges into an outer join
+-- of the statements that read it instead of being built whole on every run.
+SELECT E.CODIGO_EQUIPAMENTO, E.NUMERO_PLACA,
+       (SELECT T.DESCRICAO_TIPO FROM "KERVO_FRO.TIPO_EQUIPAMENTO" T
+         WHERE T.CODIGO_TIPO_EQUIPAMENTO = E.CODIGO_TIPO_EQUIPAMENTO) AS DESCRICAO_TIPO,
+       E.ATIVO_INATIVO, E.DATA_BAIXA, E.SITUACAO_BLOQUEIO, E.CODIGO_PROPRIETARIO, E.CODIGO_MODELO,
        E.CODIGO_TIPO_EQUIPAMENTO, E.ANO_FABRICACAO
-  FROM "KERVO_FRO.EQUIPAMENTO" E
-  LEFT JOIN "KERVO_FRO.TIPO_EQUIPAMENTO" T
-    ON T.CODIGO_TIPO_EQUIPAMENTO = E.CODIGO_TIPO_EQUIPAMENTO;
+  FROM "KERVO_FRO.EQUIPAMENTO" E;
 
 -- Gatehouse: vehicle movements and the weighings that name them.
 
@@ -220,10 +222,29 @@ CREATE UNIQUE INDEX "KERVO_PEC.UK_CONTROLE_VEICULO_PENDENTE"
     ON "KERVO_PEC.CONTROLE_VEICULO" (replace(PLACA_VEICULO, ' ', ''))
  WHERE DATA_SAIDA IS NULL;
 
--- The gatehouse list reads one company's movements of a few days by arrival, entry or exit.
+-- The gatehouse list reads one company's movements of a few days by arrival, entry or exit:
+-- its OR of three windows runs as one range per index, and the branch that also lists
+-- movements without company (nvl(company, :c) = :c) skips through the few companies.
 CREATE INDEX "KERVO_PEC.IX_CONTROLE_VEICULO_CHEGADA"
     ON "KERVO_PEC.CONTROLE_VEICULO" (CODIGO_EMPRESA, DATA_CHEGADA);
 CREATE INDEX "KERVO_PEC.IX_CONTROLE_VEICULO_ENTRADA"
     ON "KERVO_PEC.CONTROLE_VEICULO" (CODIGO_EMPRESA, DATA_ENTRADA);
 CREATE INDEX "KERVO_PEC.IX_CONTROLE_VEICULO_SAIDA"
     ON "KERVO_PEC.CONTROLE_VEICULO" (CODIGO_EMPRESA, DATA_SAIDA);
+
+-- Roles by type, for the driver look-ups that start from role type 7.
+CREATE INDEX "KERVO_VEN.IX_RELACIONAMENTO_TIPO"
+    ON "KERVO_VEN.RELACIONAMENTO_ENTIDADE" (ID_TIPO_ENTIDADE, ID_ENTIDADE);
+
+-- Planner statistics standing for a plant of a million movements in five companies, so a
+-- new database plans the gatehouse's statements as a grown one does; ANALYZE replaces them
+-- with the real figures.
+ANALYZE sqlite_schema;
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+    ('KERVO_PEC.CONTROLE_VEICULO', 'sqlite_autoindex_KERVO_PEC.CONTROLE_VEICULO_1', '1000000 1'),
+    ('KERVO_PEC.CONTROLE_VEICULO', 'KERVO_PEC.UK_CONTROLE_VEICULO_PENDENTE', '300 1'),
+    ('KERVO_PEC.CONTROLE_VEICULO', 'KERVO_PEC.IX_CONTROLE_VEICULO_CHEGADA', '1000000 200000 1'),
+    ('KERVO_PEC.CONTROLE_VEICULO', 'KERVO_PEC.IX_CONTROLE_VEICULO_ENTRADA', '1000000 200000 1'),
+    ('KERVO_PEC.CONTROLE_VEICULO', 'KERVO_PEC.IX_CONTROLE_VEICULO_SAIDA', '1000000 200000 1'),
+    ('KERVO_PEC.PESAGEM', 'sqlite_autoindex_KERVO_PEC.PESAGEM_1', '400000 1'),
+    ('KERVO_PEC.PESAGEM', 'KERVO_PEC.IX_PESAGEM_CONTROLE_VEICULO', '400000 1');

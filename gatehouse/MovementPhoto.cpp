@@ -4,14 +4,13 @@
 
 #include <QCoreApplication>
 
-#include <string_view>
-
 QImage decodeMovementPhoto(const QByteArray &bytes, const QString &fileName)
 {
-    const char *format = fileName.toUpper().contains(QLatin1String("BMP")) ? "BMP" : "JPEG";
+    const bool bitmap = fileName.toUpper().contains(QLatin1String("BMP"));
     QImage image;
-    if (bytes.isEmpty() || !image.loadFromData(bytes, format))
-        throw kdb::Error(QCoreApplication::translate("TF_Portaria", "A foto \"%1\" não pôde ser lida como %2.")
-                             .arg(fileName, QString::fromLatin1(format == std::string_view("BMP") ? "bitmap" : "JPEG")));
+    if (bytes.isEmpty() || !image.loadFromData(bytes, bitmap ? "BMP" : "JPEG"))
+        throw kdb::Error(
+            QCoreApplication::translate("TF_Portaria", "A foto \"%1\" não pôde ser lida como %2.")
+                .arg(fileName, bitmap ? QStringLiteral("bitmap") : QStringLiteral("JPEG")));
     return image;
 }

@@ -20,6 +20,10 @@ struct ErrorRule
     const char *message;
 };
 
+// The same words as the gatehouse's own check, which this index backs when two
+// workstations store one plate at the same moment.
+const char kPendingPlate[] = "Já existe um veículo cadastrado com esta mesma placa, que ainda não "
+                             "possui Data de Saída! Por favor, verifique!";
 const char kDuplicate[] = "Registro duplicado: já existe um registro com o mesmo valor em %1.";
 const char kDuplicateKey[] = "Registro duplicado: já existe um registro com esta mesma chave.";
 const char kParentMissing[] =
@@ -40,6 +44,7 @@ const char kInvalidLogon[] = "Usuário ou senha inválidos.";
 // generic rule of its kind (a unique index of its own, such as one on the plates of
 // pending movements, goes above "UNIQUE constraint failed").
 const ErrorRule kRules[] = {
+    {"KERVO_PEC.UK_CONTROLE_VEICULO_PENDENTE", Detail::None, kPendingPlate},
     {"UNIQUE constraint failed: ", Detail::ColumnNames, kDuplicate},
     {"unique constraint", Detail::None, kDuplicateKey},
     {"FOREIGN KEY constraint failed", Detail::None, kParentMissing},

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace kdb::OracleDates {
@@ -162,10 +163,8 @@ QString name(const char *full, int abbrev, const QString &sample, bool fill)
     return cased(n, sample);
 }
 
-QString formatItem(const MaskItem &item, const QDateTime &dt, bool fill)
+QString formatItem(const MaskItem &item, const QDate &d, const QTime &t, bool fill)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     switch (item.element) {
     case Element::Literal:
@@ -235,7 +234,11 @@ double fromDateTime(const QDateTime &dt)
     return double(Epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 1000 / 86400.0;
 }
 
-QDateTime toDateTime(double days)
+namespace {
+
+// Day and time of a day number, without a time zone: formatting a list's dates must not pay
+// for local-time conversions it does not need.
+std::pair<QDate, QTime> dayAndTime(double days)
 {
     const double whole = std::floor(days);
     qint64 seconds = std::llround((days - whole) * 86400.0);
@@ -244,7 +247,26 @@ QDateTime toDateTime(double days)
         date = date.addDays(1);
         seconds -= 86400;
     }
-    return QDateTime(date, QTime(0, 0).addSecs(int(seconds)));
+    return {date, QTime::fromMSecsSinceStartOfDay(int(seconds) * 1000)};
+}
+
+// Masks come from a handful of statement texts; parsing one per row was most of the cost.
+const std::vector<MaskItem> &parsedMask(const QString &mask)
+{
+    thread_local QHash<QString, std::vector<MaskItem>> cache;
+    if (const auto found = cache.constFind(mask); found != cache.constEnd())
+        return *found;
+    if (cache.size() >= 256)
+        cache.clear();
+    return *cache.insert(mask, parseMask(mask));
+}
+
+} // namespace
+
+QDateTime toDateTime(double days)
+{
+    const auto [date, time] = dayAndTime(days);
+    return QDateTime(date, time);
 }
 
 double now()
@@ -254,13 +276,13 @@ double now()
 
 QString format(double days, const QString &mask)
 {
-    const QDateTime dt = toDateTime(days);
+    const auto [date, time] = dayAndTime(days);
     bool fill = false;
     QString out;
-    for (const MaskItem &item : parseMask(mask)) {
+    for (const MaskItem &item : parsedMask(mask)) {
         if (item.element == Element::FillMode)
             fill = !fill;
-        out += formatItem(item, dt, fill);
+        out += formatItem(item, date, time, fill);
     }
     return out;
 }

@@ -231,11 +231,22 @@ QString fillInteger(const QString &pattern, const QByteArray &digits, bool showZ
 
 } // namespace
 
+// Runs once per TO_CHAR call, so it scans the mask instead of building a pattern.
 bool isNumberMask(const QString &mask)
 {
-    QString unquoted = mask;
-    unquoted.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));
-    return unquoted.contains(u'9') || unquoted.contains(u'0');
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask.at(i);
+        if (c == u'"') {
+            const qsizetype close = mask.indexOf(u'"', i + 1);
+            if (close >= 0) {
+                i = close; // quoted text is a literal
+                continue;
+            }
+        }
+        if (c == u'9' || c == u'0')
+            return true;
+    }
+    return false;
 }
 
 QString format(double value, const QString &mask)

@@ -480,6 +480,7 @@ void Query::post()
     requireOpen();
     if (m_state == DataSetState::Browse)
         return;
+    emit aboutToPost();
     if (beforePost)
         beforePost(*this);
     const bool inserting = m_state == DataSetState::Insert;

@@ -149,6 +149,8 @@ signals:
     void recordChanged(int row);   // a record's values changed
     void layoutChanged();          // rows added, removed or reread
     void currentChanged(int row);  // the cursor moved
+    // A post is about to begin: controls holding typed text write it into the record now.
+    void aboutToPost();
 
 private:
     friend class Field;

@@ -22,6 +22,8 @@ void DataSource::setDataSet(kdb::Query *dataSet)
                                  emit dataChanged();
                          })
                       << connect(dataSet, &kdb::Query::layoutChanged, this, &DataSource::dataChanged)
+                      // Whoever posts, typed text still in a control goes into the record first.
+                      << connect(dataSet, &kdb::Query::aboutToPost, this, &DataSource::updateRecord)
                       << connect(dataSet, &kdb::Query::stateChanged, this, [this] {
                              emit stateChanged();
                              emit dataChanged();

@@ -6,6 +6,7 @@
 
 #include "Query.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -87,13 +88,26 @@ DbNavigator::DbNavigator(QWidget *parent) : QWidget(parent)
         icon.addPixmap(glyph(which, QColor(0xA0, 0xA0, 0xA0)), QIcon::Disabled);
         b->setIcon(icon);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(tr(hintOf(which)));
         b->setFixedSize(25, 25);
         connect(b, &QToolButton::clicked, this, [this, which] { trigger(which); });
         layout->addWidget(b);
         m_buttons[i] = b;
     }
+    translateHints();
     updateButtons();
+}
+
+void DbNavigator::translateHints()
+{
+    for (int i = 0; i < int(m_buttons.size()); ++i)
+        m_buttons[i]->setToolTip(tr(hintOf(Button(1 << i))));
+}
+
+void DbNavigator::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        translateHints();
+    QWidget::changeEvent(event);
 }
 
 void DbNavigator::setDataSource(DataSource *source)

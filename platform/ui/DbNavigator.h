@@ -38,8 +38,12 @@ public:
     // Runs a button's action, as a click does.
     void trigger(Button which);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void updateButtons();
+    void translateHints();
     void perform(Button which);
 
     QPointer<DataSource> m_source;

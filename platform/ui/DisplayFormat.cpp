@@ -160,61 +160,67 @@ QString formatDateTime(const QDateTime &value, const QString &format)
     return formatDateTime(value, format, formatSettings());
 }
 
+namespace {
+
+// One run of a letter (dd, mmmm, hh ...) of a date-time format, or a null text when the
+// letter is no format letter.
+QString dateTimeToken(QChar letter, int n, const QDateTime &value, bool minutes, bool twelveHour)
+{
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    const QDate d = value.date();
+    const QTime t = value.time();
+    const auto pick = [n](const QString &one, const QString &two, const QString &three, const QString &four) {
+        return n == 1 ? one : n == 2 ? two : n == 3 ? three : four;
+    };
+    switch (letter.toLower().unicode()) {
+    case 'd':
+        return pick(QString::number(d.day()), pad(d.day(), 2), locale.dayName(d.dayOfWeek(), QLocale::ShortFormat),
+                    locale.dayName(d.dayOfWeek(), QLocale::LongFormat));
+    case 'm':
+        if (minutes && n <= 2)
+            return n == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
+        return pick(QString::number(d.month()), pad(d.month(), 2), locale.monthName(d.month(), QLocale::ShortFormat),
+                    locale.monthName(d.month(), QLocale::LongFormat));
+    case 'y': return n <= 2 ? pad(d.year() % 100, 2) : pad(d.year(), 4);
+    case 'h': {
+        const int h = twelveHour ? (t.hour() + 11) % 12 + 1 : t.hour();
+        return n == 1 ? QString::number(h) : pad(h, 2);
+    }
+    case 'n': return n == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
+    case 's': return n == 1 ? QString::number(t.second()) : pad(t.second(), 2);
+    case 'z': return n == 1 ? QString::number(t.msec()) : pad(t.msec(), 3);
+    default: return {};
+    }
+}
+
+} // namespace
+
 QString formatDateTime(const QDateTime &value, const QString &format, const FormatSettings &settings)
 {
     if (!value.isValid())
         return {};
-    const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
-    const QDate d = value.date();
-    const QTime t = value.time();
     const bool twelveHour = format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive);
     QString out;
     bool afterHour = false;
     for (int i = 0; i < format.size();) {
-        const QChar c = format[i].toLower();
-        if (format[i] == QLatin1Char('"') || format[i] == QLatin1Char('\'')) {
-            const qsizetype end = format.indexOf(format[i], i + 1);
+        const QChar c = format[i];
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = format.indexOf(c, i + 1);
             out += format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1);
             i = end < 0 ? int(format.size()) : int(end) + 1;
-            continue;
-        }
-        if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-            out += t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+        } else if (format.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += value.time().hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
             i += 5;
-            continue;
-        }
-        const int n = c.isLetter() ? runLength(format, i) : 1;
-        if (c == QLatin1Char('d')) {
-            out += n == 1 ? QString::number(d.day()) : n == 2 ? pad(d.day(), 2)
-                 : n == 3 ? locale.dayName(d.dayOfWeek(), QLocale::ShortFormat)
-                          : locale.dayName(d.dayOfWeek(), QLocale::LongFormat);
-        } else if (c == QLatin1Char('m') && (afterHour && n <= 2)) {
-            out += n == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
-        } else if (c == QLatin1Char('m')) {
-            out += n == 1 ? QString::number(d.month()) : n == 2 ? pad(d.month(), 2)
-                 : n == 3 ? locale.monthName(d.month(), QLocale::ShortFormat)
-                          : locale.monthName(d.month(), QLocale::LongFormat);
-        } else if (c == QLatin1Char('y')) {
-            out += n <= 2 ? pad(d.year() % 100, 2) : pad(d.year(), 4);
-        } else if (c == QLatin1Char('h')) {
-            const int h = twelveHour ? (t.hour() + 11) % 12 + 1 : t.hour();
-            out += n == 1 ? QString::number(h) : pad(h, 2);
-        } else if (c == QLatin1Char('n')) {
-            out += n == 1 ? QString::number(t.minute()) : pad(t.minute(), 2);
-        } else if (c == QLatin1Char('s')) {
-            out += n == 1 ? QString::number(t.second()) : pad(t.second(), 2);
-        } else if (c == QLatin1Char('z')) {
-            out += n == 1 ? QString::number(t.msec()) : pad(t.msec(), 3);
-        } else if (c == QLatin1Char('/')) {
-            out += settings.dateSeparator;
-        } else if (c == QLatin1Char(':')) {
-            out += settings.timeSeparator;
+        } else if (c.isLetter()) {
+            const int n = runLength(format, i);
+            const QString token = dateTimeToken(c, n, value, afterHour, twelveHour);
+            out += token.isNull() ? format.mid(i, n) : token;
+            afterHour = c.toLower() == QLatin1Char('h');
+            i += n;
         } else {
-            out += format.mid(i, n);
+            out += c == QLatin1Char('/') ? settings.dateSeparator : c == QLatin1Char(':') ? settings.timeSeparator : c;
+            ++i;
         }
-        if (c.isLetter())
-            afterHour = c == QLatin1Char('h');
-        i += n;
     }
     return out;
 }

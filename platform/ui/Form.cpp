@@ -95,11 +95,13 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *target = static_cast<QWidget *>(watched);
+    auto *key = static_cast<QKeyEvent *>(event);
     // A key a control ignores travels up to its parents as the same event: route it once.
-    if (target->window() != this || event == m_routedEvent)
+    if (target->window() != this || (event == m_routedEvent && key->timestamp() == m_routedTimestamp))
         return false;
     m_routedEvent = event;
-    return routeKey(target, static_cast<QKeyEvent *>(event));
+    m_routedTimestamp = key->timestamp();
+    return routeKey(target, key);
 }
 
 bool Form::routeKey(QWidget *target, QKeyEvent *event)

@@ -65,6 +65,7 @@ private:
     bool m_keyPreview = false;
     PopupMenu *m_popupMenu = nullptr;
     const QEvent *m_routedEvent = nullptr;
+    quint64 m_routedTimestamp = 0;
 };
 
 } // namespace kui

@@ -4,6 +4,8 @@
 #include "Look.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QStyleOptionButton>
 #include <QItemSelectionModel>
 #include <QPainter>
 
@@ -46,7 +48,16 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (onCustomDrawCell)
         guarded(const_cast<GridCellDelegate *>(this), [&] { onCustomDrawCell(info); });
     painter->save();
-    if (!info.handled) {
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (!info.handled && check.isValid()) {
+        painter->fillRect(option.rect, info.background);
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled | (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight));
+        box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, option.rect);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+    } else if (!info.handled) {
         painter->fillRect(option.rect, info.background);
         painter->setFont(info.font);
         painter->setPen(info.textColor);

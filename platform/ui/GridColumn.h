@@ -10,7 +10,8 @@ enum class SortIndicator { None, Ascending, Descending };
 
 // A column of a grid: the field it shows, its caption and width at design, its display
 // format (a number or date-time mask; empty takes the field's own), the band it sits
-// under in a banded view, and its sort indicator.
+// under in a banded view, and its sort indicator. A check-box column shows the field as a
+// box, checked when its text is valueChecked; a click toggles it even in a read-only grid.
 struct GridColumn
 {
     QString name;
@@ -22,6 +23,9 @@ struct GridColumn
     bool visible = true;
     SortIndicator sortOrder = SortIndicator::None;
     Qt::Alignment headerAlignment = Qt::AlignCenter;
+    bool checkBox = false;
+    QString valueChecked = QStringLiteral("1");
+    QString valueUnchecked = QStringLiteral("0");
 };
 
 } // namespace kui

@@ -15,6 +15,33 @@ GridHeaderView::GridHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, pa
     setDefaultAlignment(Qt::AlignCenter);
 }
 
+void GridHeaderView::setHotTrack(bool on)
+{
+    m_hotTrack = on;
+    setMouseTracking(on);
+}
+
+void GridHeaderView::mouseMoveEvent(QMouseEvent *event)
+{
+    QHeaderView::mouseMoveEvent(event);
+    if (!m_hotTrack)
+        return;
+    const int hot = event->position().y() < bandRowHeight() ? -1 : logicalIndexAt(event->position().toPoint());
+    if (hot != m_hot) {
+        m_hot = hot;
+        viewport()->update();
+    }
+}
+
+void GridHeaderView::leaveEvent(QEvent *event)
+{
+    QHeaderView::leaveEvent(event);
+    if (m_hot >= 0) {
+        m_hot = -1;
+        viewport()->update();
+    }
+}
+
 void GridHeaderView::setBands(const QList<GridBand> &bands)
 {
     m_bands = bands;
@@ -50,9 +77,9 @@ int GridHeaderView::bandAt(const QPoint &pos) const
 }
 
 void GridHeaderView::paintCell(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment align,
-                               int rightRoom) const
+                               const QColor &fill, int rightRoom) const
 {
-    p.fillRect(rect, background);
+    p.fillRect(rect, fill);
     p.setPen(Qt::white);
     p.drawLine(rect.topLeft(), rect.topRight());
     p.drawLine(rect.topLeft(), rect.bottomLeft());
@@ -74,7 +101,8 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
     const SortIndicator sort = sortIndicator ? sortIndicator(logicalIndex) : SortIndicator::None;
     const int arrowRoom = sort == SortIndicator::None ? 0 : 9;
-    paintCell(*painter, r, text, defaultAlignment(), arrowRoom);
+    const QColor fill = m_hotTrack && logicalIndex == m_hot ? background.lighter(112) : background;
+    paintCell(*painter, r, text, defaultAlignment(), fill, arrowRoom);
     if (arrowRoom == 0)
         return;
     // A small triangle at the right: up for ascending, down for descending.
@@ -119,7 +147,8 @@ void GridHeaderView::paintBands(QPainter &p) const
             right = std::max(right, x + sectionSize(s) - 1);
         }
         if (left <= right)
-            paintCell(p, QRect(left, 0, right - left + 1, bandRowHeight()), m_bands[band].caption, Qt::AlignCenter);
+            paintCell(p, QRect(left, 0, right - left + 1, bandRowHeight()), m_bands[band].caption, Qt::AlignCenter,
+                      background);
     }
 }
 

@@ -20,6 +20,8 @@ public:
 
     QColor background;
     bool boldTitles = false;
+    // Lights the title under the mouse.
+    void setHotTrack(bool on);
     // Where the sort indicator of a section comes from.
     std::function<SortIndicator(int section)> sortIndicator;
     // The band of a section; with no bands set the header has one row.
@@ -38,15 +40,19 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void paintBands(QPainter &painter) const;
     // rightRoom keeps the text clear of the sort indicator.
     void paintCell(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment align,
-                   int rightRoom = 0) const;
+                   const QColor &fill, int rightRoom = 0) const;
     int rowHeight() const;
 
     QList<GridBand> m_bands;
+    bool m_hotTrack = false;
+    int m_hot = -1;
 };
 
 } // namespace kui

@@ -47,6 +47,27 @@ void QueryTableModel::resolveFields()
             m_fieldIndex[c] = f->index();
 }
 
+void QueryTableModel::setColumnCaption(int column, const QString &caption)
+{
+    m_columns[column].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void QueryTableModel::toggleCheckBox(const QModelIndex &index)
+{
+    const int field = fieldIndex(index.column());
+    if (field < 0 || !m_columns[index.column()].checkBox)
+        return;
+    kdb::Query *q = m_source->dataSet();
+    if (q->recNo() != index.row())
+        q->moveTo(index.row());
+    const GridColumn &c = m_columns[index.column()];
+    const bool checked = q->field(field).asString() == c.valueChecked;
+    q->edit();
+    q->field(field).setValue(kdb::Value(checked ? c.valueUnchecked : c.valueChecked));
+    q->post();
+}
+
 int QueryTableModel::fieldIndex(int column) const
 {
     return column >= 0 && column < int(m_fieldIndex.size()) ? m_fieldIndex[column] : -1;
@@ -76,9 +97,15 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || field < 0 || index.row() >= rowCount())
         return {};
     kdb::Query *q = m_source->dataSet();
+    const GridColumn &column = m_columns[index.column()];
+    if (column.checkBox) {
+        if (role == Qt::CheckStateRole)
+            return q->cell(index.row(), field).toString() == column.valueChecked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
     switch (role) {
     case Qt::DisplayRole: {
-        const QString &format = m_columns[index.column()].displayFormat;
+        const QString &format = column.displayFormat;
         return displayText(q->cell(index.row(), field),
                            format.isEmpty() ? q->field(field).displayFormat : format);
     }

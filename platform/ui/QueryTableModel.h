@@ -27,8 +27,12 @@ public:
 
     const QList<GridColumn> &columns() const { return m_columns; }
     void setColumns(const QList<GridColumn> &columns);
-    // Changes no binding, so the model is not reset.
+    // These change no binding, so the model is not reset.
     void setColumnVisible(int column, bool visible) { m_columns[column].visible = visible; }
+    void setColumnCaption(int column, const QString &caption);
+    // Turns a check-box cell over: the record is edited and posted with the other value.
+    // Errors of the query propagate.
+    void toggleCheckBox(const QModelIndex &index);
     // The query's field index of a column; -1 when the field is missing.
     int fieldIndex(int column) const;
     bool isReadOnly() const { return m_readOnly; }

@@ -9,6 +9,7 @@
 #include "Query.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 
 namespace kui {
@@ -80,6 +81,11 @@ void QueryView::setColumnVisible(int index, bool visible)
     m_model->setColumnVisible(index, visible);
     setColumnHidden(index, !visible);
     columnsApplied();
+}
+
+void QueryView::setColumnCaption(int index, const QString &caption)
+{
+    m_model->setColumnCaption(index, caption);
 }
 
 int QueryView::columnOfField(const QString &fieldName) const
@@ -156,6 +162,18 @@ void QueryView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void QueryView::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !index.isValid() || !column(index.column()).checkBox)
+        return;
+    guarded(this, [&] {
+        m_source->updateRecord();
+        m_model->toggleCheckBox(index);
+    });
 }
 
 void QueryView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -33,6 +33,7 @@ public:
     int columnCount() const { return int(columns().size()); }
     const GridColumn &column(int index) const { return columns().at(index); }
     void setColumnVisible(int index, bool visible);
+    void setColumnCaption(int index, const QString &caption);
     // The first column bound to the field, or -1.
     int columnOfField(const QString &fieldName) const;
 
@@ -52,6 +53,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // Called when the columns are (re)applied to the model; subclasses size them.
     virtual void columnsApplied();

@@ -1,3 +1,4 @@
+#include "DbNavigator.h"
 #include "GridLocalizer.h"
 #include "Guard.h"
 #include "MessageBoxes.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 // The slot guard, the hourglass, the message boxes (real and recorded), the grids'
 // localizer and the language switch.
@@ -194,7 +196,7 @@ void TestDialogs::localizerReadsItsFile()
     l.reset();
     QCOMPARE(l.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Sem dados>")), QStringLiteral("<Sem dados>"));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString path = dir.filePath(QStringLiteral("traducao-grade.ini"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[English]\nscxGridNoDataInfoText=<No data to display>\n"
@@ -215,11 +217,14 @@ void TestDialogs::localizerReadsItsFile()
 void TestDialogs::dispatcherSwitchesMessageCaptions()
 {
     kui::RecordingDialogSeam seam;
+    kui::DbNavigator navigator;
+    QCOMPARE(navigator.button(kui::DbNavigator::Insert)->toolTip(), QStringLiteral("Inserir registro"));
     kui::TranslationDispatcher &d = kui::TranslationDispatcher::instance();
     QSignalSpy changed(&d, &kui::TranslationDispatcher::languageChanged);
     d.setActiveLanguage(kui::TranslationDispatcher::English);
     QCOMPARE(d.activeLanguage(), 3);
     QCOMPARE(changed.size(), 1);
+    QCOMPARE(navigator.button(kui::DbNavigator::Insert)->toolTip(), QStringLiteral("Insert record"));
     kui::warning(QStringLiteral("x"));
     QCOMPARE(seam.messages().last().title, QStringLiteral("Warning"));
     d.setActiveLanguage(kui::TranslationDispatcher::Spanish);

@@ -34,6 +34,7 @@ private slots:
     void columnsFillTheWidth();
     void rowColoursAndCustomDrawing();
     void emptyViewShowsNotice();
+    void checkBoxColumnTogglesInMemory();
 
 private:
     QList<kui::GridColumn> listColumns() const;
@@ -317,6 +318,37 @@ void TestGrids::emptyViewShowsNotice()
         for (int x = 0; x < image.width(); ++x)
             ink += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
     QVERIFY(ink > 20);
+}
+
+void TestGrids::checkBoxColumnTogglesInMemory()
+{
+    kui::GridColumn sel = column("grdColunSelecionado", "ATIVO", "Sel", 41);
+    sel.checkBox = true;
+    kui::DbTableView view;
+    view.setDataSource(m_source.get());
+    view.setColumns({sel, column("colNome", "NOME", "Nome", 120)});
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.isReadOnly());
+    QCOMPARE(view.model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(view.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(view.model()->index(1, 0).data(Qt::DisplayRole), QVariant());
+
+    QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+    view.setColumnCaption(0, QString());
+    QCOMPARE(view.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(1, 0)).center());
+    QCOMPARE(m_items->recNo(), 1);
+    QCOMPARE(m_items->state(), kdb::DataSetState::Browse);
+    QCOMPARE(m_items->fieldByName(QStringLiteral("ATIVO")).asString(), QStringLiteral("1"));
+    QCOMPARE(view.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(m_items->updatesPending());
+    QCOMPARE(m_db->stored(QStringLiteral("SELECT ATIVO FROM TESTE_UI WHERE CODIGO = 2")).toInt(), 0);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(1, 1)).center());
+    QCOMPARE(m_items->fieldByName(QStringLiteral("ATIVO")).asString(), QStringLiteral("1"));
+    QCOMPARE(resets.size(), 0);
 }
 
 QTEST_MAIN(TestGrids)

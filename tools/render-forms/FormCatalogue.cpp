@@ -20,9 +20,11 @@
 #include "DbTableView.h"
 #include "GridHeaderView.h"
 #include "Look.h"
+#include "PictureBox.h"
 #include "SpeedButton.h"
 #include "ToolBar.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -63,6 +65,21 @@ QPixmap glyph(const QColor &color)
     p.setPen(color.darker(140));
     p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
     return pm;
+}
+
+// A drawn head-and-shoulders picture standing in for a driver's photograph.
+QImage portrait()
+{
+    QImage image(90, 120, QImage::Format_RGB32);
+    image.fill(QColor(0xB8, 0xC8, 0xD8));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3C, 0x4A, 0x5E));
+    p.drawEllipse(QRectF(10, 78, 70, 60));
+    p.setBrush(QColor(0xE0, 0xB8, 0x98));
+    p.drawEllipse(QRectF(27, 22, 36, 46));
+    return image;
 }
 
 std::unique_ptr<QWidget> numEditForm(SampleData &)
@@ -149,70 +166,82 @@ std::unique_ptr<QWidget> gridForm(SampleData &data)
     return form;
 }
 
+kui::DbEdit *editAt(QWidget *form, kui::DataSource *source, const char *field, int x, int y, int width)
+{
+    auto *e = placed(new kui::DbEdit(form), x, y, width);
+    e->setDataSource(source);
+    e->setDataField(QString::fromLatin1(field));
+    return e;
+}
+
+// A navy bold data label, as the detail screens show values the user does not type.
+void dataLabelAt(QWidget *form, kui::DataSource *source, const char *field, int x, int y, int width)
+{
+    auto *l = placed(new kui::DbLabel(form), x, y, width);
+    l->setFont(kui::look::boldFont());
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, kui::look::navy);
+    l->setPalette(p);
+    l->setDataSource(source);
+    l->setDataField(QString::fromLatin1(field));
+}
+
+void addRecordFields(QWidget *form, kui::DataSource *source, kui::DataSource *companies)
+{
+    labelAt(form, QStringLiteral("Empresa"), 126, 50);
+    auto *empresa = placed(new kui::DbLookupComboBox(form), 132, 50, 316);
+    empresa->setListSource(companies);
+    empresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    empresa->setListField(QStringLiteral("DESCRICAO"));
+    labelAt(form, QStringLiteral("Placa Carreta"), 126, 78);
+    editAt(form, source, "PLACA_VEICULO", 132, 78, 108)->setCharCase(kui::DbEdit::CharCase::Upper);
+    source->dataSet()->fieldByName(QStringLiteral("DATA_CRIACAO")).displayFormat = QStringLiteral("dd/mm/yyyy hh:mm");
+    labelAt(form, QStringLiteral("Data Criação"), 126, 106);
+    dataLabelAt(form, source, "DATA_CRIACAO", 132, 106, 130);
+    labelAt(form, QStringLiteral("Usuário"), 330, 106);
+    dataLabelAt(form, source, "USUARIO_CRIACAO", 336, 106, 110);
+    labelAt(form, QStringLiteral("Data Chegada"), 126, 134);
+    auto *chegada = placed(new kui::DbDateTimeEdit(form), 132, 134, 120);
+    chegada->setDataSource(source);
+    chegada->setDataField(QStringLiteral("DESC_DATA_CHEGADA"));
+    labelAt(form, QStringLiteral("Km Chegada"), 376, 134);
+    editAt(form, source, "KM_CHEGADA", 382, 134, 80)->setAlignment(Qt::AlignRight);
+    labelAt(form, QStringLiteral("Motorista"), 126, 162);
+    editAt(form, source, "NOME_MOTORISTA", 132, 162, 330);
+    labelAt(form, QStringLiteral("Motivo"), 126, 190);
+    auto *motivo = placed(new kui::DbMemo(form), 132, 190, 330, 56);
+    motivo->setMaxLength(250);
+    motivo->setPlainText(QStringLiteral("Entrega de gado para abate.\nRetorno previsto no fim da tarde."));
+    auto *pendente = placed(new kui::DbCheckBox(form), 132, 252, 120);
+    pendente->setText(QStringLiteral("Pendente"));
+    pendente->setChecked(true);
+}
+
+void addPhoto(QWidget *form)
+{
+    auto *frame = placed(new QGroupBox(QStringLiteral(" Foto "), form), 489, 43, 112, 144);
+    frame->setToolTip(QStringLiteral("Duplo click para selecionar a foto"));
+    auto *photo = new kui::PictureBox(frame);
+    photo->setGeometry(6, 18, 100, 120);
+    photo->setProportional(true);
+    photo->setPicture(portrait());
+}
+
 std::unique_ptr<QWidget> controlsForm(SampleData &data)
 {
     auto form = std::make_unique<TF_Single_Form5>();
     form->setWindowTitle(QStringLiteral("Detalhes do Veículo"));
     form->resize(670, 441);
     kui::DataSource *source = sourceOn(form.get(), data.movements());
-    kui::DataSource *companies = sourceOn(form.get(), data.companies());
-
-    labelAt(form.get(), QStringLiteral("Empresa"), 126, 50);
-    auto *empresa = placed(new kui::DbLookupComboBox(form.get()), 132, 50, 316);
-    empresa->setListSource(companies);
-    empresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
-    empresa->setListField(QStringLiteral("DESCRICAO"));
-
-    labelAt(form.get(), QStringLiteral("Placa Carreta"), 126, 78);
-    auto *placa = placed(new kui::DbEdit(form.get()), 132, 78, 108);
-    placa->setCharCase(kui::DbEdit::CharCase::Upper);
-    placa->setDataSource(source);
-    placa->setDataField(QStringLiteral("PLACA_VEICULO"));
-
-    labelAt(form.get(), QStringLiteral("Data Criação"), 126, 106);
-    auto *criacao = placed(new kui::DbLabel(form.get()), 132, 106, 130);
-    criacao->setFont(kui::look::boldFont());
-    criacao->setStyleSheet(QStringLiteral("color: #000080"));
-    source->dataSet()->fieldByName(QStringLiteral("DATA_CRIACAO")).displayFormat = QStringLiteral("dd/mm/yyyy hh:mm");
-    criacao->setDataSource(source);
-    criacao->setDataField(QStringLiteral("DATA_CRIACAO"));
-    labelAt(form.get(), QStringLiteral("Usuário"), 330, 106);
-    auto *usuario = placed(new kui::DbLabel(form.get()), 336, 106, 110);
-    usuario->setFont(kui::look::boldFont());
-    usuario->setStyleSheet(QStringLiteral("color: #000080"));
-    usuario->setDataSource(source);
-    usuario->setDataField(QStringLiteral("USUARIO_CRIACAO"));
-
-    labelAt(form.get(), QStringLiteral("Data Chegada"), 126, 134);
-    auto *chegada = placed(new kui::DbDateTimeEdit(form.get()), 132, 134, 120);
-    chegada->setDataSource(source);
-    chegada->setDataField(QStringLiteral("DESC_DATA_CHEGADA"));
-    labelAt(form.get(), QStringLiteral("Km Chegada"), 376, 134);
-    auto *km = placed(new kui::DbEdit(form.get()), 382, 134, 80);
-    km->setAlignment(Qt::AlignRight);
-    km->setDataSource(source);
-    km->setDataField(QStringLiteral("KM_CHEGADA"));
-
-    labelAt(form.get(), QStringLiteral("Motorista"), 126, 162);
-    auto *motorista = placed(new kui::DbEdit(form.get()), 132, 162, 330);
-    motorista->setDataSource(source);
-    motorista->setDataField(QStringLiteral("NOME_MOTORISTA"));
-
-    labelAt(form.get(), QStringLiteral("Motivo"), 126, 190);
-    auto *motivo = placed(new kui::DbMemo(form.get()), 132, 190, 330, 56);
-    motivo->setMaxLength(250);
-    motivo->setPlainText(QStringLiteral("Entrega de gado para abate.\nRetorno previsto no fim da tarde."));
-
-    auto *ativo = placed(new kui::DbCheckBox(form.get()), 132, 252, 120);
-    ativo->setText(QStringLiteral("Pendente"));
-    ativo->setChecked(true);
-
+    addRecordFields(form.get(), source, sourceOn(form.get(), data.companies()));
+    addPhoto(form.get());
     auto *grid = placed(new kui::DbGrid(form.get()), 10, 282, 650, 150);
     grid->setDataSource(source);
     grid->setReadOnly(true);
     grid->titles()->boldTitles = true;
+    grid->titles()->setHotTrack(true);
     source->dataSet()->moveTo(1);
-    placa->setFocus();
+    form->findChild<kui::DbEdit *>()->setFocus();
     return form;
 }
 

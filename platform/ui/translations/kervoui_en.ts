@@ -12,4 +12,22 @@
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancela</source><translation>Cancel</translation></message>
 </context>
+<context>
+    <name>kui::DbNavigator</name>
+    <message><source>Primeiro registro</source><translation>First record</translation></message>
+    <message><source>Registro anterior</source><translation>Prior record</translation></message>
+    <message><source>Próximo registro</source><translation>Next record</translation></message>
+    <message><source>Último registro</source><translation>Last record</translation></message>
+    <message><source>Inserir registro</source><translation>Insert record</translation></message>
+    <message><source>Excluir registro</source><translation>Delete record</translation></message>
+    <message><source>Alterar registro</source><translation>Edit record</translation></message>
+    <message><source>Gravar alteração</source><translation>Post edit</translation></message>
+    <message><source>Cancelar alteração</source><translation>Cancel edit</translation></message>
+    <message><source>Atualizar dados</source><translation>Refresh data</translation></message>
+    <message><source>Excluir o registro?</source><translation>Delete record?</translation></message>
+</context>
+<context>
+    <name>kui::DbTableView</name>
+    <message><source>&lt;Sem dados para exibir&gt;</source><translation>&lt;No data to display&gt;</translation></message>
+</context>
 </TS>

@@ -12,4 +12,22 @@
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancela</source><translation>Cancelar</translation></message>
 </context>
+<context>
+    <name>kui::DbNavigator</name>
+    <message><source>Primeiro registro</source><translation>Primer registro</translation></message>
+    <message><source>Registro anterior</source><translation>Registro anterior</translation></message>
+    <message><source>Próximo registro</source><translation>Próximo registro</translation></message>
+    <message><source>Último registro</source><translation>Último registro</translation></message>
+    <message><source>Inserir registro</source><translation>Insertar registro</translation></message>
+    <message><source>Excluir registro</source><translation>Borrar registro</translation></message>
+    <message><source>Alterar registro</source><translation>Editar registro</translation></message>
+    <message><source>Gravar alteração</source><translation>Grabar cambios</translation></message>
+    <message><source>Cancelar alteração</source><translation>Cancelar cambios</translation></message>
+    <message><source>Atualizar dados</source><translation>Actualizar datos</translation></message>
+    <message><source>Excluir o registro?</source><translation>¿Borrar el registro?</translation></message>
+</context>
+<context>
+    <name>kui::DbTableView</name>
+    <message><source>&lt;Sem dados para exibir&gt;</source><translation>&lt;Sin datos para mostrar&gt;</translation></message>
+</context>
 </TS>

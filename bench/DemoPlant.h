@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DemoGenerator.h"
+#include "EnterpriseDb.h"
+#include "SqliteConnection.h"
+
+#include "Database.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace bench {
+
+// The plant's "today" in every benchmark database, so the same day is measured at every size.
+inline const QDate kPlantToday(2024, 6, 28);
+inline const QString kPlantUser = QStringLiteral("BENCH");
+inline const QString kPlantPassword = QStringLiteral("bench-password-not-a-secret");
+
+// A demo plant with the given number of movements, built by the demo generator into folder
+// (not timed: only the statements run on it are measured).
+inline QString buildDemoPlant(const QString &folder, qint64 movements)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("plant-%1.db").arg(movements));
+    enterprise::createDatabase(path, {{kPlantUser, kPlantPassword}}, QStringLiteral("ROLEPASSWORD"),
+                               enterprise::HashStrength::Minimal);
+    enterprise::SqliteConnection db(path);
+    QElapsedTimer t;
+    t.start();
+    enterprise::demo::DemoGenerator(
+        db, {.seed = 11, .movements = movements, .endDate = kPlantToday, .user = kPlantUser})
+        .run();
+    std::printf("built a plant of %lld movements in %.1f s\n", movements, t.elapsed() / 1e3);
+    std::fflush(stdout);
+    return path;
+}
+
+// A connection component logged on to the plant; the extension is found beside the engine.
+inline std::unique_ptr<kdb::Database> connectTo(const QString &path, const QString &name)
+{
+    auto db = std::make_unique<kdb::Database>();
+    db->setDatabaseName(name);
+    db->setParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("USER NAME=") + kPlantUser,
+                   QStringLiteral("PASSWORD=") + kPlantPassword});
+    db->open();
+    return db;
+}
+
+// Best of several runs of two pieces of work, taken in turns, so that a burst of load on the
+// machine hits both sides of a ratio alike.
+inline std::pair<double, double> bestOfBoth(const std::function<void()> &a,
+                                            const std::function<void()> &b, int runs = 15)
+{
+    const auto seconds = [](const std::function<void()> &work) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        return t.nsecsElapsed() / 1e9;
+    };
+    a(); // warm the caches of both before measuring
+    b();
+    double bestA = 1e300;
+    double bestB = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        bestA = std::min(bestA, seconds(a));
+        bestB = std::min(bestB, seconds(b));
+    }
+    return {bestA, bestB};
+}
+
+} // namespace bench
