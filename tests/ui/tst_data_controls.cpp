@@ -31,6 +31,7 @@ private slots:
     void cleanup();
 
     void editWritesPendingTextWhenFocusLeaves();
+    void postTakesTypedTextWithoutFocusChange();
     void editUpperCase();
     void exitHandlerAbortsSave();
     void exitHandlerRefusalKeepsFocus();
@@ -121,6 +122,20 @@ void TestDataControls::editWritesPendingTextWhenFocusLeaves()
     other->setFocus();
     QCOMPARE(m_items->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Novo nome"));
     QVERIFY(!nome->hasPendingText());
+}
+
+// Whoever posts, the text still in the focused edit goes into the record first.
+void TestDataControls::postTakesTypedTextWithoutFocusChange()
+{
+    auto *nome = boundEdit(window(), m_source.get(), QStringLiteral("NOME"));
+    showAndActivate();
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("Digitado"));
+    QVERIFY(nome->hasPendingText());
+    m_items->post();
+    QCOMPARE(m_items->state(), kdb::DataSetState::Browse);
+    QCOMPARE(m_items->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("Digitado"));
 }
 
 void TestDataControls::editUpperCase()
