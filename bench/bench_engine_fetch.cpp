@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -89,6 +91,10 @@ std::size_t rawFetch(sqlite3 *db)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // Keep freed memory in the process: otherwise each run pays for the kernel handing the
+    // pages back, which measures glibc, not the two readers.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     enterprise::createDatabase(path, {{QString::fromLatin1(user), QString::fromLatin1(password)}},
@@ -102,17 +108,20 @@ int main(int argc, char *argv[])
     db.open();
     kdb::Query q;
     q.setSql(QString::fromLatin1(selectAll));
-    int engineRows = 0;
-    const double engine = bench::bestSeconds([&] {
-        q.close();
-        q.open();
-        engineRows = q.recordCount();
-    });
-
     sqlite3 *raw = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // The two readers take turns, so a burst of load elsewhere hits both alike.
+    int engineRows = 0;
     std::size_t rawRows = 0;
-    const double rawTime = bench::bestSeconds([&] { rawRows = rawFetch(raw); });
+    double engine = 1e300, rawTime = 1e300;
+    for (int i = 0; i < 7; ++i) {
+        engine = std::min(engine, bench::bestSeconds([&] {
+            q.close();
+            q.open();
+            engineRows = q.recordCount();
+        }, 1));
+        rawTime = std::min(rawTime, bench::bestSeconds([&] { rawRows = rawFetch(raw); }, 1));
+    }
     const double stepOnly = bench::bestSeconds([&] {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(raw, selectAll, -1, &st, nullptr);

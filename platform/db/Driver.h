@@ -26,6 +26,9 @@ public:
     // The type the column is declared with; nullopt for an expression.
     virtual std::optional<FieldType> declaredType(int column) const = 0;
     virtual Value column(int column) const = 0;
+    // Appends every column of the current row to out, as column() would give them; one call
+    // a row keeps large results cheap.
+    virtual void appendRow(std::vector<Value> &out) const = 0;
     virtual void reset() = 0;
     virtual qint64 rowsAffected() const = 0;
 };

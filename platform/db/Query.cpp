@@ -214,16 +214,17 @@ void Query::fetchAll(DriverStatement &stmt, const TranslatedStatement &ts)
     }
     m_rows.clear();
     m_deleted.clear();
+    std::vector<int> dateColumns;
+    for (int c = 0; c < n; ++c)
+        if (types[c] == FieldType::DateTime)
+            dateColumns.push_back(c);
     while (stmt.step()) {
-        Row row;
+        Row &row = m_rows.emplace_back();
         row.values.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            Value v = stmt.column(c);
-            if (types[c] == FieldType::DateTime && v.isNumeric())
-                v = Value(DateTime{v.toDouble()});
-            row.values.push_back(std::move(v));
-        }
-        m_rows.push_back(std::move(row));
+        stmt.appendRow(row.values);
+        for (int c : dateColumns)
+            if (row.values[c].isNumeric())
+                row.values[c] = Value(DateTime{row.values[c].toDouble()});
     }
     // Expressions carry no declared type: the values tell.
     for (int c = 0; c < n; ++c) {

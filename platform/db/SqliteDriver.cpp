@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <vector>
+
 #include <dlfcn.h>
 #include <sqlite3.h>
 
@@ -100,13 +102,35 @@ public:
         case SQLITE_FLOAT: return Value(sqlite3_column_double(m_stmt, c));
         case SQLITE_TEXT: {
             const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            return Value(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, c)));
+            return Value::fromUtf8(p, sqlite3_column_bytes(m_stmt, c));
         }
         case SQLITE_BLOB: {
             const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
             return Value(QByteArray(p, sqlite3_column_bytes(m_stmt, c)));
         }
         default: return Value();
+        }
+    }
+
+    void appendRow(std::vector<Value> &out) const override
+    {
+        const int n = sqlite3_column_count(m_stmt);
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(m_stmt, c)) {
+            case SQLITE_INTEGER: out.emplace_back(double(sqlite3_column_int64(m_stmt, c))); break;
+            case SQLITE_FLOAT: out.emplace_back(sqlite3_column_double(m_stmt, c)); break;
+            case SQLITE_TEXT: {
+                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+                out.emplace_back(Value::Utf8, p, qsizetype(sqlite3_column_bytes(m_stmt, c)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
+                out.emplace_back(QByteArray(p, sqlite3_column_bytes(m_stmt, c)));
+                break;
+            }
+            default: out.emplace_back(); break;
+            }
         }
     }
 

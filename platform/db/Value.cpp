@@ -86,13 +86,33 @@ Value::Value(const QDate &v)
         m_v = DateTime::fromDate(v);
 }
 
+QString Value::text() const
+{
+    if (m_v.index() == utf8Index)
+        return QString::fromUtf8(std::get<Utf8Text>(m_v).bytes);
+    return std::get<QString>(m_v);
+}
+
+bool Value::operator==(const Value &o) const
+{
+    if (kind() == Kind::Text && o.kind() == Kind::Text) {
+        if (m_v.index() == o.m_v.index())
+            return m_v == o.m_v;
+        return text() == o.text();
+    }
+    return m_v == o.m_v;
+}
+
 double Value::toDouble() const
 {
     switch (kind()) {
     case Kind::Null: return 0;
     case Kind::Float: return std::get<double>(m_v);
     case Kind::Integer: return double(std::get<qint64>(m_v));
-    case Kind::Text: return std::get<QString>(m_v).trimmed().isEmpty() ? 0 : textToDouble(std::get<QString>(m_v));
+    case Kind::Text: {
+        const QString t = text();
+        return t.trimmed().isEmpty() ? 0 : textToDouble(t);
+    }
     case Kind::DateTime: return std::get<DateTime>(m_v).days;
     case Kind::Bytes: throw ConversionError(QStringLiteral("Um valor binário não pode ser lido como número"));
     case Kind::Boolean: return std::get<bool>(m_v) ? 1 : 0;
@@ -113,7 +133,7 @@ QString Value::toString() const
     case Kind::Null: return {};
     case Kind::Float: return numberText(std::get<double>(m_v));
     case Kind::Integer: return QString::number(std::get<qint64>(m_v));
-    case Kind::Text: return std::get<QString>(m_v);
+    case Kind::Text: return text();
     case Kind::DateTime: {
         const DateTime dt = std::get<DateTime>(m_v);
         return formatShortDateTime(dt, dt.days != std::trunc(dt.days));
@@ -129,7 +149,7 @@ DateTime Value::toDateTime() const
     switch (kind()) {
     case Kind::Null: return DateTime{0};
     case Kind::DateTime: return std::get<DateTime>(m_v);
-    case Kind::Text: return parseShortDateTime(std::get<QString>(m_v));
+    case Kind::Text: return parseShortDateTime(text());
     default: return DateTime{toDouble()};
     }
 }
@@ -156,7 +176,7 @@ bool Value::toBool() const
     case Kind::Null: return false;
     case Kind::Boolean: return std::get<bool>(m_v);
     case Kind::Text: {
-        const QString t = std::get<QString>(m_v).trimmed();
+        const QString t = text().trimmed();
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)

@@ -39,10 +39,18 @@ public:
     Value(const char *v) : m_v(QString::fromUtf8(v)) {}
     Value(const QByteArray &v) : m_v(v) {}
     Value(DateTime v) : m_v(v) {}
+    // Text as the database delivers it, decoded only when read as text: a result of many
+    // rows holds its texts without converting each one.
+    static Value fromUtf8(const char *data, qsizetype size) { return Value(Utf8, data, size); }
+    struct Utf8Tag
+    {
+    };
+    static constexpr Utf8Tag Utf8{};
+    Value(Utf8Tag, const char *data, qsizetype size) : m_v(Utf8Text{QByteArray(data, size)}) {}
     Value(const QDateTime &v);
     Value(const QDate &v);
 
-    Kind kind() const { return Kind(m_v.index()); }
+    Kind kind() const { return m_v.index() == utf8Index ? Kind::Text : Kind(m_v.index()); }
     bool isNull() const { return m_v.index() == 0; }
     bool isNumeric() const { return kind() == Kind::Float || kind() == Kind::Integer; }
 
@@ -60,11 +68,19 @@ public:
     // dd/mm/yyyy with the time when there is one.
     QString displayText() const;
 
-    bool operator==(const Value &o) const { return m_v == o.m_v; }
-    bool operator!=(const Value &o) const { return !(m_v == o.m_v); }
+    bool operator==(const Value &o) const;
+    bool operator!=(const Value &o) const { return !(*this == o); }
 
 private:
-    std::variant<std::monostate, double, qint64, QString, DateTime, QByteArray, bool> m_v;
+    struct Utf8Text
+    {
+        QByteArray bytes;
+        bool operator==(const Utf8Text &) const = default;
+    };
+    static constexpr std::size_t utf8Index = 7;
+    QString text() const;
+
+    std::variant<std::monostate, double, qint64, QString, DateTime, QByteArray, bool, Utf8Text> m_v;
 };
 
 // The process-wide short date format ("dd/mm/yyyy" style: d, m, y letters), used wherever a

@@ -350,6 +350,19 @@ private slots:
         QCOMPARE(value.toDouble(), number);
     }
 
+    // Text read from the database stays UTF-8 until asked for; it is still just text.
+    void textFromTheDatabaseIsText()
+    {
+        const QByteArray utf8 = QStringLiteral("Ação 1,5").toUtf8();
+        const Value read = Value::fromUtf8(utf8.constData(), utf8.size());
+        QCOMPARE(read.kind(), Value::Kind::Text);
+        QVERIFY(read == Value(QStringLiteral("Ação 1,5")));
+        QVERIFY(read != Value(QStringLiteral("Acao 1,5")));
+        QCOMPARE(read.toString(), QStringLiteral("Ação 1,5"));
+        const QByteArray number = QByteArrayLiteral(" 2,25 ");
+        QCOMPARE(Value::fromUtf8(number.constData(), number.size()).toDouble(), 2.25);
+    }
+
     void badConversionsThrow()
     {
         QVERIFY_THROWS_EXCEPTION(ConversionError, Value(QStringLiteral("abc")).toDouble());
