@@ -6,30 +6,10 @@
 
 namespace kui {
 
-DbCheckBox::DbCheckBox(QWidget *parent) : QCheckBox(parent), m_link(new FieldLink(this))
+DbCheckBox::DbCheckBox(QWidget *parent) : QCheckBox(parent), FieldBound(new FieldLink(this))
 {
     m_link->onDataChanged = [this](bool) { load(); };
     connect(this, &QCheckBox::clicked, this, &DbCheckBox::toggledByUser);
-}
-
-DataSource *DbCheckBox::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DbCheckBox::setDataSource(DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DbCheckBox::dataField() const
-{
-    return m_link->dataField();
-}
-
-void DbCheckBox::setDataField(const QString &name)
-{
-    m_link->setDataField(name);
 }
 
 void DbCheckBox::load()

@@ -9,7 +9,7 @@
 
 namespace kui {
 
-DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLink(this))
+DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent), FieldBound(new FieldLink(this))
 {
     m_link->onDataChanged = [this](bool keepPending) { load(keepPending); };
     m_link->onUpdateRecord = [this] { updateRecord(); };
@@ -18,26 +18,6 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLin
         if (isEditable() && lineEdit()->isModified())
             m_pending = true;
     });
-}
-
-DataSource *DbComboBox::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DbComboBox::setDataSource(DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DbComboBox::dataField() const
-{
-    return m_link->dataField();
-}
-
-void DbComboBox::setDataField(const QString &name)
-{
-    m_link->setDataField(name);
 }
 
 void DbComboBox::load(bool keepPending)

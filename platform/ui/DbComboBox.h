@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataControl.h"
+#include "FieldBound.h"
 
 #include <QComboBox>
 
@@ -8,22 +9,14 @@
 
 namespace kui {
 
-class DataSource;
-class FieldLink;
-
 // A combo box bound to a text field: a drop-down list writes the chosen item into the
 // field at once; an editable box writes its text when the focus leaves.
-class DbComboBox : public QComboBox
+class DbComboBox : public QComboBox, public FieldBound
 {
     Q_OBJECT
 
 public:
     explicit DbComboBox(QWidget *parent = nullptr);
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
 
     // Runs after the user changed the field through the box.
     std::function<void(QObject *sender)> onChange;
@@ -39,7 +32,6 @@ private:
     void load(bool keepPending);
     void chosen(int index);
 
-    FieldLink *m_link;
     bool m_pending = false;
 };
 

@@ -6,31 +6,11 @@
 
 namespace kui {
 
-DbDateTimeEdit::DbDateTimeEdit(QWidget *parent) : DateTimeEdit(Kind::DateTime, parent), m_link(new FieldLink(this))
+DbDateTimeEdit::DbDateTimeEdit(QWidget *parent) : DateTimeEdit(Kind::DateTime, parent), FieldBound(new FieldLink(this))
 {
     m_link->onDataChanged = [this](bool keepPending) { load(keepPending); };
     m_link->onUpdateRecord = [this] { updateRecord(); };
     connect(this, &QLineEdit::textEdited, this, [this] { m_pending = true; });
-}
-
-DataSource *DbDateTimeEdit::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DbDateTimeEdit::setDataSource(DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DbDateTimeEdit::dataField() const
-{
-    return m_link->dataField();
-}
-
-void DbDateTimeEdit::setDataField(const QString &name)
-{
-    m_link->setDataField(name);
 }
 
 void DbDateTimeEdit::load(bool keepPending)

@@ -1,24 +1,17 @@
 #pragma once
 
 #include "DateTimeEdit.h"
+#include "FieldBound.h"
 
 namespace kui {
 
-class DataSource;
-class FieldLink;
-
 // A date-time field typed into a mask; an emptied mask writes null.
-class DbDateTimeEdit : public DateTimeEdit
+class DbDateTimeEdit : public DateTimeEdit, public FieldBound
 {
     Q_OBJECT
 
 public:
     explicit DbDateTimeEdit(QWidget *parent = nullptr);
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
 
     bool hasPendingText() const { return m_pending; }
     // Writes the typed date-time into the record; throws when the text is no date.
@@ -31,7 +24,6 @@ protected:
 private:
     void load(bool keepPending);
 
-    FieldLink *m_link;
     bool m_pending = false;
 };
 

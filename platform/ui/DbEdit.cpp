@@ -33,31 +33,11 @@ private:
 
 } // namespace
 
-DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent), m_link(new FieldLink(this))
+DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent), FieldBound(new FieldLink(this))
 {
     m_link->onDataChanged = [this](bool keepPending) { load(keepPending); };
     m_link->onUpdateRecord = [this] { updateRecord(); };
     connect(this, &QLineEdit::textEdited, this, [this] { m_pending = true; });
-}
-
-DataSource *DbEdit::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DbEdit::setDataSource(DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DbEdit::dataField() const
-{
-    return m_link->dataField();
-}
-
-void DbEdit::setDataField(const QString &name)
-{
-    m_link->setDataField(name);
 }
 
 kdb::Field *DbEdit::field() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataControl.h"
+#include "FieldBound.h"
 
 #include <QLineEdit>
 
@@ -12,13 +13,10 @@ class Field;
 
 namespace kui {
 
-class DataSource;
-class FieldLink;
-
 // A single-line edit of one field. Typing puts the record in edit state; the text typed
 // is written into the record when the focus leaves, then the exit handler runs. Unfocused
 // it shows the field's display format, focused the plain value.
-class DbEdit : public QLineEdit
+class DbEdit : public QLineEdit, public FieldBound
 {
     Q_OBJECT
 
@@ -27,10 +25,6 @@ public:
 
     explicit DbEdit(QWidget *parent = nullptr);
 
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
     kdb::Field *field() const;
 
     CharCase charCase() const { return m_charCase; }
@@ -57,7 +51,6 @@ private:
     void load(bool keepPending);
     bool changesText(const QKeyEvent *event) const;
 
-    FieldLink *m_link;
     datacontrol::FocusState m_focus;
     CharCase m_charCase = CharCase::Normal;
     bool m_pending = false;

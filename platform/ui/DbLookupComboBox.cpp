@@ -19,7 +19,7 @@ bool sameKey(const kdb::Value &a, const kdb::Value &b)
     return a.toString() == b.toString();
 }
 
-DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldLink(this))
+DbLookupComboBox::DbLookupComboBox(QWidget *parent) : QComboBox(parent), FieldBound(new FieldLink(this))
 {
     m_link->onDataChanged = [this](bool) { showCurrent(); };
     connect(this, &QComboBox::activated, this, [this](int index) { guarded(this, [&] { choose(index); }); });
@@ -49,26 +49,6 @@ void DbLookupComboBox::setListField(const QString &name)
 {
     m_listField = name;
     fill();
-}
-
-DataSource *DbLookupComboBox::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DbLookupComboBox::setDataSource(DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DbLookupComboBox::dataField() const
-{
-    return m_link->dataField();
-}
-
-void DbLookupComboBox::setDataField(const QString &name)
-{
-    m_link->setDataField(name);
 }
 
 void DbLookupComboBox::fill()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSource.h"
+#include "FieldBound.h"
 #include "Value.h"
 
 #include <QComboBox>
@@ -8,12 +9,10 @@
 
 namespace kui {
 
-class FieldLink;
-
 // A drop-down list of the rows of a list source: it shows the list field and stands for
 // the key field. Choosing an item moves the list source to that row and, when the box is
 // bound to a data field, writes the key into it.
-class DbLookupComboBox : public QComboBox
+class DbLookupComboBox : public QComboBox, public FieldBound
 {
     Q_OBJECT
 
@@ -28,10 +27,6 @@ public:
     void setListField(const QString &name);
 
     // Optional: the field that holds the chosen key.
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
 
     // The key of the chosen row; null when none is chosen.
     kdb::Value keyValue() const;
@@ -49,7 +44,6 @@ private:
     QPointer<DataSource> m_listSource;
     QString m_keyField;
     QString m_listField;
-    FieldLink *m_link;
     QList<QMetaObject::Connection> m_listConnections;
 };
 

@@ -10,7 +10,7 @@
 
 namespace kui {
 
-DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldLink(this))
+DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent), FieldBound(new FieldLink(this))
 {
     setTabChangesFocus(true);
     m_link->onDataChanged = [this](bool keepPending) { load(keepPending); };
@@ -19,26 +19,6 @@ DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(new FieldLink(t
         if (!m_loading)
             m_pending = true;
     });
-}
-
-DataSource *DbMemo::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void DbMemo::setDataSource(DataSource *source)
-{
-    m_link->setDataSource(source);
-}
-
-QString DbMemo::dataField() const
-{
-    return m_link->dataField();
-}
-
-void DbMemo::setDataField(const QString &name)
-{
-    m_link->setDataField(name);
 }
 
 void DbMemo::load(bool keepPending)

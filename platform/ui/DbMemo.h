@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataControl.h"
+#include "FieldBound.h"
 
 #include <QPlainTextEdit>
 
@@ -8,22 +9,14 @@
 
 namespace kui {
 
-class DataSource;
-class FieldLink;
-
 // A multi-line edit of one text field, with an optional length limit (0: none) that
 // typing and pasting cannot pass. Enter makes a line break; Tab moves to the next control.
-class DbMemo : public QPlainTextEdit
+class DbMemo : public QPlainTextEdit, public FieldBound
 {
     Q_OBJECT
 
 public:
     explicit DbMemo(QWidget *parent = nullptr);
-
-    DataSource *dataSource() const;
-    void setDataSource(DataSource *source);
-    QString dataField() const;
-    void setDataField(const QString &name);
 
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length) { m_maxLength = length; }
@@ -45,7 +38,6 @@ private:
     bool beginEdit();
     int room() const;
 
-    FieldLink *m_link;
     int m_maxLength = 0;
     bool m_pending = false;
     bool m_loading = false;
