@@ -5,6 +5,7 @@
 #include "DataModuleLibrary.h"
 #include "Library.h"
 #include "LibraryGlobals.h"
+#include "LibraryScreens.h"
 #include "TF_Erro.h"
 
 #include <QAction>
@@ -345,6 +346,66 @@ private slots:
         F_Erro->Translate(nullptr, Error(QStringLiteral("ORA-03113: end-of-file on communication channel")));
         QCOMPARE(shown, QStringLiteral("ORA-03113: end-of-file on communication channel"));
         library::dbSync(m_host->handle());
+    }
+
+    // Modally, the screen opens only when the server's clock is within three hours of the
+    // local one; modeless screens open without the check.
+    void gatehouseScreenChecksTheClock_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("modal");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("2h59 ahead, modal") << (2 * 3600 + 59 * 60) << 1 << true;
+        QTest::newRow("3h01 behind, modal") << -(3 * 3600 + 60) << 1 << false;
+        QTest::newRow("3h01 ahead, modal flag in the low byte") << (3 * 3600 + 60) << 0x101 << false;
+        QTest::newRow("10h apart, modeless") << 36000 << 0x100 << true;
+    }
+
+    void gatehouseScreenChecksTheClock()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, modal);
+        QFETCH(bool, opens);
+        library::dbSync(m_host->handle());
+        m_db.setClockOffset(offset);
+        int made = 0;
+        setPortariaScreenFactory([&made] {
+            ++made;
+            return new QWidget;
+        });
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget *w = currentPortariaScreen(); w && w->isVisible()) {
+                shown = true;
+                w->close();
+            }
+        });
+        m_seam->clear();
+        library::exPortaria(modal);
+        QCoreApplication::processEvents();
+        QCOMPARE(made, 1);
+        QCOMPARE(shown, opens);
+        QCOMPARE(m_seam->lastText(), opens ? QString() : QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        if ((modal & 0xFF) != 0)
+            QVERIFY(!currentPortariaScreen()); // destroyed before returning
+        else
+            QVERIFY(currentPortariaScreen());
+        closeLibraryScreens();
+        setPortariaScreenFactory({});
+        m_db.setClockOffset(0);
+    }
+
+    void modelessScreensStayIndependent()
+    {
+        setPortariaScreenFactory([] { return new QWidget; });
+        library::exPortaria(0);
+        QWidget *first = currentPortariaScreen();
+        library::exPortaria(0);
+        QWidget *second = currentPortariaScreen();
+        QVERIFY(first && second && first != second);
+        QVERIFY(first->isVisible() && second->isVisible());
+        closeLibraryScreens();
+        setPortariaScreenFactory({});
     }
 
     // The grid layer's translation file: the second language section, or the only one.
