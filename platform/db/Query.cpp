@@ -323,11 +323,6 @@ Field &Query::fieldByName(const QString &name)
 // ---------------------------------------------------------------------------------------
 // Navigation
 
-void Query::requireBrowse() const
-{
-    requireOpen();
-}
-
 void Query::setCurrent(int row)
 {
     m_current = row;

@@ -167,7 +167,6 @@ private:
     };
 
     void requireOpen() const;
-    void requireBrowse() const;
     void fetchAll(DriverStatement &stmt, const TranslatedStatement &ts);
     void bindAll(DriverStatement &stmt, const TranslatedStatement &ts) const;
     void setCurrent(int row);

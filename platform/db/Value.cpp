@@ -188,11 +188,6 @@ bool Value::toBool() const
     }
 }
 
-QString Value::displayText() const
-{
-    return toString();
-}
-
 namespace {
 
 QString &shortDateFormatSlot()

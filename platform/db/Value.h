@@ -64,10 +64,6 @@ public:
     QByteArray toBytes() const;
     bool toBool() const;
 
-    // Text as the enterprise system shows it: numbers without a needless ".0", dates as
-    // dd/mm/yyyy with the time when there is one.
-    QString displayText() const;
-
     bool operator==(const Value &o) const;
     bool operator!=(const Value &o) const { return !(*this == o); }
 
