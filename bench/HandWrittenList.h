@@ -89,6 +89,19 @@ inline sqlite3 *openRaw(const QString &path)
     return db;
 }
 
+// The hand-written list prepared once on its own raw connection; false (with the reason
+// on stderr) when it does not prepare. The caller finalizes and closes both.
+inline bool prepareHandWrittenList(const QString &path, sqlite3 **db, sqlite3_stmt **st)
+{
+    *db = openRaw(path);
+    *st = nullptr;
+    const std::string sql = handWrittenList();
+    if (sqlite3_prepare_v3(*db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK)
+        return true;
+    std::fprintf(stderr, "hand-written list: %s\n", sqlite3_errmsg(*db));
+    return false;
+}
+
 // Prepared once, as a hand-written program keeps its statement; every run binds, steps and
 // keeps every cell.
 inline std::size_t rawList(sqlite3_stmt *st, const char *kind)

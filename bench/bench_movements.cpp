@@ -108,12 +108,9 @@ std::vector<std::pair<const char *, Check>> checksOf(const QString &database)
 
 bool engineAgainstRaw(const QString &path, const QString &database)
 {
-    sqlite3 *raw = bench::openRaw(path);
+    sqlite3 *raw = nullptr;
     sqlite3_stmt *st = nullptr;
-    const std::string sql = bench::handWrittenList();
-    if (sqlite3_prepare_v3(raw, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
-        SQLITE_OK) {
-        std::fprintf(stderr, "hand-written list: %s\n", sqlite3_errmsg(raw));
+    if (!bench::prepareHandWrittenList(path, &raw, &st)) {
         sqlite3_close(raw);
         return false;
     }

@@ -39,12 +39,10 @@ int main(int argc, char *argv[])
         [&] { statements += kdb::translateCached(text, kdb::Dialect::Sqlite)->statements.size(); },
         20000);
 
-    sqlite3 *raw = bench::openRaw(path);
+    sqlite3 *raw = nullptr;
     sqlite3_stmt *st = nullptr;
-    const std::string sql = bench::handWrittenList();
-    if (sqlite3_prepare_v3(raw, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) !=
-        SQLITE_OK) {
-        std::fprintf(stderr, "hand-written list: %s\n", sqlite3_errmsg(raw));
+    if (!bench::prepareHandWrittenList(path, &raw, &st)) {
+        sqlite3_close(raw);
         return 2;
     }
     std::size_t rows = 0;

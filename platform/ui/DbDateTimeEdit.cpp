@@ -35,13 +35,7 @@ void DbDateTimeEdit::updateRecord()
 
 bool DbDateTimeEdit::beginTyping()
 {
-    if (!m_link->canModify()) {
-        beep();
-        return false;
-    }
-    bool editing = false;
-    guarded(this, [&] { editing = m_link->isEditing() || m_link->edit(); });
-    return editing;
+    return m_link->beginTyping();
 }
 
 } // namespace kui

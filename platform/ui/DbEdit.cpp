@@ -91,16 +91,8 @@ void DbEdit::keyPressEvent(QKeyEvent *event)
         guarded(this, [&] { onKeyDown(this, key, event->modifiers()); });
     if (key == 0)
         return;
-    if (!isReadOnly() && changesText(event)) {
-        if (!m_link->canModify()) {
-            beep();
-            return;
-        }
-        bool editing = false;
-        guarded(this, [&] { editing = m_link->isEditing() || m_link->edit(); });
-        if (!editing)
-            return;
-    }
+    if (!isReadOnly() && changesText(event) && !m_link->beginTyping())
+        return;
     QLineEdit::keyPressEvent(event);
 }
 

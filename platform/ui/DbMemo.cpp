@@ -50,17 +50,6 @@ int DbMemo::room() const
     return m_maxLength - int(toPlainText().size()) + int(textCursor().selectedText().size());
 }
 
-bool DbMemo::beginEdit()
-{
-    if (!m_link->canModify()) {
-        beep();
-        return false;
-    }
-    bool editing = false;
-    guarded(this, [&] { editing = m_link->isEditing() || m_link->edit(); });
-    return editing;
-}
-
 void DbMemo::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -71,7 +60,7 @@ void DbMemo::keyPressEvent(QKeyEvent *event)
     if (!isReadOnly() && (inserts || deletes)) {
         if (inserts && room() < 1)
             return;
-        if (!beginEdit())
+        if (!m_link->beginTyping())
             return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -79,7 +68,7 @@ void DbMemo::keyPressEvent(QKeyEvent *event)
 
 void DbMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (isReadOnly() || !source->hasText() || !beginEdit())
+    if (isReadOnly() || !source->hasText() || !m_link->beginTyping())
         return;
     textCursor().insertText(source->text().left(std::max(0, room())));
 }

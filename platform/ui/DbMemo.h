@@ -35,7 +35,6 @@ protected:
 private:
     datacontrol::FocusState m_focus;
     void load(bool keepPending);
-    bool beginEdit();
     int room() const;
 
     int m_maxLength = 0;

@@ -1,6 +1,8 @@
 #include "FieldLink.h"
 
 #include "DataSource.h"
+#include "Guard.h"
+#include "MessageBoxes.h"
 
 #include "Query.h"
 
@@ -72,6 +74,17 @@ bool FieldLink::canModify() const
 bool FieldLink::edit()
 {
     return field() && m_source->edit();
+}
+
+bool FieldLink::beginTyping()
+{
+    if (!canModify()) {
+        beep();
+        return false;
+    }
+    bool editing = false;
+    guarded(parent(), [&] { editing = isEditing() || edit(); });
+    return editing;
 }
 
 void FieldLink::write(const kdb::Value &value)

@@ -39,6 +39,10 @@ public:
     bool canModify() const;
     // Puts the record in edit state; false when it cannot be.
     bool edit();
+    // Before a keystroke changes the control's text: beeps when the field cannot be
+    // changed, otherwise puts the record in edit state (an error there reaches the error
+    // handler). True when the keystroke may go on.
+    bool beginTyping();
     // Writes into the field (editing first). Throws the query's conversion and usage errors.
     void write(const kdb::Value &value);
 
