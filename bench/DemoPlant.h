@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DemoGenerator.h"
-#include "EnterpriseDb.h"
-#include "SqliteConnection.h"
+#include "enterprise/demo/DemoGenerator.h"
+#include "enterprise/EnterpriseDb.h"
+#include "enterprise/SqliteConnection.h"
 
-#include "Database.h"
+#include "db/Database.h"
 
 #include <QDate>
 #include <QDir>

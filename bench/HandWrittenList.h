@@ -2,9 +2,9 @@
 
 #include "DemoPlant.h"
 
-#include "EnterpriseNames.h"
+#include "enterprise/EnterpriseNames.h"
 
-#include "Value.h"
+#include "db/Value.h"
 
 #include <QCoreApplication>
 #include <QDir>

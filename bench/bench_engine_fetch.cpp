@@ -2,10 +2,10 @@
 // bind, fetch into fields) against the same statement through the raw sqlite3 C API.
 #include "BenchUtil.h"
 
-#include "EnterpriseDb.h"
+#include "enterprise/EnterpriseDb.h"
 
-#include "Database.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "db/Query.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,11 +3,11 @@
 // demand, so 100 000 rows should cost about what 1 000 do. The query is read before the
 // clock starts; what is timed is the grid's own work.
 #include "BenchUtil.h"
-#include "TestDatabase.h"
+#include "tests/ui/TestDatabase.h"
 
-#include "DataSource.h"
-#include "DbTableView.h"
-#include "GridSuite.h"
+#include "ui/DataSource.h"
+#include "ui/DbTableView.h"
+#include "ui/GridSuite.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -5,10 +5,10 @@
 #include "DemoPlant.h"
 #include "HandWrittenList.h"
 
-#include "EnterpriseNames.h"
-#include "MovementStatements.h"
+#include "enterprise/EnterpriseNames.h"
+#include "gatehouse/MovementStatements.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QDir>
 #include <QGuiApplication>

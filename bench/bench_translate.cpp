@@ -4,9 +4,9 @@
 #include "HandWrittenList.h"
 
 #include "BenchUtil.h"
-#include "MovementStatements.h"
+#include "gatehouse/MovementStatements.h"
 
-#include "OracleDialect.h"
+#include "db/OracleDialect.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

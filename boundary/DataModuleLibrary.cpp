@@ -1,11 +1,11 @@
-#include "DataModuleLibrary.h"
+#include "boundary/DataModuleLibrary.h"
 
-#include "ConnectionParameters.h"
-#include "DbError.h"
-#include "GridLocalizer.h"
-#include "InstallationSettings.h"
-#include "Query.h"
-#include "TranslationDispatcher.h"
+#include "db/ConnectionParameters.h"
+#include "db/DbError.h"
+#include "ui/GridLocalizer.h"
+#include "format/InstallationSettings.h"
+#include "db/Query.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "LibraryGlobals.h"
+#include "boundary/LibraryGlobals.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "TF_Erro.h"
+#include "boundary/TF_Erro.h"
 
-#include "DbError.h"
-#include "Guard.h"
-#include "Query.h"
+#include "db/DbError.h"
+#include "ui/Guard.h"
+#include "db/Query.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "U_KERVO.h"
+#include "boundary/U_KERVO.h"
 
-#include "DbError.h"
-#include "Query.h"
+#include "db/DbError.h"
+#include "db/Query.h"
 
 #include <QRegularExpression>
 

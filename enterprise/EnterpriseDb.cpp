@@ -1,9 +1,9 @@
-#include "EnterpriseDb.h"
+#include "enterprise/EnterpriseDb.h"
 
-#include "EnterpriseNames.h"
+#include "enterprise/EnterpriseNames.h"
 #include "SchemaSql.h"
-#include "SqliteConnection.h"
-#include "SqliteError.h"
+#include "enterprise/SqliteConnection.h"
+#include "enterprise/SqliteError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Secrets.h"
+#include "enterprise/Secrets.h"
 
 #include <QList>
 #include <QString>

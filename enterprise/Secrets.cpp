@@ -1,4 +1,4 @@
-#include "Secrets.h"
+#include "enterprise/Secrets.h"
 
 #include <sodium.h>
 

@@ -1,6 +1,6 @@
-#include "SqliteConnection.h"
+#include "enterprise/SqliteConnection.h"
 
-#include "SqliteError.h"
+#include "enterprise/SqliteError.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqliteStatement.h"
+#include "enterprise/SqliteStatement.h"
 
 #include <QString>
 #include <QVariant>

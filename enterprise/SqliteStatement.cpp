@@ -1,7 +1,7 @@
-#include "SqliteStatement.h"
+#include "enterprise/SqliteStatement.h"
 
-#include "DayNumber.h"
-#include "SqliteError.h"
+#include "enterprise/DayNumber.h"
+#include "enterprise/SqliteError.h"
 
 #include <sqlite3.h>
 

@@ -1,12 +1,12 @@
-#include "C_Form5.h"
+#include "framework/C_Form5.h"
 
-#include "EnterKeyRule.h"
+#include "framework/EnterKeyRule.h"
 
-#include "Guard.h"
-#include "Look.h"
-#include "PopupMenu.h"
-#include "SpeedButton.h"
-#include "ToolBar.h"
+#include "ui/Guard.h"
+#include "ui/Look.h"
+#include "ui/PopupMenu.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
 
 #include <QCoreApplication>
 #include <QShowEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "C_Global_Form5.h"
+#include "framework/C_Global_Form5.h"
 
 class QAction;
 

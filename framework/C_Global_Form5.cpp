@@ -1,9 +1,9 @@
-#include "C_Global_Form5.h"
+#include "framework/C_Global_Form5.h"
 
-#include "ToolBarStrip.h"
+#include "framework/ToolBarStrip.h"
 
-#include "Look.h"
-#include "ToolBar.h"
+#include "ui/Look.h"
+#include "ui/ToolBar.h"
 
 #include <QGuiApplication>
 #include <QScreen>

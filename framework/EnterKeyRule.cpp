@@ -1,7 +1,7 @@
-#include "EnterKeyRule.h"
+#include "framework/EnterKeyRule.h"
 
-#include "DbGrid.h"
-#include "Form.h"
+#include "ui/DbGrid.h"
+#include "ui/Form.h"
 
 #include <QPlainTextEdit>
 #include <QTextEdit>

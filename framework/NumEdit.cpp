@@ -1,10 +1,10 @@
-#include "NumEdit.h"
+#include "framework/NumEdit.h"
 
-#include "NumEditRules.h"
+#include "framework/NumEditRules.h"
 
-#include "FormatSettings.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
+#include "format/FormatSettings.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
 #include <QKeyEvent>
 #include <QPainter>

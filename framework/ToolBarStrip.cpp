@@ -1,7 +1,7 @@
-#include "ToolBarStrip.h"
+#include "framework/ToolBarStrip.h"
 
-#include "Look.h"
-#include "ToolBar.h"
+#include "ui/Look.h"
+#include "ui/ToolBar.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
-#include "MovementPhoto.h"
+#include "gatehouse/MovementPhoto.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <QCoreApplication>
 

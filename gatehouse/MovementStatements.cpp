@@ -1,4 +1,4 @@
-#include "MovementStatements.h"
+#include "gatehouse/MovementStatements.h"
 
 namespace MovementStatements {
 

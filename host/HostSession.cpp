@@ -1,8 +1,8 @@
 #include "HostSession.h"
 
-#include "ConnectionParameters.h"
-#include "DbError.h"
-#include "Query.h"
+#include "db/ConnectionParameters.h"
+#include "db/DbError.h"
+#include "db/Query.h"
 
 #include <QRegularExpression>
 

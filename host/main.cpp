@@ -4,9 +4,9 @@
 // through its three functions.
 #include "HostSession.h"
 
-#include "InstallationSettings.h"
+#include "format/InstallationSettings.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

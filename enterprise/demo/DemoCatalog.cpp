@@ -1,4 +1,4 @@
-#include "DemoCatalog.h"
+#include "enterprise/demo/DemoCatalog.h"
 
 namespace enterprise::demo {
 

@@ -1,10 +1,10 @@
-#include "DemoGenerator.h"
+#include "enterprise/demo/DemoGenerator.h"
 
-#include "DayNumber.h"
-#include "DemoCatalog.h"
-#include "DemoPictures.h"
-#include "EnterpriseNames.h"
-#include "SqliteConnection.h"
+#include "enterprise/DayNumber.h"
+#include "enterprise/demo/DemoCatalog.h"
+#include "enterprise/demo/DemoPictures.h"
+#include "enterprise/EnterpriseNames.h"
+#include "enterprise/SqliteConnection.h"
 
 #include <algorithm>
 

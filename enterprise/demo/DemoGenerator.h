@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DemoRandom.h"
+#include "enterprise/demo/DemoRandom.h"
 
 #include <QDate>
 #include <QList>

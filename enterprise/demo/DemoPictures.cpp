@@ -1,4 +1,4 @@
-#include "DemoPictures.h"
+#include "enterprise/demo/DemoPictures.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "DemoSettings.h"
+#include "enterprise/demo/DemoSettings.h"
 
-#include "InstallationSettings.h"
-#include "Secrets.h"
+#include "format/InstallationSettings.h"
+#include "enterprise/Secrets.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,10 +1,10 @@
 // kervo-demo: builds an enterprise database with a demo plant for the run command, the
 // tests and the benchmarks. Passwords come from the installation settings file, which is
 // created with random ones when missing; none is ever printed.
-#include "DemoGenerator.h"
-#include "EnterpriseDb.h"
-#include "DemoSettings.h"
-#include "SqliteConnection.h"
+#include "enterprise/demo/DemoGenerator.h"
+#include "enterprise/EnterpriseDb.h"
+#include "enterprise/demo/DemoSettings.h"
+#include "enterprise/SqliteConnection.h"
 
 #include <QCommandLineParser>
 #include <QDir>

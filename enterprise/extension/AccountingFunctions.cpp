@@ -1,8 +1,8 @@
-#include "AccountingFunctions.h"
+#include "enterprise/extension/AccountingFunctions.h"
 
-#include "FunctionCall.h"
-#include "FunctionError.h"
-#include "Statement.h"
+#include "enterprise/extension/FunctionCall.h"
+#include "enterprise/extension/FunctionError.h"
+#include "enterprise/extension/Statement.h"
 
 namespace enterprise::ext {
 

@@ -1,4 +1,4 @@
-#include "ErrorMessages.h"
+#include "enterprise/extension/ErrorMessages.h"
 
 #include <QStringList>
 

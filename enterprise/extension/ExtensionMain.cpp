@@ -3,9 +3,9 @@
 #include <sqlite3ext.h>
 SQLITE_EXTENSION_INIT1
 
-#include "AccountingFunctions.h"
-#include "PackageFunctions.h"
-#include "SessionFunctions.h"
+#include "enterprise/extension/AccountingFunctions.h"
+#include "enterprise/extension/PackageFunctions.h"
+#include "enterprise/extension/SessionFunctions.h"
 
 #include <sodium.h>
 

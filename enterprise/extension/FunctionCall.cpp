@@ -1,6 +1,6 @@
-#include "FunctionCall.h"
+#include "enterprise/extension/FunctionCall.h"
 
-#include "FunctionError.h"
+#include "enterprise/extension/FunctionError.h"
 
 #include <cmath>
 

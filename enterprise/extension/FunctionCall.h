@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionState.h"
-#include "ExtensionApi.h"
+#include "enterprise/extension/ConnectionState.h"
+#include "enterprise/extension/ExtensionApi.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "FunctionRegistry.h"
+#include "enterprise/extension/FunctionRegistry.h"
 
-#include "FunctionCall.h"
-#include "FunctionError.h"
+#include "enterprise/extension/FunctionCall.h"
+#include "enterprise/extension/FunctionError.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
-#include "PackageFunctions.h"
+#include "enterprise/extension/PackageFunctions.h"
 
-#include "ErrorMessages.h"
-#include "FunctionCall.h"
-#include "Statement.h"
+#include "enterprise/extension/ErrorMessages.h"
+#include "enterprise/extension/FunctionCall.h"
+#include "enterprise/extension/Statement.h"
 
 #include <QStringList>
 

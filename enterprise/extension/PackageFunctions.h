@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FunctionRegistry.h"
+#include "enterprise/extension/FunctionRegistry.h"
 
 #include <span>
 

@@ -1,10 +1,10 @@
-#include "SessionFunctions.h"
+#include "enterprise/extension/SessionFunctions.h"
 
-#include "DayNumber.h"
-#include "EnterpriseNames.h"
-#include "FunctionCall.h"
-#include "FunctionError.h"
-#include "Statement.h"
+#include "enterprise/DayNumber.h"
+#include "enterprise/EnterpriseNames.h"
+#include "enterprise/extension/FunctionCall.h"
+#include "enterprise/extension/FunctionError.h"
+#include "enterprise/extension/Statement.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "Statement.h"
+#include "enterprise/extension/Statement.h"
 
-#include "FunctionError.h"
+#include "enterprise/extension/FunctionError.h"
 
 namespace enterprise::ext {
 

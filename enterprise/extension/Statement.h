@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExtensionApi.h"
+#include "enterprise/extension/ExtensionApi.h"
 
 #include <QString>
 

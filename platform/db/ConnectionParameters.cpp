@@ -1,4 +1,4 @@
-#include "ConnectionParameters.h"
+#include "db/ConnectionParameters.h"
 
 namespace kdb {
 

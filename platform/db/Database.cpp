@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "db/Database.h"
 
-#include "DbError.h"
-#include "Query.h"
-#include "StatementCache.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/StatementCache.h"
 
 #include <algorithm>
 

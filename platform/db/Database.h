@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ConnectionParameters.h"
-#include "Driver.h"
-#include "Session.h"
+#include "db/ConnectionParameters.h"
+#include "db/Driver.h"
+#include "db/Session.h"
 
 #include <QString>
 #include <QStringList>

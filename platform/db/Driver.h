@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OracleDialect.h"
-#include "Value.h"
+#include "db/OracleDialect.h"
+#include "db/Value.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "Execution.h"
+#include "db/Execution.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 namespace kdb {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Database.h"
-#include "OracleDialect.h"
-#include "StatementCache.h"
+#include "db/Database.h"
+#include "db/OracleDialect.h"
+#include "db/StatementCache.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "OracleDialect.h"
+#include "db/OracleDialect.h"
 
-#include "DbError.h"
-#include "OracleParser.h"
-#include "OracleTokenizer.h"
-#include "SqliteWriter.h"
+#include "db/DbError.h"
+#include "db/oracle/OracleParser.h"
+#include "db/oracle/OracleTokenizer.h"
+#include "db/sqlite/SqliteWriter.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
-#include "Query.h"
+#include "db/Query.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "Execution.h"
-#include "Session.h"
-#include "UpdateSql.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Execution.h"
+#include "db/Session.h"
+#include "db/UpdateSql.h"
 
 #include <algorithm>
 #include <map>

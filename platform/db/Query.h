@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Driver.h"
-#include "Value.h"
+#include "db/Driver.h"
+#include "db/Value.h"
 
 #include <QObject>
 #include <QString>

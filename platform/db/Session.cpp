@@ -1,6 +1,6 @@
-#include "Session.h"
+#include "db/Session.h"
 
-#include "Database.h"
+#include "db/Database.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "StatementCache.h"
+#include "db/StatementCache.h"
 
 namespace kdb {
 

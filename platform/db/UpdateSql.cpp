@@ -1,8 +1,8 @@
-#include "UpdateSql.h"
+#include "db/UpdateSql.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "Execution.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Execution.h"
 
 namespace kdb {
 

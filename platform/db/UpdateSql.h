@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QStringList>
 

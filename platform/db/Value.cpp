@@ -1,6 +1,6 @@
-#include "Value.h"
+#include "db/Value.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <QLocale>
 #include <QRegularExpression>

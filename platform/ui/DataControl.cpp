@@ -1,6 +1,6 @@
-#include "DataControl.h"
+#include "ui/DataControl.h"
 
-#include "Guard.h"
+#include "ui/Guard.h"
 
 #include <QLineEdit>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "DataSource.h"
+#include "ui/DataSource.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 namespace kui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Query.h"
-#include "Value.h"
+#include "db/Query.h"
+#include "db/Value.h"
 
 #include <QObject>
 #include <QPointer>

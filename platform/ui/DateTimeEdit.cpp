@@ -1,9 +1,9 @@
-#include "DateTimeEdit.h"
+#include "ui/DateTimeEdit.h"
 
-#include "DataControl.h"
-#include "Guard.h"
+#include "ui/DataControl.h"
+#include "ui/Guard.h"
 
-#include "Value.h"
+#include "db/Value.h"
 
 #include <QKeyEvent>
 

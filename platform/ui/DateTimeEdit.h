@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataControl.h"
+#include "ui/DataControl.h"
 
 #include <QDateTime>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldBound.h"
+#include "ui/FieldBound.h"
 
 #include <QCheckBox>
 

@@ -1,9 +1,9 @@
-#include "DbComboBox.h"
+#include "ui/DbComboBox.h"
 
-#include "DataControl.h"
-#include "FieldLink.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
+#include "ui/DataControl.h"
+#include "ui/FieldLink.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
 #include <QLineEdit>
 

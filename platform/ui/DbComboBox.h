@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataControl.h"
-#include "FieldBound.h"
+#include "ui/DataControl.h"
+#include "ui/FieldBound.h"
 
 #include <QComboBox>
 

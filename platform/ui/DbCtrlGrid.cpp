@@ -1,10 +1,10 @@
-#include "DbCtrlGrid.h"
+#include "ui/DbCtrlGrid.h"
 
-#include "DataSource.h"
-#include "Guard.h"
-#include "Look.h"
+#include "ui/DataSource.h"
+#include "ui/Guard.h"
+#include "ui/Look.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

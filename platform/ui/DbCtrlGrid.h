@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSource.h"
+#include "ui/DataSource.h"
 
 #include <QFrame>
 #include <QPointer>

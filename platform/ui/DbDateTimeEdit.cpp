@@ -1,8 +1,8 @@
-#include "DbDateTimeEdit.h"
+#include "ui/DbDateTimeEdit.h"
 
-#include "FieldLink.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
+#include "ui/FieldLink.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
 namespace kui {
 

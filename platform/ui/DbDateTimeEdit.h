@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTimeEdit.h"
-#include "FieldBound.h"
+#include "ui/DateTimeEdit.h"
+#include "ui/FieldBound.h"
 
 namespace kui {
 

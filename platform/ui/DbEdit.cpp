@@ -1,12 +1,12 @@
-#include "DbEdit.h"
+#include "ui/DbEdit.h"
 
-#include "DataControl.h"
-#include "DisplayFormat.h"
-#include "FieldLink.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
+#include "ui/DataControl.h"
+#include "format/DisplayFormat.h"
+#include "ui/FieldLink.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QKeyEvent>
 #include <QValidator>

@@ -1,12 +1,12 @@
-#include "DbGrid.h"
+#include "ui/DbGrid.h"
 
-#include "DataSource.h"
-#include "GridCellDelegate.h"
-#include "GridHeaderView.h"
-#include "Look.h"
-#include "QueryTableModel.h"
+#include "ui/DataSource.h"
+#include "ui/GridCellDelegate.h"
+#include "ui/GridHeaderView.h"
+#include "ui/Look.h"
+#include "ui/QueryTableModel.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueryView.h"
+#include "ui/QueryView.h"
 
 namespace kui {
 

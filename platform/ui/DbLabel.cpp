@@ -1,9 +1,9 @@
-#include "DbLabel.h"
+#include "ui/DbLabel.h"
 
-#include "DisplayFormat.h"
-#include "FieldLink.h"
+#include "format/DisplayFormat.h"
+#include "ui/FieldLink.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 namespace kui {
 

@@ -1,12 +1,12 @@
-#include "DbLookupComboBox.h"
+#include "ui/DbLookupComboBox.h"
 
-#include "DataSource.h"
-#include "DisplayFormat.h"
-#include "FieldLink.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
+#include "ui/DataSource.h"
+#include "format/DisplayFormat.h"
+#include "ui/FieldLink.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 namespace kui {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSource.h"
-#include "FieldBound.h"
-#include "Value.h"
+#include "ui/DataSource.h"
+#include "ui/FieldBound.h"
+#include "db/Value.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "DbNavigator.h"
+#include "ui/DbNavigator.h"
 
-#include "DataSource.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
+#include "ui/DataSource.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

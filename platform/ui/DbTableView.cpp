@@ -1,11 +1,11 @@
-#include "DbTableView.h"
+#include "ui/DbTableView.h"
 
-#include "GridCellDelegate.h"
-#include "GridHeaderView.h"
-#include "GridLocalizer.h"
-#include "Guard.h"
-#include "Look.h"
-#include "QueryTableModel.h"
+#include "ui/GridCellDelegate.h"
+#include "ui/GridHeaderView.h"
+#include "ui/GridLocalizer.h"
+#include "ui/Guard.h"
+#include "ui/Look.h"
+#include "ui/QueryTableModel.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridBand.h"
-#include "QueryView.h"
+#include "ui/GridBand.h"
+#include "ui/QueryView.h"
 
 #include <functional>
 

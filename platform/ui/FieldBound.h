@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLink.h"
+#include "ui/FieldLink.h"
 
 #include <QString>
 

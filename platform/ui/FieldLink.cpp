@@ -1,10 +1,10 @@
-#include "FieldLink.h"
+#include "ui/FieldLink.h"
 
-#include "DataSource.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
+#include "ui/DataSource.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 namespace kui {
 

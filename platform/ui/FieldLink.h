@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSource.h"
-#include "Value.h"
+#include "ui/DataSource.h"
+#include "db/Value.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "Form.h"
+#include "ui/Form.h"
 
-#include "Guard.h"
-#include "Look.h"
-#include "MessageBoxes.h"
-#include "PopupMenu.h"
+#include "ui/Guard.h"
+#include "ui/Look.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PopupMenu.h"
 
 #include <QApplication>
 #include <QCloseEvent>

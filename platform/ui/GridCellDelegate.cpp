@@ -1,7 +1,7 @@
-#include "GridCellDelegate.h"
+#include "ui/GridCellDelegate.h"
 
-#include "Guard.h"
-#include "Look.h"
+#include "ui/Guard.h"
+#include "ui/Look.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

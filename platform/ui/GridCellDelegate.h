@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellDrawInfo.h"
+#include "ui/CellDrawInfo.h"
 
 #include <QStyledItemDelegate>
 

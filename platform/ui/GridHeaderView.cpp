@@ -1,6 +1,6 @@
-#include "GridHeaderView.h"
+#include "ui/GridHeaderView.h"
 
-#include "Look.h"
+#include "ui/Look.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridBand.h"
-#include "GridColumn.h"
+#include "ui/GridBand.h"
+#include "ui/GridColumn.h"
 
 #include <QHeaderView>
 

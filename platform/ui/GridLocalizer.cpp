@@ -1,4 +1,4 @@
-#include "GridLocalizer.h"
+#include "ui/GridLocalizer.h"
 
 #include <QFile>
 #include <QStringConverter>

@@ -1,7 +1,7 @@
-#include "GridSuite.h"
+#include "ui/GridSuite.h"
 
-#include "GridLocalizer.h"
-#include "Look.h"
+#include "ui/GridLocalizer.h"
+#include "ui/Look.h"
 
 namespace kui {
 

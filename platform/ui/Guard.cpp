@@ -1,8 +1,8 @@
-#include "Guard.h"
+#include "ui/Guard.h"
 
-#include "MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <utility>
 

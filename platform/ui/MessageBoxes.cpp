@@ -1,6 +1,6 @@
-#include "MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
-#include "Guard.h"
+#include "ui/Guard.h"
 
 #include <QApplication>
 #include <QCoreApplication>

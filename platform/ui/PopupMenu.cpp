@@ -1,6 +1,6 @@
-#include "PopupMenu.h"
+#include "ui/PopupMenu.h"
 
-#include "Look.h"
+#include "ui/Look.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -1,9 +1,9 @@
-#include "QueryTableModel.h"
+#include "ui/QueryTableModel.h"
 
-#include "DataSource.h"
-#include "DisplayFormat.h"
+#include "ui/DataSource.h"
+#include "format/DisplayFormat.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 namespace kui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSource.h"
-#include "GridColumn.h"
+#include "ui/DataSource.h"
+#include "ui/GridColumn.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,12 +1,12 @@
-#include "QueryView.h"
+#include "ui/QueryView.h"
 
-#include "DataSource.h"
-#include "GridCellDelegate.h"
-#include "GridHeaderView.h"
-#include "Guard.h"
-#include "QueryTableModel.h"
+#include "ui/DataSource.h"
+#include "ui/GridCellDelegate.h"
+#include "ui/GridHeaderView.h"
+#include "ui/Guard.h"
+#include "ui/QueryTableModel.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSource.h"
-#include "CellDrawInfo.h"
-#include "GridColumn.h"
+#include "ui/DataSource.h"
+#include "ui/CellDrawInfo.h"
+#include "ui/GridColumn.h"
 
 #include <QPointer>
 #include <QTableView>

@@ -1,6 +1,6 @@
-#include "SpeedButton.h"
+#include "ui/SpeedButton.h"
 
-#include "Look.h"
+#include "ui/Look.h"
 
 #include <QIcon>
 #include <QPainter>

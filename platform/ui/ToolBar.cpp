@@ -1,6 +1,6 @@
-#include "ToolBar.h"
+#include "ui/ToolBar.h"
 
-#include "Look.h"
+#include "ui/Look.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

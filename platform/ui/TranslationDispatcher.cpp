@@ -1,4 +1,4 @@
-#include "TranslationDispatcher.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EnterpriseFixture.h"
+#include "tests/support/EnterpriseFixture.h"
 
-#include "Database.h"
+#include "db/Database.h"
 
 #include <QFile>
 #include <QString>

@@ -2,21 +2,21 @@
 // shared routines and the error dialog, on a real enterprise database.
 #include "BoundaryFixture.h"
 
-#include "DataModuleLibrary.h"
-#include "Library.h"
-#include "LibraryGlobals.h"
-#include "LibraryScreens.h"
-#include "TF_Erro.h"
+#include "boundary/DataModuleLibrary.h"
+#include "library/Library.h"
+#include "boundary/LibraryGlobals.h"
+#include "library/LibraryScreens.h"
+#include "boundary/TF_Erro.h"
 
 #include <QAction>
-#include "U_KERVO.h"
+#include "boundary/U_KERVO.h"
 
-#include "DbError.h"
-#include "GridLocalizer.h"
-#include "Guard.h"
-#include "Query.h"
-#include "RecordingDialogSeam.h"
-#include "TranslationDispatcher.h"
+#include "db/DbError.h"
+#include "ui/GridLocalizer.h"
+#include "ui/Guard.h"
+#include "db/Query.h"
+#include "ui/testing/RecordingDialogSeam.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QApplication>
 #include <QBuffer>

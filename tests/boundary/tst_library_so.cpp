@@ -1,10 +1,10 @@
 // The library as the host sees it: loaded with dlopen by the host's own code, driven
 // through its three exported functions.
 #include "BoundaryFixture.h"
-#include "HostSession.h"
+#include "host/HostSession.h"
 
-#include "DbError.h"
-#include "Query.h"
+#include "db/DbError.h"
+#include "db/Query.h"
 
 #include <QApplication>
 #include <QProcess>

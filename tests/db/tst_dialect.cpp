@@ -1,10 +1,10 @@
 // The Oracle dialect: statements written as the system writes them, translated for SQLite
 // and run on small fixtures with the runtime registered; results are compared with what
 // Oracle returns for them.
-#include "MovementStatements.h"
+#include "gatehouse/MovementStatements.h"
 
-#include "DbError.h"
-#include "OracleDialect.h"
+#include "db/DbError.h"
+#include "db/OracleDialect.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // The database engine on a real enterprise database: connections, queries, fields, edit
 // states and cached updates.
-#include "EnterpriseDb.h"
+#include "enterprise/EnterpriseDb.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "Query.h"
-#include "UpdateSql.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/UpdateSql.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
 // Every statement text the library runs, translated for SQLite and prepared on a fresh
 // enterprise database: a construct the translator refuses, or an object, column or
 // function the enterprise database lacks, shows here rather than on a screen.
-#include "EnterpriseFixture.h"
-#include "MovementStatements.h"
+#include "tests/support/EnterpriseFixture.h"
+#include "gatehouse/MovementStatements.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "OracleDialect.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/OracleDialect.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The demo plant generator at small sizes: same seed, same plant; the plant has what the
 // gatehouse needs to show; the command keeps its passwords in the settings file.
-#include "DayNumber.h"
-#include "DemoGenerator.h"
-#include "EnterpriseDb.h"
-#include "EnterpriseFixture.h"
-#include "SqliteConnection.h"
+#include "enterprise/DayNumber.h"
+#include "enterprise/demo/DemoGenerator.h"
+#include "enterprise/EnterpriseDb.h"
+#include "tests/support/EnterpriseFixture.h"
+#include "enterprise/SqliteConnection.h"
 
 #include <QCryptographicHash>
 #include <QImage>

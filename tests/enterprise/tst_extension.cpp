@@ -1,7 +1,7 @@
 // The enterprise extension on a fresh database, through raw SQLite connections.
-#include "DayNumber.h"
-#include "EnterpriseFixture.h"
-#include "SqliteError.h"
+#include "enterprise/DayNumber.h"
+#include "tests/support/EnterpriseFixture.h"
+#include "enterprise/SqliteError.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The enterprise schema carries the gatehouse's statements: each one, written as the
 // translator hands it to SQLite, prepares against a fresh database with the extension.
-#include "EnterpriseFixture.h"
-#include "SqliteError.h"
+#include "tests/support/EnterpriseFixture.h"
+#include "enterprise/SqliteError.h"
 
 #include <QtTest>
 

@@ -1,15 +1,15 @@
-#include "C_Form5.h"
-#include "C_Global_Form5.h"
+#include "framework/C_Form5.h"
+#include "framework/C_Global_Form5.h"
 
-#include "TestDatabase.h"
+#include "tests/ui/TestDatabase.h"
 
-#include "DataSource.h"
-#include "DbGrid.h"
-#include "MessageBoxes.h"
-#include "PopupMenu.h"
-#include "SpeedButton.h"
-#include "ToolBar.h"
-#include "TranslationDispatcher.h"
+#include "ui/DataSource.h"
+#include "ui/DbGrid.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PopupMenu.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QApplication>
 #include <QLineEdit>

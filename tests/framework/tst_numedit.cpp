@@ -1,7 +1,7 @@
-#include "NumEdit.h"
-#include "NumEditRules.h"
+#include "framework/NumEdit.h"
+#include "framework/NumEditRules.h"
 
-#include "RecordingDialogSeam.h"
+#include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "EnterpriseFixture.h"
+#include "tests/support/EnterpriseFixture.h"
 
-#include "Database.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "db/Query.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The gatehouse list query on a small plant: which movements it lists for a window, a
 // company, pending or all and a plate; what its display columns read; how it sorts.
 #include "GatehouseDb.h"
-#include "MovementStatements.h"
+#include "gatehouse/MovementStatements.h"
 
 #include <QtTest>
 

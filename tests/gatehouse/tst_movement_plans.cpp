@@ -2,13 +2,13 @@
 // and each uses the indexes meant for it. Proven on a fresh database, whose
 // statistics stand for a plant of a million movements, and on an analysed demo plant.
 #include "GatehouseDb.h"
-#include "MovementStatements.h"
+#include "gatehouse/MovementStatements.h"
 
-#include "DemoGenerator.h"
-#include "EnterpriseDb.h"
-#include "SqliteConnection.h"
+#include "enterprise/demo/DemoGenerator.h"
+#include "enterprise/EnterpriseDb.h"
+#include "enterprise/SqliteConnection.h"
 
-#include "OracleDialect.h"
+#include "db/OracleDialect.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -2,11 +2,11 @@
 // look-ups the screens run, the photograph statements and decoding, and the one pending
 // movement per plate that the enterprise database guarantees.
 #include "GatehouseDb.h"
-#include "MovementPhoto.h"
-#include "MovementStatements.h"
+#include "gatehouse/MovementPhoto.h"
+#include "gatehouse/MovementStatements.h"
 
-#include "DbError.h"
-#include "UpdateSql.h"
+#include "db/DbError.h"
+#include "db/UpdateSql.h"
 
 #include <QBuffer>
 #include <QImage>

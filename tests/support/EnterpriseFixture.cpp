@@ -1,8 +1,8 @@
 #include "EnterpriseFixture.h"
 
-#include "EnterpriseDb.h"
-#include "EnterpriseNames.h"
-#include "SqliteError.h"
+#include "enterprise/EnterpriseDb.h"
+#include "enterprise/EnterpriseNames.h"
+#include "enterprise/SqliteError.h"
 
 #include <QDir>
 

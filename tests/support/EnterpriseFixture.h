@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FixtureRows.h"
-#include "SqliteConnection.h"
+#include "enterprise/SqliteConnection.h"
 
 #include <QByteArray>
 #include <QString>

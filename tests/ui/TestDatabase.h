@@ -1,10 +1,10 @@
 #pragma once
 
-#include "EnterpriseFixture.h"
+#include "tests/support/EnterpriseFixture.h"
 
-#include "Database.h"
-#include "Query.h"
-#include "UpdateSql.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/UpdateSql.h"
 
 #include <memory>
 

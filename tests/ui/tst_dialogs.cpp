@@ -1,12 +1,12 @@
-#include "DbNavigator.h"
-#include "GridLocalizer.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
-#include "RecordingDialogSeam.h"
-#include "TranslationDispatcher.h"
-#include "WaitCursor.h"
+#include "ui/DbNavigator.h"
+#include "ui/GridLocalizer.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
+#include "ui/testing/RecordingDialogSeam.h"
+#include "ui/TranslationDispatcher.h"
+#include "ui/WaitCursor.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "DisplayFormat.h"
-#include "FormatSettings.h"
+#include "format/DisplayFormat.h"
+#include "format/FormatSettings.h"
 
 #include <QTest>
 

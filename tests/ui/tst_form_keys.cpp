@@ -1,8 +1,8 @@
-#include "Form.h"
-#include "MessageBoxes.h"
-#include "PopupMenu.h"
-#include "SpeedButton.h"
-#include "TranslationDispatcher.h"
+#include "ui/Form.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PopupMenu.h"
+#include "ui/SpeedButton.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QApplication>
 #include <QLineEdit>

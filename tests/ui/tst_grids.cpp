@@ -1,14 +1,14 @@
 #include "TestDatabase.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
-#include "DataSource.h"
-#include "DbGrid.h"
-#include "DbTableView.h"
-#include "GridHeaderView.h"
-#include "Look.h"
-#include "QueryTableModel.h"
-#include "RecordingDialogSeam.h"
+#include "ui/DataSource.h"
+#include "ui/DbGrid.h"
+#include "ui/DbTableView.h"
+#include "ui/GridHeaderView.h"
+#include "ui/Look.h"
+#include "ui/QueryTableModel.h"
+#include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
 #include <QScrollBar>

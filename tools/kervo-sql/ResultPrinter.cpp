@@ -1,6 +1,6 @@
 #include "ResultPrinter.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QStringList>
 

@@ -1,13 +1,13 @@
 // kervo-sql: the administrator's console for an enterprise database. It logs on through
 // the engine with the installation's settings and runs Oracle SQL from an argument, a file
 // or standard input.
-#include "InstallationSettings.h"
+#include "format/InstallationSettings.h"
 #include "ResultPrinter.h"
 #include "SqlScript.h"
 
-#include "Database.h"
-#include "DbError.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

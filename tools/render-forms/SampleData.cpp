@@ -1,7 +1,7 @@
 #include "SampleData.h"
 
-#include "EnterpriseDb.h"
-#include "SqliteConnection.h"
+#include "enterprise/EnterpriseDb.h"
+#include "enterprise/SqliteConnection.h"
 
 #include <QDateTime>
 

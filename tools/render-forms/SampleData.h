@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "db/Query.h"
 
 #include <QTemporaryDir>
 

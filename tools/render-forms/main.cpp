@@ -3,7 +3,7 @@
 #include "FormCatalogue.h"
 #include "SampleData.h"
 
-#include "GridSuite.h"
+#include "ui/GridSuite.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "RecordingDialogSeam.h"
+#include "ui/testing/RecordingDialogSeam.h"
 
 namespace kui {
 

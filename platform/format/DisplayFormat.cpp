@@ -1,6 +1,6 @@
-#include "DisplayFormat.h"
+#include "format/DisplayFormat.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "SqlAst.h"
+#include "db/oracle/SqlAst.h"
 
 namespace kdb {
 

@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 namespace kui {
 

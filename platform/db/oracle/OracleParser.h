@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OracleToken.h"
-#include "SqlAst.h"
+#include "db/oracle/OracleToken.h"
+#include "db/oracle/SqlAst.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // The three functions the host calls, and the library's start-up and tear-down. Failures
 // are not caught here: they reach the host as exceptions.
-#include "Exports.h"
+#include "library/Exports.h"
 
-#include "Library.h"
+#include "library/Library.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "OuterJoinRewriter.h"
+#include "db/oracle/OuterJoinRewriter.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <algorithm>
 

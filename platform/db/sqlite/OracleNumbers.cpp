@@ -1,7 +1,7 @@
-#include "OracleNumbers.h"
+#include "db/sqlite/OracleNumbers.h"
 
-#include "DbError.h"
-#include "OracleNls.h"
+#include "db/DbError.h"
+#include "db/sqlite/OracleNls.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OracleToken.h"
+#include "db/oracle/OracleToken.h"
 
 #include <vector>
 

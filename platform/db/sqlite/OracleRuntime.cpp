@@ -1,9 +1,9 @@
-#include "OracleDialect.h"
+#include "db/OracleDialect.h"
 
-#include "DbError.h"
-#include "OracleDates.h"
-#include "OracleNls.h"
-#include "OracleNumbers.h"
+#include "db/DbError.h"
+#include "db/sqlite/OracleDates.h"
+#include "db/sqlite/OracleNls.h"
+#include "db/sqlite/OracleNumbers.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "LibraryScreens.h"
+#include "library/LibraryScreens.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <QCoreApplication>
 #include <QPointer>

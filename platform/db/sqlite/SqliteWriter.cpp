@@ -1,8 +1,8 @@
-#include "SqliteWriter.h"
+#include "db/sqlite/SqliteWriter.h"
 
-#include "DbError.h"
-#include "OracleNls.h"
-#include "OuterJoinRewriter.h"
+#include "db/DbError.h"
+#include "db/sqlite/OracleNls.h"
+#include "db/oracle/OuterJoinRewriter.h"
 
 #include <sqlite3.h>
 

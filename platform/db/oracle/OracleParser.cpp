@@ -1,6 +1,6 @@
-#include "OracleParser.h"
+#include "db/oracle/OracleParser.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <QSet>
 

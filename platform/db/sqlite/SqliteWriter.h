@@ -1,8 +1,8 @@
 #pragma once
 
-#include "OracleDialect.h"
-#include "OracleToken.h"
-#include "SqlAst.h"
+#include "db/OracleDialect.h"
+#include "db/oracle/OracleToken.h"
+#include "db/oracle/SqlAst.h"
 
 #include <QHash>
 

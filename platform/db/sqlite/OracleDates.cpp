@@ -1,6 +1,6 @@
-#include "OracleDates.h"
+#include "db/sqlite/OracleDates.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 #include <QHash>
 

@@ -1,17 +1,17 @@
 // The library's life: start-up, synchronisation with the host, the gatehouse screen, tear-down.
-#include "Library.h"
+#include "library/Library.h"
 
-#include "DataModuleLibrary.h"
-#include "LibraryGlobals.h"
-#include "LibraryScreens.h"
-#include "TF_Erro.h"
-#include "U_KERVO.h"
+#include "boundary/DataModuleLibrary.h"
+#include "boundary/LibraryGlobals.h"
+#include "library/LibraryScreens.h"
+#include "boundary/TF_Erro.h"
+#include "boundary/U_KERVO.h"
 
-#include "Database.h"
-#include "GridSuite.h"
-#include "Guard.h"
-#include "MessageBoxes.h"
-#include "TranslationDispatcher.h"
+#include "db/Database.h"
+#include "ui/GridSuite.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "ConnectionParameters.h"
-#include "DbError.h"
-#include "Driver.h"
+#include "db/ConnectionParameters.h"
+#include "db/DbError.h"
+#include "db/Driver.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqlAst.h"
+#include "db/oracle/SqlAst.h"
 
 #include <set>
 #include <vector>

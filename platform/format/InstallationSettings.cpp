@@ -1,4 +1,4 @@
-#include "InstallationSettings.h"
+#include "format/InstallationSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "OracleTokenizer.h"
+#include "db/oracle/OracleTokenizer.h"
 
-#include "DbError.h"
+#include "db/DbError.h"
 
 namespace kdb {
 
