@@ -90,9 +90,13 @@ TDataModule_Library::TDataModule_Library(QObject *owner, const QString &settings
     QStringList settings;
     const QString path = settingsPath.isEmpty() ? InstallationSettings::defaultPath() : settingsPath;
     if (QFileInfo::exists(path)) {
-        const InstallationSettings s = InstallationSettings::load(path);
-        settings = s.lines();
-        m_rolePassword = s.value(QStringLiteral("ROLE PASSWORD"));
+        try {
+            const InstallationSettings s = InstallationSettings::load(path);
+            settings = s.lines();
+            m_rolePassword = s.value(QStringLiteral("ROLE PASSWORD"));
+        } catch (const std::exception &e) {
+            m_settingsError = QString::fromUtf8(e.what());
+        }
     }
     Database1.setDatabaseName(QStringLiteral("Data_Base"));
     Database1.setDriverName(QStringLiteral("ORACLE"));
@@ -114,8 +118,15 @@ void TDataModule_Library::DataModuleCreate()
     cxLocalizer.setActive(true);
 }
 
+void TDataModule_Library::checkSettings() const
+{
+    if (!m_settingsError.isEmpty())
+        throw kdb::UsageError(m_settingsError);
+}
+
 void TDataModule_Library::Database1AfterConnect(kdb::Database &sender)
 {
+    checkSettings();
     // The password goes into the statement text, so only what Oracle takes unquoted after
     // IDENTIFIED BY may: a letter, then letters, digits and _ $ #.
     static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));

@@ -51,7 +51,9 @@ class TDataModule_Library : public QObject
     Q_OBJECT
 public:
     // settingsPath names the installation settings file (server, user, passwords); an empty
-    // path takes the default place. A missing file leaves those settings empty.
+    // path takes the default place. A missing file leaves those settings empty; a file that
+    // cannot be read is remembered and reported by checkSettings(), never thrown here (the
+    // module is made while the library loads, where nothing may throw).
     explicit TDataModule_Library(QObject *owner = nullptr, const QString &settingsPath = {});
     ~TDataModule_Library() override;
 
@@ -67,11 +69,15 @@ public:
     void Database1AfterConnect(kdb::Database &sender);
     void SetEmpresa(double codigoEmpresa);
 
+    // Throws UsageError with the reason when the installation settings could not be read.
+    void checkSettings() const;
+
     // The connection's parameter list as designed, with the installation's settings.
     static QStringList designTimeParams(const QStringList &installationSettings);
 
 private:
     QString m_rolePassword;
+    QString m_settingsError;
 };
 
 // The folder of the running program (the host), where its optional files live.

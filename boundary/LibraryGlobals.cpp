@@ -1,16 +1,18 @@
 #include "boundary/LibraryGlobals.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
-
-#include <memory>
 
 TF_Erro *F_Erro = nullptr;
 TDataModule_Library *DataModule_Library = nullptr;
 
 namespace {
-std::unique_ptr<QWidget> &mainWindowSlot()
+// Not an owning static: at process exit the application object may already be gone, and a
+// widget must never be deleted after it.
+QPointer<QWidget> &mainWindowSlot()
 {
-    static std::unique_ptr<QWidget> window;
+    static QPointer<QWidget> window;
     return window;
 }
 } // namespace
@@ -19,13 +21,16 @@ QWidget *libraryMainWindow()
 {
     auto &w = mainWindowSlot();
     if (!w) {
-        w = std::make_unique<QWidget>();
+        w = new QWidget;
         w->setObjectName(QStringLiteral("LibraryMainWindow"));
     }
-    return w.get();
+    return w.data();
 }
 
 void releaseLibraryMainWindow()
 {
-    mainWindowSlot().reset();
+    QWidget *window = mainWindowSlot().data();
+    mainWindowSlot() = nullptr;
+    if (QCoreApplication::instance())
+        delete window;
 }

@@ -9,5 +9,6 @@ extern TF_Erro *F_Erro;
 extern TDataModule_Library *DataModule_Library;
 
 // The library's hidden main window, parent of its modal dialogs; made on first use.
+// Releasing it after the application object is gone only forgets it.
 QWidget *libraryMainWindow();
 void releaseLibraryMainWindow();

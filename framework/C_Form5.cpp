@@ -33,12 +33,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     kui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     kui::connectGuarded(Sair1, &QAction::triggered, this, [this] { Sair1Click(Sair1); });
     translateTexts();
-    kui::guarded(this, [this] { FormCreate(this); });
-}
-
-TF_Single_Form5::~TF_Single_Form5()
-{
-    kui::guarded(this, [this] { TF_Single_Form5::FormDestroy(this); });
 }
 
 void TF_Single_Form5::translateTexts()

@@ -18,7 +18,6 @@ class TF_Single_Form5 : public TF_Global_Form5
 
 public:
     explicit TF_Single_Form5(QWidget *parent = nullptr);
-    ~TF_Single_Form5() override;
 
     kui::SpeedButton *B_Sair;
     kui::PopupMenu *PopupMenu3;
@@ -30,12 +29,10 @@ public:
     virtual void Sair1Click(QObject *Sender);
     // The Enter-key rule.
     virtual void FormKeyPress(QObject *Sender, QChar &Key);
-    // Runs at the end of this class's construction (a screen extends it from its own
-    // constructor): lets the application handle its pending events.
-    virtual void FormCreate(QObject *Sender);
+    // The create step (after construction): lets the application handle its pending events.
+    void FormCreate(QObject *Sender) override;
     virtual void FormShow(QObject *Sender);
-    // Runs as this class is destroyed (a screen extends it from its own destructor).
-    virtual void FormDestroy(QObject *Sender);
+    void FormDestroy(QObject *Sender) override;
 
 protected:
     void previewKeyPress(QWidget *target, QChar &key) override;

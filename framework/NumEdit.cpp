@@ -147,7 +147,7 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
         QLineEdit::focusInEvent(event);
         return;
     }
-    setText(numedit::formatFixed(Value(), FDecimals, decimalSeparator()));
+    setText(numedit::plainTextKeeping(Value(), FDecimals, decimalSeparator()));
     QLineEdit::focusInEvent(event);
     if (OnEnter)
         kui::guarded(this, [&] { OnEnter(this); });

@@ -1,5 +1,7 @@
 #include "framework/NumEditRules.h"
 
+#include "format/DecimalText.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -88,17 +90,15 @@ long double textToValue(const QString &text, QChar decimalSeparator)
 
 QString formatFixed(long double value, int decimals, QChar decimalSeparator)
 {
-    char buffer[128];
-    if (value == 0)
-        value = 0; // no negative zero
-    if (std::fabs(value) >= 1e20L)
-        std::snprintf(buffer, sizeof buffer, "%.19Le", value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
-    QString text = QString::fromLatin1(buffer);
-    if (text.startsWith(QLatin1Char('-')) && textToValue(text, QLatin1Char('.')) == 0)
-        text.remove(0, 1);
-    return text.replace(QLatin1Char('.'), decimalSeparator);
+    return kfmt::fixedHalfAway(value, decimals).replace(QLatin1Char('.'), decimalSeparator);
+}
+
+QString plainTextKeeping(long double value, int decimals, QChar decimalSeparator)
+{
+    QString text = formatFixed(value, decimals, decimalSeparator);
+    for (int more = decimals + 1; more <= 18 && textToValue(text, decimalSeparator) != value; ++more)
+        text = formatFixed(value, more, decimalSeparator);
+    return text;
 }
 
 QString formatNumber(long double value, int decimals, QChar decimalSeparator, QChar thousandSeparator)

@@ -38,7 +38,10 @@ long double textToValue(const QString &text, QChar decimalSeparator);
 // Exactly `decimals` digits after the separator, a leading minus when negative, no
 // thousands separators; at most 20 significant digits before falling back to an exponent.
 QString formatFixed(long double value, int decimals, QChar decimalSeparator);
-// The same with thousands separators.
+// The fixed format for editing, with more decimals than `decimals` only where fewer would
+// change the value (a text set with more of them): entering the edit never alters the number.
+QString plainTextKeeping(long double value, int decimals, QChar decimalSeparator);
+// The fixed format with thousands separators.
 QString formatNumber(long double value, int decimals, QChar decimalSeparator, QChar thousandSeparator);
 
 // The key filter: what typing one character does to the edit.

@@ -70,8 +70,10 @@ int main(int argc, char *argv[])
     options.modal = !cli.isSet(modelessOpt);
     options.libraryPath = cli.value(libraryOpt);
 
+    // The session outlives the error report: it unloads the library, and the library's code
+    // must stay mapped until the exception it threw is gone.
+    HostSession session(options);
     try {
-        HostSession session(options);
         session.connect();
         session.loadLibrary();
         session.dbSync();

@@ -101,6 +101,13 @@ void releaseAll()
     kui::finalizeGridSuite();
 }
 
+void abandonInstances()
+{
+    g_loaded = false;
+    F_Erro = nullptr;
+    DataModule_Library = nullptr;
+}
+
 int languageOf(const kdb::ConnectionParameters &params)
 {
     bool ok = false;
@@ -114,6 +121,16 @@ namespace library {
 
 void unload()
 {
+    if (!QCoreApplication::instance()) {
+        // The host's application object is gone (a host that exits without unloading us):
+        // its children, the database module among them, went with it, and no widget may be
+        // touched now. Forget everything; the process is ending.
+        abandonInstances();
+        closeLibraryScreens();
+        kui::setErrorHandler({});
+        releaseLibraryMainWindow();
+        return;
+    }
     if (g_loaded) {
         // The host did not call LibExit: release what is left before the code goes away.
         releaseAll();
@@ -140,6 +157,7 @@ void dbSync(kdb::ConnectionHandle *handle)
         if (F_Erro)
             F_Erro->Translate(sender, e);
     });
+    DataModule_Library->checkSettings();
     kdb::Database &db = DataModule_Library->Database1;
     db.close();
     db.setHandle(handle);

@@ -58,8 +58,11 @@ void forgetPortariaScreen(QWidget *screen)
 
 void closeLibraryScreens()
 {
-    for (auto &s : openScreens())
-        delete s.data();
+    // Without the application object the widgets can no longer be deleted: only forget them.
+    if (QCoreApplication::instance()) {
+        for (auto &s : openScreens())
+            delete s.data();
+    }
     openScreens().clear();
     currentSlot() = nullptr;
 }

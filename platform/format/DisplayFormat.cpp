@@ -1,5 +1,6 @@
 #include "format/DisplayFormat.h"
 
+#include "format/DecimalText.h"
 #include "format/FormatSettings.h"
 
 #include <QLocale>
@@ -90,7 +91,7 @@ QString groupThousands(const QString &digits, QChar separator)
 
 QString formatDigits(double magnitude, const NumberPattern &p, const FormatSettings &s)
 {
-    const QString fixed = QString::number(magnitude, 'f', p.decimalDigits);
+    const QString fixed = kfmt::fixedHalfAway(magnitude, p.decimalDigits);
     const qsizetype point = fixed.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? fixed : fixed.left(point);
     QString fraction = point < 0 ? QString() : fixed.mid(point + 1);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -17,13 +19,27 @@ QString InstallationSettings::defaultPath()
 
 InstallationSettings InstallationSettings::load(const QString &path)
 {
+    const auto fail = [&](const QString &reason) {
+        return std::runtime_error(
+            QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2").arg(path, reason).toStdString());
+    };
+    if (QFileInfo(path).isDir())
+        throw fail(QStringLiteral("é uma pasta, não um arquivo"));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2").arg(path, f.errorString()).toStdString());
+    if (!f.open(QIODevice::ReadOnly))
+        throw fail(f.errorString());
+    // A settings file holds a handful of short lines; anything large is not one.
+    constexpr qint64 maxSize = 64 * 1024;
+    const QByteArray bytes = f.read(maxSize + 1);
+    if (bytes.size() > maxSize)
+        throw fail(QStringLiteral("o arquivo é grande demais para ser uma configuração"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || bytes.contains('\0'))
+        throw fail(QStringLiteral("não é um arquivo de texto"));
     InstallationSettings s;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('=')))
             continue;
         s.m_lines << line;

@@ -72,6 +72,38 @@ void Form::selectNextControl()
     focusNextPrevChild(true);
 }
 
+void Form::create()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    guarded(this, [this] { FormCreate(this); });
+}
+
+void Form::destroy()
+{
+    if (!m_created || m_destroyed)
+        return;
+    m_destroyed = true;
+    guarded(this, [this] { FormDestroy(this); });
+}
+
+void Form::FormCreate(QObject *)
+{
+}
+
+void Form::FormDestroy(QObject *)
+{
+}
+
+void destroyForm(Form *form)
+{
+    if (!form)
+        return;
+    form->destroy();
+    delete form;
+}
+
 void Form::reject()
 {
     close();
@@ -148,6 +180,8 @@ void Form::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        destroy();
     done(m_modalResult != mrNone ? m_modalResult : int(mrCancel));
 }
 

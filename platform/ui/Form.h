@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <utility>
+
 class QKeyEvent;
 
 namespace kui {
@@ -13,6 +16,12 @@ class PopupMenu;
 // short-cuts of the focused control and its parents, ending with the form's own menu; then,
 // with key preview on, to previewKeyPress before the focused control sees it. Every close
 // (a button, Esc, the window's close box, a modal result) goes through queryClose.
+//
+// A form is created in two steps: the object is constructed whole, then create() runs its
+// create step (FormCreate), so a derived screen's create step can run the base's first and
+// then its own with every member in place. destroyForm() (or a FormPtr) runs the destroy
+// step (FormDestroy) before destruction begins. Each step runs once, guarded: an error in it
+// goes to the error handler and the form stays.
 class Form : public QDialog
 {
     Q_OBJECT
@@ -41,6 +50,15 @@ public:
     // Moves the focus to the next control in tab order, as Tab does.
     void selectNextControl();
 
+    // The second step of creation and the first of destruction; each runs once.
+    void create();
+    void destroy();
+    bool isCreated() const { return m_created; }
+
+    // The create and destroy steps of a screen; each takes the sender (the form).
+    virtual void FormCreate(QObject *Sender);
+    virtual void FormDestroy(QObject *Sender);
+
     void reject() override;
     void accept() override;
 
@@ -61,11 +79,40 @@ private:
     bool routeKey(QWidget *target, QKeyEvent *event);
     bool routeShortcut(QWidget *target, QKeyEvent *event);
 
+    bool m_created = false;
+    bool m_destroyed = false;
     int m_modalResult = 0;
     bool m_keyPreview = false;
     PopupMenu *m_popupMenu = nullptr;
     const QEvent *m_routedEvent = nullptr;
     quint64 m_routedTimestamp = 0;
 };
+
+// Constructs a form and runs its create step.
+template<class T, class... Args>
+T *createForm(Args &&...args)
+{
+    T *form = new T(std::forward<Args>(args)...);
+    form->create();
+    return form;
+}
+
+// Runs the destroy step, then deletes the form.
+void destroyForm(Form *form);
+
+struct FormDeleter
+{
+    void operator()(Form *form) const { destroyForm(form); }
+};
+
+// Owns a form created in two steps; releasing it runs the destroy step first.
+template<class T>
+using FormPtr = std::unique_ptr<T, FormDeleter>;
+
+template<class T, class... Args>
+FormPtr<T> makeForm(Args &&...args)
+{
+    return FormPtr<T>(createForm<T>(std::forward<Args>(args)...));
+}
 
 } // namespace kui

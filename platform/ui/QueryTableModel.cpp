@@ -4,6 +4,7 @@
 #include "format/DisplayFormat.h"
 
 #include "db/Query.h"
+#include "ui/Guard.h"
 
 namespace kui {
 
@@ -138,12 +139,18 @@ bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, i
     const int field = fieldIndex(index.column());
     if (role != Qt::EditRole || field < 0 || m_readOnly)
         return false;
-    kdb::Query *q = m_source->dataSet();
-    if (q->recNo() != index.row())
-        q->moveTo(index.row());
-    q->edit();
-    q->field(field).setValue(kdb::Value(value.toString()));
-    return true;
+    // Called by the view from inside Qt: an edit refused by the query's events (or a
+    // failing move) goes to the error handler, never up through Qt.
+    bool stored = false;
+    guarded(this, [&] {
+        kdb::Query *q = m_source->dataSet();
+        if (q->recNo() != index.row())
+            q->moveTo(index.row());
+        q->edit();
+        q->field(field).setValue(kdb::Value(value.toString()));
+        stored = true;
+    });
+    return stored;
 }
 
 } // namespace kui

@@ -5,6 +5,7 @@
 
 #include "ui/DataSource.h"
 #include "ui/DbGrid.h"
+#include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
@@ -12,6 +13,8 @@
 #include "ui/TranslationDispatcher.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -48,6 +51,34 @@ private:
     bool m_closeOnExit;
 };
 
+// A screen whose create step extends the base's: it runs after the whole object is built,
+// so it can reach members the derived constructor made; its destroy step runs before them.
+class StepScreen : public TF_Single_Form5
+{
+public:
+    explicit StepScreen(QStringList *log) : m_log(log) { edit = new QLineEdit(this); }
+
+    void FormCreate(QObject *Sender) override
+    {
+        TF_Single_Form5::FormCreate(Sender);
+        edit->setText(QStringLiteral("criado"));
+        *m_log << QStringLiteral("create");
+        if (failOnCreate)
+            throw std::runtime_error("falha na criação");
+    }
+    void FormDestroy(QObject *Sender) override
+    {
+        *m_log << QStringLiteral("destroy:") + edit->text();
+        TF_Single_Form5::FormDestroy(Sender);
+    }
+
+    QLineEdit *edit;
+    static inline bool failOnCreate = false;
+
+private:
+    QStringList *m_log;
+};
+
 void showActive(QWidget *w)
 {
     w->show();
@@ -74,6 +105,8 @@ private slots:
     void escapeClosesFromAnyControlThroughTheButton();
     void replacedExitHandlerChangesEscape();
     void formSwitchesLanguageWhileOpen();
+    void createAndDestroyStepsRunOnceAroundTheWholeObject();
+    void failingCreateStepReachesTheHandlerAndKeepsTheForm();
 };
 
 void TestBaseForms::cleanup()
@@ -213,6 +246,46 @@ void TestBaseForms::formSwitchesLanguageWhileOpen()
     dispatcher.setActiveLanguage(kui::TranslationDispatcher::Portuguese);
     QCOMPARE(screen.B_Sair->text(), QStringLiteral("&Sair"));
     QCOMPARE(global.windowTitle(), QStringLiteral("<Inserir um Título>"));
+}
+
+void TestBaseForms::createAndDestroyStepsRunOnceAroundTheWholeObject()
+{
+    QStringList log;
+    {
+        kui::FormPtr<StepScreen> screen = kui::makeForm<StepScreen>(&log);
+        QVERIFY(screen->isCreated());
+        QCOMPARE(screen->edit->text(), QStringLiteral("criado"));
+        screen->create();
+        QCOMPARE(log, QStringList{QStringLiteral("create")});
+    }
+    QCOMPARE(log, (QStringList{QStringLiteral("create"), QStringLiteral("destroy:criado")}));
+
+    // A form closed with delete-on-close runs its destroy step too, once.
+    log.clear();
+    auto *closing = kui::createForm<StepScreen>(&log);
+    closing->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<StepScreen> watch(closing);
+    closing->show();
+    closing->close();
+    QTRY_VERIFY(watch.isNull());
+    QCOMPARE(log, (QStringList{QStringLiteral("create"), QStringLiteral("destroy:criado")}));
+}
+
+void TestBaseForms::failingCreateStepReachesTheHandlerAndKeepsTheForm()
+{
+    QStringList handled;
+    kui::setErrorHandler([&](QObject *, const std::exception &e) { handled << QString::fromUtf8(e.what()); });
+    const auto restore = qScopeGuard([] {
+        kui::setErrorHandler({});
+        StepScreen::failOnCreate = false;
+    });
+    StepScreen::failOnCreate = true;
+    QStringList log;
+    kui::FormPtr<StepScreen> screen = kui::makeForm<StepScreen>(&log);
+    QCOMPARE(handled, QStringList{QStringLiteral("falha na criação")});
+    QVERIFY(screen->isCreated());
+    screen.reset();
+    QCOMPARE(log.last(), QStringLiteral("destroy:criado"));
 }
 
 QTEST_MAIN(TestBaseForms)

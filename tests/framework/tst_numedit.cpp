@@ -57,6 +57,8 @@ private slots:
     void paintedAlignment_data();
     void paintedAlignment();
     void enteringShowsPlainTextSelected();
+    void enteringNeverChangesTheValue_data();
+    void enteringNeverChangesTheValue();
     void minusTogglesKeepingCaret();
     void noSeparatorWithoutDecimals();
     void decimalsLimit();
@@ -181,6 +183,28 @@ void TestNumEdit::enteringShowsPlainTextSelected()
     QCOMPARE(entered, 1);
     QCOMPARE(m_edit->text(), QStringLiteral("1234,50"));
     QCOMPARE(m_edit->selectedText(), QStringLiteral("1234,50"));
+}
+
+void TestNumEdit::enteringNeverChangesTheValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("more decimals than the edit keeps") << "2,345" << "2,345";
+    QTest::newRow("an exact half") << "0,125" << "0,125";
+    QTest::newRow("thousands separators go") << "1.234,5" << "1234,50";
+}
+
+void TestNumEdit::enteringNeverChangesTheValue()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    m_edit->setText(text);
+    const long double before = m_edit->Value();
+    showAndActivate();
+    QTest::keyClick(m_other, Qt::Key_Tab);
+    QVERIFY(m_edit->hasFocus());
+    QCOMPARE(m_edit->text(), shown);
+    QCOMPARE(double(m_edit->Value()), double(before));
 }
 
 void TestNumEdit::minusTogglesKeepingCaret()

@@ -63,6 +63,16 @@ void TestNumEditRules::formats_data()
     QTest::newRow("under a thousand") << 999.0 << 2 << "999,00" << "999,00";
     QTest::newRow("negative rounding to zero") << -0.001 << 2 << "0,00" << "0,00";
     QTest::newRow("page number") << 1.0 << 0 << "1" << "1";
+    // Halves round away from zero, as the enterprise system's number formatting does.
+    QTest::newRow("half up, no decimals") << 2.5 << 0 << "3" << "3";
+    QTest::newRow("half of even, no decimals") << 0.5 << 0 << "1" << "1";
+    QTest::newRow("negative half") << -2.5 << 0 << "-3" << "-3";
+    QTest::newRow("exact half at two decimals") << 0.125 << 2 << "0,13" << "0,13";
+    QTest::newRow("negative exact half at two decimals") << -0.125 << 2 << "-0,13" << "-0,13";
+    QTest::newRow("carry into a new digit") << 999.995 << 2 << "1000,00" << "1.000,00";
+    QTest::newRow("just under a half stays") << 1.00499 << 2 << "1,00" << "1,00";
+    QTest::newRow("tiny rounds to zero") << 0.0004 << 2 << "0,00" << "0,00";
+    QTest::newRow("half of the last place") << 0.005 << 2 << "0,01" << "0,01";
 }
 
 void TestNumEditRules::formats()

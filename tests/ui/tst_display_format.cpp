@@ -38,6 +38,10 @@ void TestDisplayFormat::numbers_data()
     QTest::newRow("negative section") << -3.0 << "0;(0)" << "(3)";
     QTest::newRow("zero section") << 0.0 << "0;(0);-" << "-";
     QTest::newRow("negative rounding to zero") << -0.04 << "0.0" << "0,0";
+    QTest::newRow("half away from zero") << 2.5 << "#,0;-#,0" << "3";
+    QTest::newRow("negative half away from zero") << -2.5 << "#,0;-#,0" << "-3";
+    QTest::newRow("exact half, two places") << 0.125 << "0.00" << "0,13";
+    QTest::newRow("half with thousands") << 1234.5 << "#,0;-#,0" << "1.235";
 }
 
 void TestDisplayFormat::numbers()

@@ -5,12 +5,14 @@
 #include "ui/DataSource.h"
 #include "ui/DbGrid.h"
 #include "ui/DbTableView.h"
+#include "ui/Guard.h"
 #include "ui/GridHeaderView.h"
 #include "ui/Look.h"
 #include "ui/QueryTableModel.h"
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +31,7 @@ private slots:
     void gridFollowsQueryBothWays();
     void classicGridColumnsTitlesAndSelectedColumn();
     void classicGridEditsUnlessReadOnly();
+    void refusedGridEditReachesTheHandlerNotQt();
     void headerClickRunsHandlerThenTurnsIndicator();
     void bandsStandOverTheirColumns();
     void columnsFillTheWidth();
@@ -196,6 +199,23 @@ void TestGrids::classicGridEditsUnlessReadOnly()
     QVERIFY(!(grid.model()->flags(nome) & Qt::ItemIsEditable));
     QVERIFY(!grid.model()->setData(nome, QStringLiteral("OUTRO")));
     QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestGrids::refusedGridEditReachesTheHandlerNotQt()
+{
+    QStringList handled;
+    kui::setErrorHandler([&](QObject *, const std::exception &e) { handled << QString::fromUtf8(e.what()); });
+    const auto restore = qScopeGuard([] { kui::setErrorHandler({}); });
+    m_items->beforeEdit = [](kdb::Query &) { throw std::runtime_error("registro bloqueado"); };
+    kui::DbGrid grid;
+    grid.setDataSource(m_source.get());
+    QVERIFY(!grid.model()->setData(grid.model()->index(3, 1), QStringLiteral("EDITADO")));
+    QCOMPARE(handled, QStringList{QStringLiteral("registro bloqueado")});
+    QCOMPARE(m_items->state(), kdb::DataSetState::Browse);
+    // A silent abort from the same place shows nothing.
+    m_items->beforeEdit = [](kdb::Query &) { kui::abortSilently(); };
+    QVERIFY(!grid.model()->setData(grid.model()->index(3, 1), QStringLiteral("EDITADO")));
+    QCOMPARE(handled.size(), 1);
 }
 
 void TestGrids::headerClickRunsHandlerThenTurnsIndicator()

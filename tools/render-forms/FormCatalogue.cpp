@@ -84,7 +84,7 @@ QImage portrait()
 
 std::unique_ptr<QWidget> numEditForm(SampleData &)
 {
-    auto form = std::make_unique<TF_Single_Form5>();
+    auto form = std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>());
     form->setWindowTitle(QStringLiteral("Campos numéricos"));
     form->resize(360, 190);
     struct Row
@@ -146,7 +146,7 @@ QList<kui::GridColumn> movementColumns()
 
 std::unique_ptr<QWidget> gridForm(SampleData &data)
 {
-    auto form = std::make_unique<TF_Single_Form5>();
+    auto form = std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>());
     form->setWindowTitle(QStringLiteral("Portaria"));
     form->resize(1126, 330);
     for (const char *caption : {"&Novo", "&Altera", "&Exclui", "&Localiza", "&Imprime"}) {
@@ -229,7 +229,7 @@ void addPhoto(QWidget *form)
 
 std::unique_ptr<QWidget> controlsForm(SampleData &data)
 {
-    auto form = std::make_unique<TF_Single_Form5>();
+    auto form = std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>());
     form->setWindowTitle(QStringLiteral("Detalhes do Veículo"));
     form->resize(670, 441);
     kui::DataSource *source = sourceOn(form.get(), data.movements());
@@ -247,7 +247,7 @@ std::unique_ptr<QWidget> controlsForm(SampleData &data)
 
 std::unique_ptr<QWidget> filterForm(SampleData &data)
 {
-    auto form = std::make_unique<TF_Single_Form5>();
+    auto form = std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>());
     form->setWindowTitle(QStringLiteral("Filtro"));
     form->resize(602, 309);
     kui::DataSource *source = sourceOn(form.get(), data.criteria());
@@ -286,8 +286,8 @@ std::unique_ptr<QWidget> filterForm(SampleData &data)
 const std::vector<FormEntry> &formCatalogue()
 {
     static const std::vector<FormEntry> entries = {
-        {QStringLiteral("TF_Global_Form5"), [](SampleData &) { return std::make_unique<TF_Global_Form5>(); }},
-        {QStringLiteral("TF_Single_Form5"), [](SampleData &) { return std::make_unique<TF_Single_Form5>(); }},
+        {QStringLiteral("TF_Global_Form5"), [](SampleData &) { return std::unique_ptr<TF_Global_Form5>(kui::createForm<TF_Global_Form5>()); }},
+        {QStringLiteral("TF_Single_Form5"), [](SampleData &) { return std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>()); }},
         {QStringLiteral("TNumEdit"), numEditForm},
         {QStringLiteral("grade"), gridForm},
         {QStringLiteral("controles"), controlsForm},
