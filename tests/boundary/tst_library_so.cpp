@@ -111,6 +111,44 @@ private slots:
         dlclose(lib);
         host.libExit();
     }
+
+    // The real host binary on a call that throws: it reports the error and exits with a
+    // failure status, unloading the library only after the exception is gone.
+    void hostBinaryReportsAFailingCall_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("settings file is a folder") << QStringLiteral("folder") << QStringLiteral("é uma pasta");
+        QTest::newRow("settings file is not text") << QStringLiteral("binary") << QStringLiteral("não é um arquivo de texto");
+    }
+
+    void hostBinaryReportsAFailingCall()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        // The host reads its own settings; the library's (KERVO_SETTINGS) cannot be read.
+        const QString broken = m_dir.filePath(QStringLiteral("broken-") + kind);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(broken));
+        } else {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("SERVER NAME=\0\xff\xfe", 17));
+        }
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KERVO_SETTINGS"), broken);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(env);
+        host.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"),
+                   {QStringLiteral("--settings"), m_settings, QStringLiteral("--modeless")});
+        QVERIFY(host.waitForFinished(60000));
+        const QString err = QString::fromUtf8(host.readAllStandardError());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 1);
+        QVERIFY2(err.contains(reason), qPrintable(err));
+        QVERIFY2(err.contains(broken), qPrintable(err));
+    }
 };
 
 QTEST_MAIN(TestLibrarySo)
