@@ -42,6 +42,8 @@ void buildDatabase(const QString &path, const QList<Account> &users, const QStri
                    hashPassword(rolePassword, strength));
     writeParameter(db, QLatin1String(kClockOffsetParameter), QStringLiteral("0"));
     db.exec(QStringLiteral("COMMIT"));
+    // Readers never block a gate's save, and several writers queue for the lock in turn.
+    db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
 } // namespace

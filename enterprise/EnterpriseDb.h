@@ -17,7 +17,8 @@ struct Account
 // Builds a fresh enterprise database file at path from the schema: every table, view and
 // sequence, the users with their password hashes (names in upper case) and the hash of the
 // KERVO_USER role's password. No password is stored in the clear. Throws SqliteError when
-// the file exists already or cannot be written; a half-built file is removed.
+// the file exists already or cannot be written; a half-built file is removed. The file is
+// left in write-ahead-log mode.
 void createDatabase(const QString &path, const QList<Account> &users, const QString &rolePassword,
                     HashStrength strength = HashStrength::Interactive);
 

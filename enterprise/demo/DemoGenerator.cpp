@@ -100,7 +100,8 @@ DemoSummary DemoGenerator::run()
     writeSequence();
     // Statistics, so the planner picks the gatehouse's indexes as the plant grows.
     m_db.exec(QStringLiteral("ANALYZE"));
-    m_db.exec(QStringLiteral("COMMIT; PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL"));
+    // The plant runs in write-ahead-log mode, as every enterprise database does.
+    m_db.exec(QStringLiteral("COMMIT; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
     return m_summary;
 }
 

@@ -87,6 +87,15 @@ void nextval(FunctionCall &call)
     if (!stmt.step())
         noSuchSequence();
     const qint64 value = stmt.integer(0);
+    // Called outside a transaction, the increment commits when the statement ends; a value
+    // whose increment did not stick would be handed out twice, so it is not handed out.
+    try {
+        stmt.finish();
+    } catch (const FunctionError &e) {
+        throw FunctionError(
+            QStringLiteral("sequence %1: the next value could not be stored (%2)").arg(name, QString::fromUtf8(e.what())),
+            e.code());
+    }
     call.state().currentValues[name] = value;
     call.returnNumber(double(value));
 }

@@ -57,6 +57,12 @@ bool Statement::step()
     fail();
 }
 
+void Statement::finish()
+{
+    while (step()) {
+    }
+}
+
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;

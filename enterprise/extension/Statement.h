@@ -23,6 +23,9 @@ public:
     void bindValue(int index, sqlite3_value *value);
 
     bool step();
+    // Steps to the end, each step checked: a write statement's own commit (outside a
+    // transaction) happens there, and a failed one must not go unseen.
+    void finish();
 
     bool isNull(int column) const;
     double number(int column) const;

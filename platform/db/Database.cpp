@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/DbError.h"
+#include "db/Execution.h"
 #include "db/Query.h"
 #include "db/StatementCache.h"
 
@@ -100,9 +101,11 @@ void Database::startTransaction()
     run(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
+// A commit that fails (a lock, a deferred constraint) rolls back: the connection is never
+// left inside a transaction that later statements would silently join.
 void Database::commit()
 {
-    run(QStringLiteral("COMMIT"));
+    commitOrRollBack(connection().connection());
 }
 
 void Database::rollback()

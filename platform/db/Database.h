@@ -79,6 +79,7 @@ public:
     ConnectionHandle &connection();
 
     void startTransaction();
+    // A failed commit rolls the transaction back before the error is thrown.
     void commit();
     void rollback();
     bool inTransaction() const;

@@ -21,28 +21,80 @@ qint64 runOne(ConnectionHandle &handle, const TranslatedStatement &ts, const Par
     return stmt->rowsAffected();
 }
 
+// Rolls the whole transaction back, if one is still open; called on a path that already
+// carries an error, so a failure here adds nothing the caller could act on.
+void rollBackQuietly(DriverConnection &c) noexcept
+{
+    try {
+        if (c.inTransaction())
+            c.execute(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+    }
+}
+
+void undoSavepoint(DriverConnection &c) noexcept
+{
+    try {
+        c.execute(QStringLiteral("ROLLBACK TO kdb_unit"));
+        c.execute(QStringLiteral("RELEASE kdb_unit"));
+    } catch (...) {
+        rollBackQuietly(c);
+    }
+}
+
 } // namespace
+
+void commitOrRollBack(DriverConnection &c)
+{
+    try {
+        c.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollBackQuietly(c);
+        throw;
+    }
+}
+
+void runAsUnit(DriverConnection &c, const std::function<void()> &work)
+{
+    if (!c.inTransaction()) {
+        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            work();
+        } catch (...) {
+            rollBackQuietly(c);
+            throw;
+        }
+        commitOrRollBack(c);
+        return;
+    }
+    c.execute(QStringLiteral("SAVEPOINT kdb_unit"));
+    try {
+        work();
+    } catch (...) {
+        undoSavepoint(c);
+        throw;
+    }
+    try {
+        c.execute(QStringLiteral("RELEASE kdb_unit"));
+    } catch (...) {
+        rollBackQuietly(c);
+        throw;
+    }
+}
 
 qint64 executeTranslation(ConnectionHandle &handle, const Translation &tr, const ParamLookup &lookup)
 {
-    if (!tr.isBlock) {
-        if (tr.statements.empty())
-            throw UsageError(QStringLiteral("Comando SQL vazio"));
+    if (tr.statements.empty())
+        throw UsageError(QStringLiteral("Comando SQL vazio"));
+    // A block is one unit, as on the server: all of it or none of it. A statement that draws
+    // a sequence value writes, and runs as a write.
+    if (!tr.isBlock && !tr.drawsSequence())
         return runOne(handle, tr.statements.front(), lookup);
-    }
-    // A block is one unit, as on the server: all of it or none of it.
-    DriverConnection &c = handle.connection();
-    c.execute(QStringLiteral("SAVEPOINT kdb_block"));
     qint64 affected = 0;
-    try {
+    runAsUnit(handle.connection(), [&] {
         for (const auto &ts : tr.statements)
             affected = runOne(handle, ts, lookup);
-    } catch (...) {
-        c.execute(QStringLiteral("ROLLBACK TO kdb_block"));
-        c.execute(QStringLiteral("RELEASE kdb_block"));
-        throw;
-    }
-    c.execute(QStringLiteral("RELEASE kdb_block"));
+    });
     return affected;
 }
 

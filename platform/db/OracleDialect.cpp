@@ -41,6 +41,16 @@ int nextSemicolon(const Tokens &tokens, int first, int end)
     return end;
 }
 
+// SELECT or WITH, after any opening parentheses.
+bool startsQuery(const Tokens &tokens)
+{
+    for (const OracleToken &t : tokens) {
+        if (!t.isSymbol(QLatin1String("(")))
+            return t.isWord(QLatin1String("SELECT")) || t.isWord(QLatin1String("WITH"));
+    }
+    return false;
+}
+
 TranslatedStatement translateStatement(const QString &sql, const Tokens &tokens, int first, int end)
 {
     OracleParser parser(tokens, first, end);
@@ -170,6 +180,7 @@ Translation translateToSqlite(const QString &sql)
     Translation out;
     out.statements.push_back(translateStatement(sql, tokens, 0, end));
     out.params = out.statements.front().params;
+    out.returnsRows = startsQuery(tokens);
     return out;
 }
 
@@ -183,6 +194,7 @@ Translation keepOracle(const QString &sql)
     out.params = st.params;
     out.isBlock = !tokens.empty() && (tokens.front().isWord(QLatin1String("BEGIN")) ||
                                       tokens.front().isWord(QLatin1String("DECLARE")));
+    out.returnsRows = startsQuery(tokens);
     out.statements.push_back(st);
     return out;
 }

@@ -26,6 +26,8 @@ struct TranslatedStatement
     QString sql;
     QStringList params;
     std::vector<ColumnHint> columnHints; // per result column, may be shorter than the result
+    // Draws a value of a sequence (seq.NEXTVAL), which writes: the engine runs it as a write.
+    bool drawsSequence = false;
 };
 
 // The result of translating one Oracle statement text. An anonymous block yields several
@@ -35,6 +37,16 @@ struct Translation
     std::vector<TranslatedStatement> statements;
     bool isBlock = false;
     QStringList params; // every bind name of the original, upper case, first use first
+    // A query (SELECT or WITH) that gives rows, as opposed to a command.
+    bool returnsRows = false;
+
+    bool drawsSequence() const
+    {
+        for (const auto &st : statements)
+            if (st.drawsSequence)
+                return true;
+        return false;
+    }
 };
 
 // Rewrites Oracle SQL for the target dialect. For Dialect::Oracle the text is kept and

@@ -180,13 +180,18 @@ void Query::open()
     if (tr->isBlock || tr->statements.size() != 1)
         throw UsageError(QStringLiteral("O comando não retorna registros"));
     const TranslatedStatement &ts = tr->statements.front();
-    {
+    const auto fetch = [&] {
         auto stmt = h.statements().acquire(ts.sql);
         bindAll(*stmt, ts);
         if (stmt->columnCount() == 0)
             throw UsageError(QStringLiteral("O comando não retorna registros"));
         fetchAll(*stmt, ts);
-    }
+    };
+    // A sequence value is handed out only once its draw is committed with the caller's work.
+    if (ts.drawsSequence)
+        runAsUnit(h.connection(), fetch);
+    else
+        fetch();
     db.attach(this);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;

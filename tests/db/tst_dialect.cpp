@@ -279,6 +279,9 @@ private slots:
     void semantics();
     void refusals_data();
     void refusals();
+    void runtimeRanges_data();
+    void runtimeRanges();
+    void deepButBoundedStatementsTranslate();
     void bindNamesIgnoreCase();
     void resultColumnNamesAndHints();
     void plainComparisonsUseIndexes_data();
@@ -470,6 +473,40 @@ void TestDialect::semantics_data()
             "KERVO_USER:1Abc2");
 }
 
+// Arguments far outside what a function can mean give Oracle's result or error, and text
+// functions refuse a text longer than Oracle's 4000 bytes.
+void TestDialect::runtimeRanges_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    const QString tooLong = QStringLiteral("error: ORA-01489: result of string concatenation is too long");
+    const QString noDate = QStringLiteral("error: ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    QTest::newRow("number too wide for its mask") << "select to_char(1e300, '999') from dual" << "####";
+    QTest::newRow("no date that far") << "select to_char(1e300, 'DD/MM/YYYY') from dual" << noDate;
+    QTest::newRow("no date before 4712 BC") << "select trunc(-1e18, 'MM') from dual" << noDate;
+    QTest::newRow("INSTR from past the end") << "select instr('abc', 'b', 1e18) from dual" << "0";
+    QTest::newRow("INSTR from far before the start") << "select instr('abcb', 'b', -1e18) from dual" << "0";
+    QTest::newRow("INSTR occurrence never reached") << "select instr('abcb', 'b', 1, 1e18) from dual" << "0";
+    QTest::newRow("SUBSTR from past the end") << "select nvl(substr('abc', 1e18), 'null') from dual" << "null";
+    QTest::newRow("SUBSTR of a huge length") << "select substr('abc', 2, 1e300) from dual" << "bc";
+    QTest::newRow("ROUND to a huge number of places") << "select round(1.5, 1e18) from dual" << "1.5";
+    QTest::newRow("TRUNC to a huge negative place") << "select trunc(123.4, -1e18) from dual" << "0";
+    QTest::newRow("RPAD to 1e18") << "select rpad('a', 1e18) from dual" << tooLong;
+    QTest::newRow("LPAD past 4000") << "select lpad('a', 4001, 'x') from dual" << tooLong;
+    QTest::newRow("RPAD to 4000 bytes") << "select length(rpad('a', 4000, 'x')) from dual" << "4000";
+    QTest::newRow("RPAD of two-byte letters past 4000 bytes") << "select rpad('a', 2001, 'é') from dual"
+                                                                << tooLong;
+    QTest::newRow("concatenation past 4000") << "select rpad('a', 3000) || rpad('b', 3000) from dual"
+                                             << tooLong;
+}
+
+void TestDialect::runtimeRanges()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QCOMPARE(m_db->run(sql), expected);
+}
+
 void TestDialect::semantics()
 {
     QFETCH(QString, sql);
@@ -521,6 +558,30 @@ void TestDialect::refusals_data()
                              << "PL/SQL block with DECLARE";
     QTest::newRow("CONNECT BY") << "select level from dual connect by level < 3"
                                 << "hierarchical query (CONNECT BY)";
+    // A NUL would end the statement early for SQLite: "where id > 0" alone deletes every row.
+    QTest::newRow("NUL outside a literal")
+        << QStringLiteral("delete from k.t where id > 0 ") + QChar(0) + QStringLiteral(" and id = 5")
+        << "control character U+0000 outside a text literal";
+    QTest::newRow("control character in a comment")
+        << QStringLiteral("select 1 from dual -- ") + QChar(0x1b) + QStringLiteral("[2J")
+        << "control character U+001B outside a text literal";
+    const QString deep = QStringLiteral("statement nested deeper than 200 levels (parentheses, NOT, "
+                                        "function calls or a chain of operators)");
+    QTest::newRow("parentheses") << QStringLiteral("select %1 1 %2 from dual")
+                                        .arg(QString(300, u'('), QString(300, u')'))
+                                 << deep;
+    QTest::newRow("NOT") << QStringLiteral("select 1 from dual where %1 1 = 1").arg(QStringLiteral("not ").repeated(300))
+                         << deep;
+    QTest::newRow("signs") << QStringLiteral("select %1 1 from dual").arg(QStringLiteral("- ").repeated(300)) << deep;
+    QTest::newRow("function calls") << QStringLiteral("select %1 1 %2 from dual")
+                                           .arg(QStringLiteral("nvl(").repeated(300), QStringLiteral(", 0)").repeated(300))
+                                    << deep;
+    QTest::newRow("chain of operators") << QStringLiteral("select 1%1 from dual").arg(QStringLiteral(" + 1").repeated(300))
+                                        << deep;
+    QTest::newRow("nested subqueries") << QStringLiteral("select %1 1 from dual %2 from dual")
+                                              .arg(QStringLiteral("(select ").repeated(300),
+                                                   QStringLiteral(" from dual)").repeated(299))
+                                       << deep;
 }
 
 void TestDialect::refusals()
@@ -528,6 +589,15 @@ void TestDialect::refusals()
     QFETCH(QString, sql);
     QFETCH(QString, construct);
     QCOMPARE(m_db->run(sql), QStringLiteral("refused: ") + construct);
+}
+
+// Nesting up to the limit stays a statement like any other.
+void TestDialect::deepButBoundedStatementsTranslate()
+{
+    const QString parens = QStringLiteral("select %1 1 %2 x from dual").arg(QString(60, u'('), QString(60, u')'));
+    QCOMPARE(m_db->run(parens), QStringLiteral("1"));
+    const QString chain = QStringLiteral("select 0%1 x from dual").arg(QStringLiteral(" + 1").repeated(150));
+    QCOMPARE(m_db->run(chain), QStringLiteral("150"));
 }
 
 void TestDialect::bindNamesIgnoreCase()

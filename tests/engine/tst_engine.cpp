@@ -87,6 +87,18 @@ private slots:
         QTest::newRow("no database named") << QStringList{} << QStringLiteral("SERVER NAME");
         QTest::newRow("missing extension") << (params() << QStringLiteral("EXTENSION=/nao/existe.so"))
                                            << QStringLiteral("/nao/existe.so");
+        const QString empty = m_dir.filePath(QStringLiteral("vazio.db"));
+        QFile(empty).open(QIODevice::WriteOnly);
+        QTest::newRow("empty file") << QStringList{QStringLiteral("SERVER NAME=") + empty}
+                                    << QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(empty);
+        const QString other = m_dir.filePath(QStringLiteral("outro.db"));
+        rawExec(other, "CREATE TABLE CLIENTE (ID INTEGER)");
+        QTest::newRow("another database") << QStringList{QStringLiteral("SERVER NAME=") + other}
+                                          << QStringLiteral("O arquivo %1 não é um banco de dados da empresa").arg(other);
+        QTest::newRow("busy timeout not a number") << (params() << QStringLiteral("BUSY TIMEOUT=5s"))
+                                                   << QStringLiteral("BUSY TIMEOUT inválido: '5s'");
+        QTest::newRow("busy timeout negative") << (params() << QStringLiteral("BUSY TIMEOUT=-1"))
+                                               << QStringLiteral("BUSY TIMEOUT inválido: '-1'");
     }
 
     void connectionErrors()
@@ -312,6 +324,75 @@ private slots:
         q.setSql(QStringLiteral("select count(*) n from blk"));
         q.open();
         QCOMPARE(q.field(0).asInteger(), 0);
+    }
+
+    // A commit that fails (here a deferred foreign key, as a busy lock would) rolls back:
+    // the connection is usable and a later write is never inside a stale transaction.
+    void failedCommitLeavesNoTransaction_data()
+    {
+        QTest::addColumn<bool>("block");
+        QTest::newRow("commit of a transaction") << false;
+        QTest::newRow("end of a block outside a transaction") << true;
+    }
+
+    void failedCommitLeavesNoTransaction()
+    {
+        QFETCH(bool, block);
+        auto db = connect();
+        rawExec(m_path, "CREATE TABLE IF NOT EXISTS PAI (ID NUMBER PRIMARY KEY);"
+                        "CREATE TABLE IF NOT EXISTS FILHO (ID NUMBER PRIMARY KEY, PAI NUMBER "
+                        "  REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED);"
+                        "CREATE TABLE IF NOT EXISTS DEPOIS (ID NUMBER); DELETE FROM FILHO; DELETE FROM DEPOIS;");
+        Query q;
+        if (block) {
+            q.setSql(QStringLiteral("BEGIN insert into filho values (1, 999); END;"));
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, q.execSql());
+        } else {
+            db->startTransaction();
+            q.setSql(QStringLiteral("insert into filho values (1, 999)"));
+            q.execSql();
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, db->commit());
+        }
+        QVERIFY(!db->inTransaction());
+        q.setSql(QStringLiteral("insert into depois values (1)"));
+        q.execSql();
+        // Another connection sees the later write at once: it was committed on its own.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(other, "SELECT (SELECT count(*) FROM DEPOIS), (SELECT count(*) FROM FILHO)", -1, &stmt, nullptr);
+        QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+        const int later = sqlite3_column_int(stmt, 0);
+        const int rolledBack = sqlite3_column_int(stmt, 1);
+        sqlite3_finalize(stmt);
+        sqlite3_close(other);
+        QCOMPARE(later, 1);
+        QCOMPARE(rolledBack, 0);
+    }
+
+    // Text the database would leave unread is refused before anything runs.
+    void statementRunsWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("NUL between conditions")
+            << QStringLiteral("delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5");
+        QTest::newRow("NUL inside a literal")
+            << QStringLiteral("delete from item where codigo > 0 and nome <> 'a") + QChar(0) + QStringLiteral("' and codigo = 5");
+        QTest::newRow("NUL in a block")
+            << QStringLiteral("BEGIN delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5; END;");
+    }
+
+    void statementRunsWholeOrNotAtAll()
+    {
+        QFETCH(QString, sql);
+        auto db = connect();
+        Query q;
+        q.setSql(sql);
+        QVERIFY_THROWS_EXCEPTION(Error, q.execSql());
+        QVERIFY(!db->inTransaction());
+        q.setSql(QStringLiteral("select count(*) from item"));
+        q.open();
+        QCOMPARE(q.field(0).asInteger(), 3);
     }
 
     void errorsCarryTheRawMessageAndCode()

@@ -46,6 +46,7 @@ private slots:
     void mensagemErro();
     void mensagemErroWhenBusy();
     void sequences();
+    void sequenceValueOnlyWhenStored();
     void sysdateFollowsClockOffset_data();
     void sysdateFollowsClockOffset();
     void sessionTableIsPrivate();
@@ -292,6 +293,29 @@ void TestEnterpriseExtension::sequences()
              QStringLiteral("ORA-02289: sequence does not exist"));
     QCOMPARE(failure([&] { a->scalar(currval, {unknown}); }),
              QStringLiteral("ORA-02289: sequence does not exist"));
+}
+
+// In rollback-journal mode a reader blocks the commit of a draw made outside a
+// transaction: the draw fails instead of handing out a value that is then rolled back
+// and handed out again.
+void TestEnterpriseExtension::sequenceValueOnlyWhenStored()
+{
+    const QString nextval = QStringLiteral("SELECT ora_nextval(?1)");
+    const QString sequence = QStringLiteral("KERVO_PEC.SQ_CONTROLE_VEICULO");
+    m_fx->db().exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    const auto restore = qScopeGuard([&] { m_fx->db().exec(QStringLiteral("PRAGMA journal_mode = WAL")); });
+    {
+        auto reader = m_fx->logOn();
+        auto drawer = m_fx->logOn();
+        drawer->setBusyTimeout(50);
+        const qint64 before = drawer->scalar(nextval, {sequence}).toLongLong();
+        reader->exec(QStringLiteral(R"(BEGIN; SELECT count(*) FROM "KERVO.SEQUENCIA";)"));
+        const QString blocked = failure([&] { drawer->scalar(nextval, {sequence}); });
+        reader->exec(QStringLiteral("COMMIT"));
+        QCOMPARE(blocked, QStringLiteral("sequence KERVO_PEC.SQ_CONTROLE_VEICULO: the next value could "
+                                         "not be stored (database is locked)"));
+        QCOMPARE(drawer->scalar(nextval, {sequence}).toLongLong(), before + 1);
+    }
 }
 
 void TestEnterpriseExtension::sysdateFollowsClockOffset_data()

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace kdb {
 
 namespace {
@@ -40,6 +42,30 @@ bool isComparison(const OracleToken &t)
 }
 
 } // namespace
+
+// One or more levels of nesting, given back when the construct has been read.
+class OracleParser::Nesting
+{
+public:
+    explicit Nesting(OracleParser &parser) : m_parser(parser) { enter(); }
+    ~Nesting() { m_parser.m_depth -= m_levels; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+
+    void enter()
+    {
+        ++m_levels;
+        if (++m_parser.m_depth > MaxDepth)
+            throw TranslationError(
+                QStringLiteral("statement nested deeper than %1 levels (parentheses, NOT, "
+                               "function calls or a chain of operators)")
+                    .arg(MaxDepth));
+    }
+
+private:
+    OracleParser &m_parser;
+    int m_levels = 0;
+};
 
 OracleParser::OracleParser(const std::vector<OracleToken> &tokens, int begin, int end)
     : m_tokens(tokens), m_pos(begin), m_end(end)
@@ -278,6 +304,7 @@ SqlStatement OracleParser::parseDelete()
 
 std::shared_ptr<SqlQuery> OracleParser::parseQuery()
 {
+    const Nesting nesting(*this);
     auto q = std::make_shared<SqlQuery>();
     q->terms.push_back(parseQueryTerm());
     while (true) {
@@ -512,6 +539,7 @@ SqlExpr OracleParser::parseRaw()
 
 SqlExpr OracleParser::parseExpr()
 {
+    const Nesting nesting(*this);
     const int first = m_pos;
     SqlExpr e = parseAnd();
     if (!atWord("OR"))
@@ -543,6 +571,7 @@ SqlExpr OracleParser::parseNot()
     const int first = m_pos;
     if (!acceptWord("NOT"))
         return parsePredicate();
+    const Nesting nesting(*this);
     SqlExpr inner = parseNot();
     SqlExpr n = node(SqlExpr::Kind::Not, first);
     n.args.push_back(std::move(inner));
@@ -631,7 +660,9 @@ SqlExpr OracleParser::parseAdditive()
 {
     const int first = m_pos;
     SqlExpr left = parseMultiplicative();
+    std::optional<Nesting> chain;
     while (atSymbol("+") || atSymbol("-") || atSymbol("||")) {
+        chain ? chain->enter() : void(chain.emplace(*this));
         SqlExpr b = node(SqlExpr::Kind::Binary, first);
         b.text = m_tokens[m_pos++].text;
         b.args.push_back(std::move(left));
@@ -646,7 +677,9 @@ SqlExpr OracleParser::parseMultiplicative()
 {
     const int first = m_pos;
     SqlExpr left = parseUnary();
+    std::optional<Nesting> chain;
     while (atSymbol("*") || atSymbol("/")) {
+        chain ? chain->enter() : void(chain.emplace(*this));
         SqlExpr b = node(SqlExpr::Kind::Binary, first);
         b.text = m_tokens[m_pos++].text;
         b.args.push_back(std::move(left));
@@ -661,6 +694,7 @@ SqlExpr OracleParser::parseUnary()
 {
     const int first = m_pos;
     if (atSymbol("-") || atSymbol("+")) {
+        const Nesting nesting(*this);
         const QString op = m_tokens[m_pos++].text;
         SqlExpr inner = parseUnary();
         SqlExpr u = node(SqlExpr::Kind::Unary, first);
@@ -805,6 +839,7 @@ SqlExpr OracleParser::parseNameExpr()
 
 void OracleParser::parseCallArguments(SqlExpr &call)
 {
+    const Nesting nesting(*this);
     expectSymbol("(");
     if (acceptSymbol(")"))
         return;

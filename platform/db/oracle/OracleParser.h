@@ -11,9 +11,16 @@ namespace kdb {
 // operators, INSERT, UPDATE, DELETE, and procedure calls inside blocks. An expression it
 // does not understand becomes a Raw node holding the original tokens; a statement it does
 // not understand becomes a Raw statement. Works on tokens [begin, end).
+//
+// Nesting is bounded: parentheses, subqueries, NOT, signs, function calls and the operators
+// of a chain (a + b + c is two levels) count one level each, and a statement deeper than
+// MaxDepth levels is a TranslationError, so that no input can exhaust the stack of the
+// parser or of the writers that walk its tree.
 class OracleParser
 {
 public:
+    static constexpr int MaxDepth = 200;
+
     OracleParser(const std::vector<OracleToken> &tokens, int begin, int end);
 
     SqlStatement parseStatement();
@@ -23,6 +30,7 @@ private:
     struct Failure
     {
     };
+    class Nesting;
 
     SqlStatement parseStructuredStatement();
     std::shared_ptr<SqlQuery> parseQuery();
@@ -80,6 +88,7 @@ private:
     const std::vector<OracleToken> &m_tokens;
     int m_pos;
     int m_end;
+    int m_depth = 0;
 };
 
 } // namespace kdb

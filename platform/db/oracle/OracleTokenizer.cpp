@@ -16,6 +16,21 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
+// A NUL or another control character ends the statement early for some drivers (the rest
+// would be dropped unseen), so one outside a literal is refused wherever it stands.
+void refuseControl(QChar c)
+{
+    if (c.category() == QChar::Other_Control && !c.isSpace())
+        throw TranslationError(QStringLiteral("control character U+%1 outside a text literal")
+                                   .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
+}
+
+void refuseControls(QStringView text)
+{
+    for (QChar c : text)
+        refuseControl(c);
+}
+
 } // namespace
 
 std::vector<OracleToken> OracleTokenizer::tokenize()
@@ -41,13 +56,16 @@ bool OracleTokenizer::skipBlankOrComment()
     }
     if (at(m_pos) == u'-' && at(m_pos + 1) == u'-') {
         const int end = m_sql.indexOf(u'\n', m_pos);
-        m_pos = end < 0 ? m_sql.size() : end + 1;
+        const int stop = end < 0 ? int(m_sql.size()) : end + 1;
+        refuseControls(QStringView(m_sql).mid(m_pos, stop - m_pos));
+        m_pos = stop;
         return true;
     }
     if (at(m_pos) == u'/' && at(m_pos + 1) == u'*') {
         const int end = m_sql.indexOf(QLatin1String("*/"), m_pos + 2);
         if (end < 0)
             throw TranslationError(QStringLiteral("unterminated comment /* … */"));
+        refuseControls(QStringView(m_sql).mid(m_pos, end - m_pos));
         m_pos = end + 2;
         return true;
     }
@@ -58,6 +76,7 @@ OracleToken OracleTokenizer::next()
 {
     const QChar c = at(m_pos);
     const QChar n = at(m_pos + 1);
+    refuseControl(c);
     if (c == u'\'')
         return readString(m_pos, m_pos);
     if ((c == u'n' || c == u'N') && n == u'\'')
@@ -132,6 +151,7 @@ OracleToken OracleTokenizer::readQuotedName()
     const int end = m_sql.indexOf(u'"', start + 1);
     if (end < 0)
         throw TranslationError(QStringLiteral("unterminated quoted name \"…\""));
+    refuseControls(QStringView(m_sql).mid(start + 1, end - start - 1));
     m_pos = end + 1;
     return make(OracleToken::Type::QuotedName, m_sql.mid(start + 1, end - start - 1), start);
 }
@@ -174,6 +194,7 @@ OracleToken OracleTokenizer::readBind()
         if (end < 0)
             throw TranslationError(QStringLiteral("unterminated quoted bind name :\"…\""));
         const QString name = m_sql.mid(m_pos + 1, end - m_pos - 1);
+        refuseControls(name);
         m_pos = end + 1;
         return make(OracleToken::Type::Bind, name.toUpper(), start);
     }

@@ -240,6 +240,12 @@ namespace {
 // for local-time conversions it does not need.
 std::pair<QDate, QTime> dayAndTime(double days)
 {
+    // Oracle's dates run from 1 January 4712 BC to 31 December 9999; a number outside
+    // (1e300, an infinity) names no date at all.
+    static const double first = double(Epoch.daysTo(QDate(-4712, 1, 1)));
+    static const double end = double(Epoch.daysTo(QDate(10000, 1, 1)));
+    if (!(days >= first && days < end))
+        fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     const double whole = std::floor(days);
     qint64 seconds = std::llround((days - whole) * 86400.0);
     QDate date = Epoch.addDays(qint64(whole));

@@ -128,6 +128,8 @@ QString text(double value)
 
 double round(double value, int places)
 {
+    if (!std::isfinite(value))
+        return value;
     Decimal d = Decimal::of(value);
     d.roundAt(places, false);
     return d.toDouble();
@@ -135,6 +137,8 @@ double round(double value, int places)
 
 double trunc(double value, int places)
 {
+    if (!std::isfinite(value))
+        return value;
     Decimal d = Decimal::of(value);
     d.roundAt(places, true);
     return d.toDouble();
@@ -252,6 +256,8 @@ bool isNumberMask(const QString &mask)
 QString format(double value, const QString &mask)
 {
     const NumberMask m = parseMask(mask);
+    if (!std::isfinite(value)) // no mask has room for it: overflow, as for a large number
+        return QString(m.width + 1, u'#');
     Decimal d = Decimal::of(value);
     d.roundAt(m.decimals, false);
     const QByteArray intDigits = d.integerPart();

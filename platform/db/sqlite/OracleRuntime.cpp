@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kdb {
@@ -84,9 +85,31 @@ double dateOf(sqlite3_value *v)
     return OracleDates::parse(rawText(v), QLatin1String(nls::DateTimeInputFormat));
 }
 
-int integerOf(sqlite3_value *v)
+// A position, length or count as Oracle truncates it. Beyond what any text can hold the
+// value saturates, so that a huge argument (1e18, 1e300) means "past the end" instead of
+// reaching a conversion whose result is undefined.
+qint64 integerOf(sqlite3_value *v)
 {
-    return int(std::trunc(numberOf(v)));
+    const double n = numberOf(v);
+    if (std::isnan(n))
+        throw Error(QStringLiteral("ORA-01722: invalid number"));
+    constexpr double limit = 4503599627370496.0; // 2^52: every whole number below is exact
+    return qint64(std::clamp(std::trunc(n), -limit, limit));
+}
+
+// Places of ROUND and TRUNC: a double holds no more than some 330 decimal places either side.
+int placesOf(sqlite3_value *v)
+{
+    return int(std::clamp<qint64>(integerOf(v), -400, 400));
+}
+
+// Oracle's text in SQL holds at most 4000 bytes; a longer text only comes from a large
+// object (CLOB), never from a text function given short texts.
+constexpr qsizetype MaxText = 4000;
+
+[[noreturn]] void textTooLong()
+{
+    throw Error(QStringLiteral("ORA-01489: result of string concatenation is too long"));
 }
 
 // Oracle has no empty text: an empty result is null.
@@ -97,7 +120,12 @@ void resultText(sqlite3_context *ctx, const QString &text)
         return;
     }
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    if (utf8.size() > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)) {
+        sqlite3_result_error_toobig(ctx);
+        return;
+    }
+    sqlite3_result_text64(ctx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                          SQLITE_UTF8);
 }
 
 using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
@@ -188,7 +216,7 @@ template <bool Round> void truncOrRound(sqlite3_context *ctx, int argc, sqlite3_
         return;
     }
     const double n = numberOf(argv[0]);
-    const int places = argc == 2 ? integerOf(argv[1]) : 0;
+    const int places = argc == 2 ? placesOf(argv[1]) : 0;
     sqlite3_result_double(ctx, Round ? OracleNumbers::round(n, places)
                                      : OracleNumbers::trunc(n, places));
 }
@@ -209,7 +237,7 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         pos = 1;
     else if (pos < 0)
         pos += size + 1;
-    const qint64 length = argc > 2 ? qint64(std::trunc(numberOf(argv[2]))) : size;
+    const qint64 length = argc > 2 ? integerOf(argv[2]) : size;
     if (pos < 1 || pos > size || length < 1) {
         sqlite3_result_null(ctx);
         return;
@@ -226,21 +254,21 @@ void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const QString s = textOf(argv[0]);
     const QString sub = textOf(argv[1]);
-    const int position = argc > 2 ? integerOf(argv[2]) : 1;
-    const int occurrence = argc > 3 ? integerOf(argv[3]) : 1;
+    const qint64 position = argc > 2 ? integerOf(argv[2]) : 1;
+    const qint64 occurrence = argc > 3 ? integerOf(argv[3]) : 1;
     if (occurrence < 1)
         throw Error(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
-    int found = -1;
-    int from = position > 0 ? position - 1 : int(s.size()) + position;
-    for (int n = 0; position != 0 && n < occurrence; ++n) {
-        found = from < 0       ? -1
-                : position > 0 ? int(s.indexOf(sub, from))
-                               : int(s.lastIndexOf(sub, from));
+    qint64 found = -1;
+    qint64 from = position > 0 ? position - 1 : s.size() + position;
+    for (qint64 n = 0; position != 0 && n < occurrence; ++n) {
+        found = from < 0 || from > s.size() ? -1
+                : position > 0              ? s.indexOf(sub, from)
+                                            : s.lastIndexOf(sub, from);
         if (found < 0)
             break;
         from = position > 0 ? found + 1 : found - 1;
     }
-    sqlite3_result_int(ctx, found + 1);
+    sqlite3_result_int64(ctx, found + 1);
 }
 
 template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -250,7 +278,7 @@ template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **a
         return;
     }
     const QString s = textOf(argv[0]);
-    const int width = integerOf(argv[1]);
+    const qint64 width = integerOf(argv[1]);
     const QString fill = argc > 2 ? textOf(argv[2]) : QStringLiteral(" ");
     if (width < 1 || fill.isEmpty()) {
         sqlite3_result_null(ctx);
@@ -260,21 +288,31 @@ template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **a
         resultText(ctx, s.left(width));
         return;
     }
+    if (width > MaxText)
+        textTooLong();
     QString padding;
     while (padding.size() < width - s.size())
         padding += fill;
     padding.truncate(width - s.size());
-    resultText(ctx, Right ? s + padding : padding + s);
+    const QString result = Right ? s + padding : padding + s;
+    if (result.toUtf8().size() > MaxText)
+        textTooLong();
+    resultText(ctx, result);
 }
 
 // ||: a null operand counts as empty text; an empty result is null.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     QString out;
+    bool largeObject = false; // an operand longer than any text is a CLOB: so is the result
     for (int i = 0; i < argc; ++i) {
-        if (!isNull(argv[i]))
-            out += textOf(argv[i]);
+        if (isNull(argv[i]))
+            continue;
+        largeObject = largeObject || sqlite3_value_bytes(argv[i]) > MaxText;
+        out += textOf(argv[i]);
     }
+    if (!largeObject && out.size() > MaxText / 4 && out.toUtf8().size() > MaxText)
+        textTooLong();
     resultText(ctx, out);
 }
 

@@ -14,11 +14,28 @@ namespace kdb {
 
 namespace {
 
+// A taken key is a conflict callers may catch by kind; every other failure is plain.
+[[noreturn]] void throwStatementError(const QString &msg, int code)
+{
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw UniqueViolation(msg, code);
+    throw DatabaseError(msg, code);
+}
+
 [[noreturn]] void fail(sqlite3 *db, int rc)
 {
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw DatabaseError(msg, code);
+    throwStatementError(msg, code);
+}
+
+bool onlyBlanks(QByteArrayView text)
+{
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != ';')
+            return false;
+    }
+    return true;
 }
 
 std::optional<FieldType> typeFromDeclaration(const char *decl)
@@ -85,7 +102,7 @@ public:
         const int code = sqlite3_extended_errcode(m_db);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_reset(m_stmt);
-        throw DatabaseError(msg, code);
+        throwStatementError(msg, code);
     }
 
     int columnCount() const override { return sqlite3_column_count(m_stmt); }
@@ -164,8 +181,14 @@ public:
         const QString path = params.value(QStringLiteral("SERVER NAME")).trimmed();
         if (path.isEmpty())
             throw ConnectionError(QStringLiteral("Nenhum banco de dados informado (SERVER NAME)"), SQLITE_CANTOPEN);
-        if (!QFileInfo(path).isFile())
+        const QFileInfo file(path);
+        if (!file.isFile())
             throw ConnectionError(QStringLiteral("Banco de dados não encontrado: %1").arg(path), SQLITE_CANTOPEN);
+        // SQLite would take an empty file for a new database; here it only means a lost one.
+        if (file.size() == 0)
+            throw ConnectionError(QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(path),
+                                  SQLITE_NOTADB);
+        const int busyTimeout = busyTimeoutOf(params);
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK)
@@ -173,10 +196,14 @@ public:
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(m_db, params.value(QStringLiteral("BUSY TIMEOUT"), QStringLiteral("5000")).toInt());
+        sqlite3_busy_timeout(m_db, busyTimeout);
         // Touch the schema now, so that a file that is not a database fails here.
         if (sqlite3_exec(m_db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throwConnect();
+            throwConnect(QStringLiteral("O arquivo %1 não é um banco de dados: ").arg(path));
+        if (scalarText("SELECT count(*) FROM sqlite_schema WHERE name = 'KERVO.USUARIO'") != QLatin1String("1"))
+            throwConnect(QStringLiteral("O arquivo %1 não é um banco de dados da empresa: não tem as tabelas do KERVO").arg(path),
+                         SQLITE_NOTADB);
+        useWriteAheadLog(path);
         registerOracleRuntime(m_db);
         loadExtension(params.value(QStringLiteral("EXTENSION")).trimmed());
         logOn(params.value(QStringLiteral("USER NAME")), params.value(QStringLiteral("PASSWORD")));
@@ -190,13 +217,20 @@ public:
     {
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
         const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+                                          SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         if (rc != SQLITE_OK)
             fail(m_db, rc);
+        auto prepared = std::make_unique<SqliteStatement>(m_db, stmt);
         if (!stmt) // only blanks or comments
             throw UsageError(QStringLiteral("Comando SQL vazio"));
-        return std::make_unique<SqliteStatement>(m_db, stmt);
+        // SQLite stops at a NUL or after the first statement; what it left unread would
+        // never run, so the statement is refused rather than run cut short.
+        if (!onlyBlanks(QByteArrayView(tail, utf8.constData() + utf8.size() - tail)))
+            throw UsageError(QStringLiteral("O comando SQL tem texto após o seu fim (caractere nulo ou "
+                                            "um segundo comando): nada foi executado"));
+        return prepared;
     }
 
     void execute(const QString &sql) override
@@ -215,13 +249,58 @@ public:
     }
 
 private:
-    [[noreturn]] void throwConnect()
+    // Milliseconds a statement waits for another connection's lock before it fails. A gate's
+    // burst of saves queues behind one another well within the default.
+    static int busyTimeoutOf(const ConnectionParameters &params)
     {
-        const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
-        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const QString text = params.value(QStringLiteral("BUSY TIMEOUT")).trimmed();
+        if (text.isEmpty())
+            return 30000;
+        bool ok = false;
+        const int ms = text.toInt(&ok);
+        if (!ok || ms < 0 || ms > 600000)
+            throw ConnectionError(QStringLiteral("BUSY TIMEOUT inválido: '%1' (informe milissegundos, de 0 a 600000)")
+                                      .arg(text),
+                                  SQLITE_MISUSE);
+        return ms;
+    }
+
+    // Readers never block a save and a save never blocks readers in write-ahead-log mode;
+    // every commit is synced in full, so a saved movement survives a power cut.
+    void useWriteAheadLog(const QString &path)
+    {
+        if (scalarText("PRAGMA journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0 &&
+            scalarText("PRAGMA journal_mode = WAL").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            throwConnect(QStringLiteral("Não foi possível pôr o banco %1 em modo WAL").arg(path), SQLITE_CANTOPEN);
+        if (sqlite3_exec(m_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throwConnect();
+    }
+
+    // The first column of a statement's first row as text; a failure ends the log-on.
+    QString scalarText(const char *sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throwConnect();
+        const int rc = sqlite3_step(stmt);
+        const QString text = rc == SQLITE_ROW
+                                 ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+                                 : QString();
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throwConnect();
+        return text;
+    }
+
+    // Closes the connection and throws; the message leads with context when given, and
+    // carries the database's own message unless a code of ours says what happened.
+    [[noreturn]] void throwConnect(const QString &context = QString(), int ownCode = 0)
+    {
+        const int code = ownCode ? ownCode : m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+        const QString raw = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw ConnectionError(msg, code);
+        throw ConnectionError(ownCode ? context : context + raw, code);
     }
 
     void loadExtension(QString path)

@@ -168,6 +168,7 @@ TranslatedStatement SqliteWriter::write(SqlStatement &statement, int first, int 
     TranslatedStatement out;
     out.sql = m_out;
     out.params = m_params;
+    out.drawsSequence = m_drawsSequence;
     if (statement.kind == SqlStatement::Kind::Query)
         out.columnHints = hintsOf(*statement.query);
     return out;
@@ -655,6 +656,7 @@ void SqliteWriter::writeColumn(const SqlExpr &e)
     const QString &last = n.parts.last();
     const bool plainLast = n.isPlain(n.size() - 1);
     if (plainLast && (last == u"NEXTVAL" || last == u"CURRVAL")) {
+        m_drawsSequence = m_drawsSequence || last == u"NEXTVAL";
         m_out +=
             (last == u"NEXTVAL" ? QLatin1String("ora_nextval(") : QLatin1String("ora_currval(")) +
             sqlText(n.left(n.size() - 1).display()) + u')';

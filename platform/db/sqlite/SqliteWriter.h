@@ -75,6 +75,7 @@ private:
     std::vector<Scope> m_scopes;
     std::vector<SqlFromItem> m_targetScope;
     QStringList m_params;
+    bool m_drawsSequence = false;
 };
 
 } // namespace kdb
