@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "db/Transaction.h"
 
 #include "db/DbError.h"
 #include "db/Execution.h"
@@ -121,15 +122,10 @@ bool Database::inTransaction() const
 
 void Database::applyUpdates(const std::vector<Query *> &queries)
 {
-    startTransaction();
-    try {
-        for (Query *q : queries)
-            q->applyUpdates();
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    Transaction transaction(*this);
+    for (Query *q : queries)
+        q->applyUpdates();
+    transaction.commit();
     for (Query *q : queries)
         q->commitUpdates();
 }

@@ -38,6 +38,29 @@ private:
     int m_code;
 };
 
+// A write that conflicts with what others did. Callers catch it to tell the user, reread
+// or retry; the raw message and code stay as the database gave them.
+class KDB_EXPORT ConflictError : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// A unique key or primary key already taken.
+class KDB_EXPORT UniqueViolation : public ConflictError
+{
+public:
+    using ConflictError::ConflictError;
+};
+
+// The record was changed or deleted by another user since it was read: the write found no
+// row as it was read.
+class KDB_EXPORT RecordChangedError : public ConflictError
+{
+public:
+    RecordChangedError();
+};
+
 // Connecting failed: missing file, not a database, wrong user or password, unknown driver.
 class KDB_EXPORT ConnectionError : public DatabaseError
 {

@@ -38,7 +38,7 @@ void UpdateSql::apply(Query &query, const std::vector<Value> &current, const std
     const qint64 affected = executeTranslation(h, *tr, lookup);
     // A record changed or removed meanwhile by someone else must not pass as written.
     if (kind != UpdateKind::Insert && affected != 1)
-        throw DatabaseError(QStringLiteral("Falha na atualização: o registro foi alterado ou excluído por outro usuário"), -1);
+        throw RecordChangedError();
 }
 
 } // namespace kdb

@@ -263,4 +263,9 @@ QString formatShortDateTime(DateTime dt, bool withTime)
 namespace kdb {
 // Anchors the error classes' type information in the engine library.
 Error::~Error() = default;
+
+RecordChangedError::RecordChangedError()
+    : ConflictError(QStringLiteral("Falha na atualização: o registro foi alterado ou excluído por outro usuário"), -1)
+{
+}
 } // namespace kdb

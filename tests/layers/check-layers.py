@@ -10,7 +10,9 @@ import sys
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LEVEL = {
     'platform/db': 0, 'platform/format': 1, 'platform/ui': 2, 'platform/report': 3,
-    'boundary': 4, 'framework': 5, 'search': 6, 'reports': 6, 'gatehouse': 7, 'library': 8,
+    # The base forms, the lookups and filter, the reports, and the browse and detail forms
+    # lean on each other in one level; their build targets keep the order among them.
+    'boundary': 4, 'framework': 5, 'search': 5, 'reports': 5, 'gatehouse': 7, 'library': 8,
 }
 INCLUDE_PREFIX = {
     'db/': 'platform/db', 'format/': 'platform/format', 'ui/': 'platform/ui', 'report/': 'platform/report',
