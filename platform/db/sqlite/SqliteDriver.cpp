@@ -22,14 +22,6 @@ namespace {
     throw DatabaseError(msg, code);
 }
 
-// A taken key is a conflict callers may catch by kind; every other failure is plain.
-[[noreturn]] void throwStatementError(const QString &msg, int code)
-{
-    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
-        throw UniqueViolation(msg, code);
-    throw DatabaseError(msg, code);
-}
-
 [[noreturn]] void fail(sqlite3 *db, int rc)
 {
     const int code = db ? sqlite3_extended_errcode(db) : rc;
