@@ -3,6 +3,7 @@
 #include "db/OracleDialect.h"
 #include "db/Value.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -10,6 +11,16 @@
 namespace kdb {
 
 enum class FieldType { Float, Text, Memo, DateTime, Blob };
+
+// A cell of a driver's current row, read without copying: the number, or the bytes of a
+// text (UTF-8) or binary value, valid until the statement steps again.
+struct CellView
+{
+    enum class Kind { Null, Number, Text, Bytes };
+    Kind kind = Kind::Null;
+    double number = 0;
+    QByteArrayView bytes;
+};
 
 // One prepared statement of a driver, already in the driver's own dialect. Parameters are
 // numbered from 1 as the translator numbered them.
@@ -29,6 +40,7 @@ public:
     // Appends every column of the current row to out, as column() would give them; one call
     // a row keeps large results cheap.
     virtual void appendRow(std::vector<Value> &out) const = 0;
+    virtual CellView cellView(int column) const = 0;
     virtual void reset() = 0;
     virtual qint64 rowsAffected() const = 0;
 };

@@ -26,6 +26,7 @@ public:
         Lease(Lease &&) = default;
         DriverStatement &operator*() { return *m_stmt; }
         DriverStatement *operator->() { return m_stmt.get(); }
+        const DriverStatement *operator->() const { return m_stmt.get(); }
 
     private:
         StatementCache *m_cache;

@@ -23,6 +23,7 @@ class TestKervoSql : public QObject
     EnterpriseFixture m_db;
     QTemporaryDir m_dir;
     QString m_settings;
+    QString m_nulScript;
 
     Run run(const QStringList &args, const QByteArray &input = {})
     {
@@ -42,6 +43,9 @@ private slots:
         m_db.company(1, QStringLiteral("Frigorífico Sul"));
         m_db.company(12, QStringLiteral("Unidade Norte"));
         m_settings = writeSettings(m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db.rolePassword());
+        QFile nul(m_nulScript = m_dir.filePath(QStringLiteral("nul.sql")));
+        QVERIFY(nul.open(QIODevice::WriteOnly));
+        nul.write(QByteArray("delete from kervo_fis.empresa where codigo_empresa > 0 \0 and codigo_empresa = 5;\n", 81));
     }
 
     void printsAnAlignedTable()
@@ -82,6 +86,48 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("AMANHA,NOME\n01/01/2027 08:30,Portão 2\n"));
     }
 
+    // Comments before a query do not turn it into a command; a block may follow them too.
+    void leadingCommentsKeepTheRows()
+    {
+        const QByteArray script = "-- empresas\n/* a primeira */ select razao_social from kervo_fis.empresa where codigo_empresa = 1;\n"
+                                  "-- a empresa atual\nbegin\n  kervo.pkg_kervo.set_empresa(12);\nend;\n/\n"
+                                  "select kervo.pkg_kervo.get_empresa e from dual;\n";
+        const Run r = run({QStringLiteral("--csv")}, script);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("RAZAO_SOCIAL\nFrigorífico Sul\nE\n12\n"));
+    }
+
+    // q'[…]' holds its own quotes and semicolons: the script is not split inside it.
+    void alternativeQuotesAreOneLiteral()
+    {
+        const Run r = run({QStringLiteral("--csv")}, "select q'[a;'b]' x, nq'{c;d}' y from dual;\nselect 2 z from dual;\n");
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("X,Y\na;'b,c;d\nZ\n2\n"));
+    }
+
+    // A value is a number only when typed as the number prints; other text stays as typed,
+    // and the database reads it as a number where it meets a number column or arithmetic.
+    void parameterValues()
+    {
+        const Run r = run({QStringLiteral("--csv"), QStringLiteral("--param"), QStringLiteral("P=0012"), QStringLiteral("--param"),
+                           QStringLiteral("N=12"), QStringLiteral("--param"), QStringLiteral("C=0001"),
+                           QStringLiteral("select :P p, :P || '-' t, :P + 1 s, decode(:N, 12, 'número', 'texto') d, "
+                                          "(select count(*) from kervo_fis.empresa where codigo_empresa = :C) e from dual;")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("P,T,S,D,E\n0012,0012-,13,número,1\n"));
+    }
+
+    // Rows are printed as they are fetched: those before a failing row are already out.
+    void rowsStreamBeforeAFailure()
+    {
+        const Run r = run({QStringLiteral("--csv"),
+                           QStringLiteral("select to_date(x, 'DD/MM/YYYY') d from (select '01/02/2024' x from dual "
+                                          "union all select '31/02/2024' from dual);")});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QStringLiteral("D\n01/02/2024 00:00:00\n"));
+        QVERIFY2(r.err.contains(QStringLiteral("ORA-01847")), qPrintable(r.err));
+    }
+
     void errorsPrintTheDatabaseMessage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -92,6 +138,13 @@ private slots:
                                        << QStringLiteral("no such table");
         QTest::newRow("bad parameter") << QStringList{QStringLiteral("--param"), QStringLiteral("semvalor"), QStringLiteral("select 1 from dual;")}
                                        << QStringLiteral("NOME=valor");
+        QTest::newRow("invalid date parameter")
+            << QStringList{QStringLiteral("--param"), QStringLiteral("D=31/02/2026"), QStringLiteral("select :d from dual;")}
+            << QStringLiteral("parâmetro D: '31/02/2026' não é uma data válida");
+        QTest::newRow("a device that never ends")
+            << QStringList{QStringLiteral("-f"), QStringLiteral("/dev/zero")} << QStringLiteral("passa de 64 MiB");
+        QTest::newRow("NUL in a statement")
+            << QStringList{QStringLiteral("-f"), m_nulScript} << QStringLiteral("U+0000");
         QTest::newRow("missing settings") << QStringList{QStringLiteral("--settings"), QStringLiteral("/nao/existe.conf"), QStringLiteral("select 1 from dual;")}
                                           << QStringLiteral("/nao/existe.conf");
     }
@@ -101,7 +154,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, fragment);
         const Run r = run(args);
-        QVERIFY(r.exitCode != 0);
+        QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(fragment), qPrintable(r.err));
         QVERIFY(!r.err.contains(m_db.password()));
     }

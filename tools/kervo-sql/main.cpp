@@ -5,8 +5,10 @@
 #include "ResultPrinter.h"
 #include "SqlScript.h"
 
+#include "db/Cursor.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/OracleDialect.h"
 #include "db/Query.h"
 
 #include <QCommandLineParser>
@@ -15,34 +17,51 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-kdb::Value paramValue(const QString &text)
+// A --param value: a date as dates are typed; a number only when it is written as the number
+// prints (so "0012", "1.50" or "+3" stay the text typed, and the database converts such text
+// where the statement compares it with a number); anything else is text.
+kdb::Value paramValue(const QString &name, const QString &typed)
 {
     static const QRegularExpression date(QStringLiteral(R"(^\d{1,2}/\d{1,2}/\d{4}(\s+\d{1,2}:\d{2}(:\d{2})?)?$)"));
-    static const QRegularExpression number(QStringLiteral(R"(^-?\d+([.,]\d+)?$)"));
-    if (date.match(text.trimmed()).hasMatch())
-        return kdb::parseShortDateTime(text);
-    if (number.match(text.trimmed()).hasMatch())
+    static const QRegularExpression number(QStringLiteral(R"(^-?(0|[1-9]\d{0,14})([.,]\d{0,14}[1-9])?$)"));
+    const QString text = typed.trimmed();
+    if (date.match(text).hasMatch()) {
+        try {
+            return kdb::parseShortDateTime(text);
+        } catch (const kdb::Error &) {
+            throw kdb::UsageError(QStringLiteral("parâmetro %1: '%2' não é uma data válida (use dd/mm/aaaa [hh:mm[:ss]])")
+                                      .arg(name, text));
+        }
+    }
+    if (number.match(text).hasMatch() && text != QLatin1String("-0"))
         return kdb::Value(text).toDouble();
-    return text;
+    return typed;
 }
 
-bool returnsRows(const QString &statement)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\(\s*)*(SELECT|WITH)\b)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(statement).hasMatch();
-}
+// A script holds statements, not data dumps of any size: reading stops at a bound, so a
+// device that never ends (/dev/zero, a stuck pipe of random bytes) is an error, not a hang.
+constexpr qint64 MaxScriptBytes = 64 * 1024 * 1024;
 
-QString readAll(FILE *in)
+QString readScript(QFile &f)
 {
-    QFile f;
-    if (!f.open(in, QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
+    QByteArray bytes;
+    while (bytes.size() <= MaxScriptBytes) {
+        const QByteArray chunk = f.read(std::min<qint64>(1 << 20, MaxScriptBytes + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
+    if (bytes.size() > MaxScriptBytes)
+        throw kdb::UsageError(QStringLiteral("o script de %1 passa de %2 MiB: divida-o em partes")
+                                  .arg(f.fileName().isEmpty() ? QStringLiteral("entrada padrão") : f.fileName())
+                                  .arg(MaxScriptBytes / (1024 * 1024)));
+    return QString::fromUtf8(bytes);
 }
 
 int fail(const QString &message)
@@ -90,39 +109,58 @@ int main(int argc, char *argv[])
         cp.set(QStringLiteral("PASSWORD"), qEnvironmentVariable("KERVO_PASSWORD"));
     }
 
+    std::vector<std::pair<QString, kdb::Value>> binds;
     QString script;
-    if (!cli.positionalArguments().isEmpty()) {
-        script = cli.positionalArguments().join(QLatin1Char(' '));
-    } else if (cli.isSet(fileOpt)) {
-        QFile f(cli.value(fileOpt));
-        if (!f.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("não foi possível ler %1: %2").arg(f.fileName(), f.errorString()));
-        script = QString::fromUtf8(f.readAll());
-    } else {
-        script = readAll(stdin);
+    try {
+        for (const QString &p : cli.values(paramOpt)) {
+            const int eq = p.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                return fail(QStringLiteral("parâmetro inválido '%1': use NOME=valor").arg(p));
+            const QString name = p.left(eq).trimmed().toUpper();
+            binds.emplace_back(name, paramValue(name, p.mid(eq + 1)));
+        }
+        if (!cli.positionalArguments().isEmpty()) {
+            script = cli.positionalArguments().join(QLatin1Char(' '));
+        } else if (cli.isSet(fileOpt)) {
+            QFile f(cli.value(fileOpt));
+            if (!f.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("não foi possível ler %1: %2").arg(f.fileName(), f.errorString()));
+            script = readScript(f);
+        } else {
+            QFile f;
+            if (!f.open(stdin, QIODevice::ReadOnly))
+                return fail(QStringLiteral("não foi possível ler a entrada padrão"));
+            script = readScript(f);
+        }
+    } catch (const kdb::Error &e) {
+        return fail(e.message());
     }
+    const auto param = [&](const QString &upperName) {
+        for (const auto &p : binds)
+            if (p.first == upperName)
+                return p.second;
+        return kdb::Value();
+    };
 
     kdb::Query q;
-    for (const QString &p : cli.values(paramOpt)) {
-        const int eq = p.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            return fail(QStringLiteral("parâmetro inválido '%1': use NOME=valor").arg(p));
-        q.setParam(p.left(eq).trimmed(), paramValue(p.mid(eq + 1)));
-    }
+    for (const auto &p : binds)
+        q.setParam(p.first, p.second);
+    ExportProgress progress;
     try {
         db.setParams(cp.lines);
         db.open();
+        const kdb::Dialect dialect = db.connection().connection().dialect();
         for (const QString &statement : splitSqlScript(script)) {
-            q.setSql(statement);
-            if (returnsRows(statement)) {
-                q.open();
-                cli.isSet(csvOpt) ? printCsv(q, stdout) : printTable(q, stdout);
-                q.close();
+            if (kdb::translateCached(statement, dialect)->returnsRows) {
+                kdb::Cursor cursor(db, statement, param);
+                cli.isSet(csvOpt) ? printCsv(cursor, stdout, progress) : printTable(cursor, stdout, progress);
             } else {
+                q.setSql(statement);
                 q.execSql();
                 if (!cli.isSet(csvOpt))
                     std::printf("%lld linha(s) afetada(s)\n", static_cast<long long>(q.rowsAffected()));
             }
+            std::fflush(stdout);
         }
     } catch (const kdb::DatabaseError &e) {
         return fail(e.code() != -1 ? QStringLiteral("%1 (código %2)").arg(e.message()).arg(e.code()) : e.message());

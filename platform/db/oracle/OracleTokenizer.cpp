@@ -81,7 +81,8 @@ OracleToken OracleTokenizer::next()
         return readString(m_pos, m_pos);
     if ((c == u'n' || c == u'N') && n == u'\'')
         return readString(m_pos, m_pos + 1);
-    if ((c == u'q' || c == u'Q') && n == u'\'')
+    if (((c == u'q' || c == u'Q') && n == u'\'') ||
+        ((c == u'n' || c == u'N') && (n == u'q' || n == u'Q') && at(m_pos + 2) == u'\''))
         return readAlternativeQuote(m_pos);
     if (c == u'"')
         return readQuotedName();
@@ -123,9 +124,11 @@ OracleToken OracleTokenizer::readString(int start, int quoteAt)
     return make(OracleToken::Type::String, value, start);
 }
 
-// q'[text]' and friends: the text runs to the closing delimiter followed by a quote.
-OracleToken OracleTokenizer::readAlternativeQuote(int start)
+// q'[text]' and friends (also nq'…'): the text runs to the closing delimiter followed by a
+// quote.
+OracleToken OracleTokenizer::readAlternativeQuote(int tokenStart)
 {
+    const int start = at(tokenStart) == u'n' || at(tokenStart) == u'N' ? tokenStart + 1 : tokenStart;
     const QChar open = at(start + 2);
     QChar close = open;
     if (open == u'[')
@@ -142,7 +145,7 @@ OracleToken OracleTokenizer::readAlternativeQuote(int start)
     if (open.isNull() || open.isSpace() || i >= m_sql.size())
         throw TranslationError(QStringLiteral("unterminated text literal q'…'"));
     m_pos = i + 2;
-    return make(OracleToken::Type::String, m_sql.mid(start + 3, i - start - 3), start);
+    return make(OracleToken::Type::String, m_sql.mid(start + 3, i - start - 3), tokenStart);
 }
 
 OracleToken OracleTokenizer::readQuotedName()

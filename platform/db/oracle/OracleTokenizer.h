@@ -18,7 +18,7 @@ private:
     bool skipBlankOrComment();
     OracleToken next();
     OracleToken readString(int start, int quoteAt);
-    OracleToken readAlternativeQuote(int start);
+    OracleToken readAlternativeQuote(int tokenStart);
     OracleToken readQuotedName();
     OracleToken readNumber();
     OracleToken readWord();

@@ -151,6 +151,23 @@ public:
         }
     }
 
+    CellView cellView(int c) const override
+    {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return {CellView::Kind::Number, sqlite3_column_double(m_stmt, c), {}};
+        case SQLITE_TEXT: {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+            return {CellView::Kind::Text, 0, QByteArrayView(p, sqlite3_column_bytes(m_stmt, c))};
+        }
+        case SQLITE_BLOB: {
+            const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
+            return {CellView::Kind::Bytes, 0, QByteArrayView(p, sqlite3_column_bytes(m_stmt, c))};
+        }
+        default: return {};
+        }
+    }
+
     void reset() override
     {
         sqlite3_reset(m_stmt);
