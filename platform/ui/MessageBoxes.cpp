@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <vector>
@@ -89,6 +91,18 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, title, QString(), filter);
     }
+
+    bool print(QWidget *parent, QPrinter &printer, int pageCount) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, pageCount);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, title, fileName, filter);
+    }
 };
 
 DialogSeam *&installedSeam()
@@ -153,6 +167,16 @@ void refuse(const QString &text, QWidget *parent)
 QString openPicture(QWidget *parent, const QString &title, const QString &filter)
 {
     return dialogSeam().openPicture(parent ? parent : QApplication::activeWindow(), title, filter);
+}
+
+bool choosePrinter(QWidget *parent, QPrinter &printer, int pageCount)
+{
+    return dialogSeam().print(parent ? parent : QApplication::activeWindow(), printer, pageCount);
+}
+
+QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter)
+{
+    return dialogSeam().saveFile(parent ? parent : QApplication::activeWindow(), title, fileName, filter);
 }
 
 void beep()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace kui {
@@ -31,6 +32,11 @@ public:
     virtual int message(QWidget *parent, const MessageRequest &request) = 0;
     // The chosen file, or an empty text when cancelled.
     virtual QString openPicture(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // The print dialog over the printer, for pages 1 to pageCount; true to print.
+    virtual bool print(QWidget *parent, QPrinter &printer, int pageCount) = 0;
+    // The save-file dialog; the chosen file, or an empty text when cancelled.
+    virtual QString saveFile(QWidget *parent, const QString &title, const QString &fileName,
+                             const QString &filter) = 0;
     // The refusal sound of the edit controls.
     virtual void beep();
 };
@@ -53,6 +59,12 @@ int confirm(const QString &text, int buttons = mbYes | mbNo, QWidget *parent = n
 
 // The open-picture dialog; the chosen file or an empty text.
 QString openPicture(QWidget *parent, const QString &title, const QString &filter);
+
+// The print dialog; true when the user chose to print.
+bool choosePrinter(QWidget *parent, QPrinter &printer, int pageCount);
+
+// The save-file dialog; the chosen file or an empty text.
+QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter);
 
 // The system beep, through the seam so that tests hear it.
 void beep();

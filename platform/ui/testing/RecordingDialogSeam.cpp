@@ -1,5 +1,7 @@
 #include "ui/testing/RecordingDialogSeam.h"
 
+#include <QPrinter>
+
 namespace kui {
 
 RecordingDialogSeam::RecordingDialogSeam()
@@ -18,6 +20,10 @@ void RecordingDialogSeam::clear()
     m_pictures.clear();
     m_messages.clear();
     m_pictureRequests.clear();
+    m_printFiles.clear();
+    m_saveFiles.clear();
+    m_printRequests.clear();
+    m_saveRequests.clear();
     m_beeps = 0;
 }
 
@@ -41,6 +47,27 @@ QString RecordingDialogSeam::openPicture(QWidget *, const QString &title, const 
         return {};
     const QString path = m_pictures.front();
     m_pictures.pop_front();
+    return path;
+}
+
+bool RecordingDialogSeam::print(QWidget *, QPrinter &printer, int pageCount)
+{
+    m_printRequests.append({printer.docName(), pageCount});
+    if (m_printFiles.empty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_printFiles.front());
+    m_printFiles.pop_front();
+    return true;
+}
+
+QString RecordingDialogSeam::saveFile(QWidget *, const QString &title, const QString &fileName, const QString &filter)
+{
+    m_saveRequests.append({title, fileName, filter});
+    if (m_saveFiles.empty())
+        return {};
+    const QString path = m_saveFiles.front();
+    m_saveFiles.pop_front();
     return path;
 }
 
