@@ -23,7 +23,7 @@ QString ConnectionParameters::value(const QString &name, const QString &fallback
     if (i < 0)
         return fallback;
     const QString &l = lines.at(i);
-    return l.mid(l.indexOf(QLatin1Char('=')) + 1);
+    return l.mid(l.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
 bool ConnectionParameters::contains(const QString &name) const

@@ -42,8 +42,16 @@ InstallationSettings InstallationSettings::load(const QString &path)
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('=')))
             continue;
-        s.m_lines << line;
+        // One form for every reader: name and value without blanks around them.
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        s.m_lines << line.left(eq).trimmed() + QLatin1Char('=') + line.mid(eq + 1).trimmed();
     }
+    // The file holds passwords: one that others may read is worth a word to whoever runs us.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (f.permissions() & others)
+        s.m_warnings << QStringLiteral("o arquivo de configuração %1 pode ser lido por outros usuários e guarda senhas: "
+                                       "restrinja-o ao dono (chmod 600 %1)")
+                            .arg(path);
     return s;
 }
 

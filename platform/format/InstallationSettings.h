@@ -14,9 +14,13 @@ public:
     // Throws std::runtime_error when the file cannot be read.
     static InstallationSettings load(const QString &path);
 
+    // The value of a line, without the blanks around it (as every line is kept).
     QString value(const QString &name) const;
     const QStringList &lines() const { return m_lines; }
+    // What the program should tell its user about the file (one readable by others).
+    const QStringList &warnings() const { return m_warnings; }
 
 private:
     QStringList m_lines;
+    QStringList m_warnings;
 };

@@ -160,11 +160,11 @@ private slots:
     }
 
     // Three gate workstations saving in bursts: every save waits its turn, none fails, and
-    // every key is used once.
+    // every key is used once. KERVO_WRITERS and KERVO_SAVES measure other bursts on demand.
     void writersWaitTheirTurn()
     {
-        const int writers = 3;
-        const int saves = 300;
+        const int writers = qEnvironmentVariableIsSet("KERVO_WRITERS") ? qEnvironmentVariableIntValue("KERVO_WRITERS") : 3;
+        const int saves = qEnvironmentVariableIsSet("KERVO_SAVES") ? qEnvironmentVariableIntValue("KERVO_SAVES") : 300;
         const QString path = freshDatabase(QStringLiteral("save.db"));
         auto db = connectTo(path);
         Query create;

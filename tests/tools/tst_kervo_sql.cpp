@@ -24,6 +24,7 @@ class TestKervoSql : public QObject
     QTemporaryDir m_dir;
     QString m_settings;
     QString m_nulScript;
+    QString m_emptyDb;
 
     Run run(const QStringList &args, const QByteArray &input = {})
     {
@@ -43,6 +44,7 @@ private slots:
         m_db.company(1, QStringLiteral("Frigorífico Sul"));
         m_db.company(12, QStringLiteral("Unidade Norte"));
         m_settings = writeSettings(m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db.rolePassword());
+        QFile(m_emptyDb = m_dir.filePath(QStringLiteral("vazio.db"))).open(QIODevice::WriteOnly);
         QFile nul(m_nulScript = m_dir.filePath(QStringLiteral("nul.sql")));
         QVERIFY(nul.open(QIODevice::WriteOnly));
         nul.write(QByteArray("delete from kervo_fis.empresa where codigo_empresa > 0 \0 and codigo_empresa = 5;\n", 81));
@@ -128,6 +130,30 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("ORA-01847")), qPrintable(r.err));
     }
 
+    // Blanks around names and values mean nothing, wherever the value is read.
+    void settingsAreTrimmedAndGuarded()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("espacos.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("  SERVER NAME =  %1  \n\tUSER NAME= %2\t\nPASSWORD =  %3 \nEXTENSION = %4\n")
+                    .arg(m_db.path(), m_db.user(), m_db.password(), EnterpriseFixture::extensionPath())
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        Run r = run({QStringLiteral("--settings"), path, QStringLiteral("--csv"), QStringLiteral("select user u from dual;")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("U\n%1\n").arg(m_db.user().toUpper()));
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        // Readable by others: it still runs, and says so.
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        r = run({QStringLiteral("--settings"), path, QStringLiteral("--csv"), QStringLiteral("select 1 x from dual;")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("aviso: o arquivo de configuração %1 pode ser lido por outros usuários").arg(path)),
+                 qPrintable(r.err));
+        QVERIFY(!r.err.contains(m_db.password()));
+    }
+
     void errorsPrintTheDatabaseMessage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -145,6 +171,9 @@ private slots:
             << QStringList{QStringLiteral("-f"), QStringLiteral("/dev/zero")} << QStringLiteral("passa de 64 MiB");
         QTest::newRow("NUL in a statement")
             << QStringList{QStringLiteral("-f"), m_nulScript} << QStringLiteral("U+0000");
+        QTest::newRow("empty database file")
+            << QStringList{QStringLiteral("-d"), m_emptyDb, QStringLiteral("select 1 from dual;")}
+            << QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(m_emptyDb);
         QTest::newRow("missing settings") << QStringList{QStringLiteral("--settings"), QStringLiteral("/nao/existe.conf"), QStringLiteral("select 1 from dual;")}
                                           << QStringLiteral("/nao/existe.conf");
     }

@@ -87,15 +87,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption userOpt({QStringLiteral("u"), QStringLiteral("user")}, QStringLiteral("Usuário (substitui USER NAME; a senha vem de KERVO_PASSWORD)."), QStringLiteral("nome"));
     const QCommandLineOption fileOpt({QStringLiteral("f"), QStringLiteral("file")}, QStringLiteral("Lê os comandos de um arquivo."), QStringLiteral("arquivo"));
     const QCommandLineOption csvOpt(QStringLiteral("csv"), QStringLiteral("Resultados em CSV."));
-    const QCommandLineOption paramOpt(QStringLiteral("param"), QStringLiteral("Parâmetro NOME=valor (datas dd/mm/aaaa [hh:mm:ss])."), QStringLiteral("NOME=valor"));
+    const QCommandLineOption paramOpt(QStringLiteral("param"), QStringLiteral("Parâmetro NOME=valor: uma data dd/mm/aaaa [hh:mm[:ss]], um número escrito como se imprime (12, -0.5) ou texto (0012 fica texto)."), QStringLiteral("NOME=valor"));
     cli.addOptions({settingsOpt, dbOpt, userOpt, fileOpt, csvOpt, paramOpt});
     cli.process(app);
 
     QStringList params;
     try {
         const bool explicitConnection = cli.isSet(dbOpt) && cli.isSet(userOpt);
-        if (!explicitConnection || cli.isSet(settingsOpt))
-            params = InstallationSettings::load(cli.value(settingsOpt)).lines();
+        if (!explicitConnection || cli.isSet(settingsOpt)) {
+            const InstallationSettings settings = InstallationSettings::load(cli.value(settingsOpt));
+            for (const QString &warning : settings.warnings())
+                std::fprintf(stderr, "kervo-sql: aviso: %s\n", warning.toUtf8().constData());
+            params = settings.lines();
+        }
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
