@@ -47,7 +47,9 @@ BandContent Band::layout(const LayoutContext &context) const
 {
     BandContent content;
     content.height = toMm(m_height, m_unit);
-    if (m_background.isValid()) {
+    // Bands never overlap, so a white band on white paper needs no fill.
+    const bool filled = m_background.isValid() && m_background != QColor(Qt::white);
+    if (filled) {
         PageObject fill;
         fill.kind = PageObject::Kind::Rect;
         fill.name = m_name;
@@ -67,7 +69,7 @@ BandContent Band::layout(const LayoutContext &context) const
         if (item->isEnabled())
             content.height = std::max(content.height, item->layout(context, content.objects));
     // The fill spans the band as tall as it came out.
-    if (m_background.isValid())
+    if (filled)
         content.objects.front().rect = QRectF(0, 0, context.bandWidth, content.height);
     return content;
 }

@@ -21,7 +21,7 @@ void ReportItem::setGeometry(double left, double top, double width, double heigh
 
 QFont ReportItem::font(const LayoutContext &context) const
 {
-    return TextMeasure::layoutFont(m_font.value_or(context.font));
+    return context.measure.prepared(m_font ? *m_font : context.font);
 }
 
 void ReportItem::bind(const RowSource *)

@@ -3,6 +3,7 @@
 #include "report/Units.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 
 namespace krep {
@@ -20,7 +21,34 @@ QStringList paragraphs(const QString &text)
     return plain.split(QLatin1Char('\n'));
 }
 
+// Below this, characters neither combine nor change shape with their neighbours (and
+// layout fonts have no kerning), so a text's width is the sum of its characters'.
+constexpr char16_t simpleScriptEnd = 0x0300;
+
 } // namespace
+
+struct TextMeasure::FontEntry
+{
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<char16_t, double> advances;
+
+    // The width of a text of simple characters from remembered advances; -1 otherwise.
+    double simpleWidth(const QString &text)
+    {
+        double width = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= simpleScriptEnd || u < 0x20)
+                return -1;
+            auto it = advances.constFind(u);
+            if (it == advances.constEnd())
+                it = advances.insert(u, metrics.horizontalAdvance(c));
+            width += *it;
+        }
+        return width;
+    }
+};
 
 TextMeasure::TextMeasure() : m_device(1, 1, QImage::Format_ARGB32)
 {
@@ -41,14 +69,28 @@ QFont TextMeasure::layoutFont(const QFont &font)
     return f;
 }
 
+QFont TextMeasure::prepared(const QFont &font)
+{
+    for (const auto &[given, prepared] : m_prepared)
+        if (given == font)
+            return prepared;
+    m_prepared.emplace_back(font, layoutFont(font));
+    return m_prepared.back().second;
+}
+
+TextMeasure::FontEntry &TextMeasure::entry(const QFont &font)
+{
+    // A report uses a handful of fonts.
+    for (const auto &e : m_fonts)
+        if (e->font == font)
+            return *e;
+    m_fonts.push_back(std::make_unique<FontEntry>(FontEntry{font, QFontMetricsF(font, &m_device), {}}));
+    return *m_fonts.back();
+}
+
 const QFontMetricsF &TextMeasure::metrics(const QFont &font)
 {
-    // A report uses a handful of fonts; the last one asked for is usually asked again.
-    for (auto it = m_metrics.rbegin(); it != m_metrics.rend(); ++it)
-        if (it->first == font)
-            return *it->second;
-    m_metrics.emplace_back(font, std::make_unique<QFontMetricsF>(font, &m_device));
-    return *m_metrics.back().second;
+    return entry(font).metrics;
 }
 
 double TextMeasure::toMm(double devicePixels) const
@@ -63,7 +105,11 @@ double TextMeasure::toDevice(double mm) const
 
 double TextMeasure::width(const QFont &font, const QString &text)
 {
-    return text.isEmpty() ? 0.0 : toMm(metrics(font).horizontalAdvance(text));
+    if (text.isEmpty())
+        return 0.0;
+    FontEntry &e = entry(font);
+    const double simple = e.simpleWidth(text);
+    return toMm(simple >= 0 ? simple : e.metrics.horizontalAdvance(text));
 }
 
 double TextMeasure::ascent(const QFont &font)

@@ -41,14 +41,19 @@ public:
 
     // Fonts laid out with this measure keep their design widths on every device.
     static QFont layoutFont(const QFont &font);
+    // layoutFont, remembered: a report asks for the same few fonts for every row.
+    QFont prepared(const QFont &font);
 
 private:
+    struct FontEntry;
+    FontEntry &entry(const QFont &font);
     const QFontMetricsF &metrics(const QFont &font);
     double toMm(double devicePixels) const;
     double toDevice(double mm) const;
 
     QImage m_device;
-    std::vector<std::pair<QFont, std::unique_ptr<QFontMetricsF>>> m_metrics;
+    std::vector<std::unique_ptr<FontEntry>> m_fonts;
+    std::vector<std::pair<QFont, QFont>> m_prepared;
 };
 
 } // namespace krep
