@@ -1,11 +1,6 @@
 #include "reports/TF_Listagem5.h"
 
-#include "report/Band.h"
 #include "report/ReportDataText.h"
-#include "report/ReportLabel.h"
-#include "report/ReportPicture.h"
-#include "report/ReportShape.h"
-#include "report/ReportSystemData.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbGrid.h"

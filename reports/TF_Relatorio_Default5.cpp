@@ -1,11 +1,6 @@
 #include "reports/TF_Relatorio_Default5.h"
 
-#include "report/Band.h"
 #include "report/PreviewWindow.h"
-#include "report/ReportLabel.h"
-#include "report/ReportPicture.h"
-#include "report/ReportShape.h"
-#include "report/ReportSystemData.h"
 
 #include "boundary/U_KERVO.h"
 

@@ -1,19 +1,17 @@
 #pragma once
 
+// The items are public members that callers set (the title above all), so their
+// classes come with the form.
+#include "report/Band.h"
 #include "report/Report.h"
+#include "report/ReportLabel.h"
+#include "report/ReportPicture.h"
+#include "report/ReportShape.h"
+#include "report/ReportSystemData.h"
 
 #include "ui/Form.h"
 
 #include <memory>
-
-namespace krep {
-class Band;
-class ReportLabel;
-class ReportPicture;
-class ReportShape;
-class ReportSystemData;
-struct Document;
-} // namespace krep
 
 // The report base: an A4 page with 10 mm margins, designed in pixels, whose header holds
 // the company's logo and the report title and whose footer holds the product line, the

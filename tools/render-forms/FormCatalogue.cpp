@@ -1,5 +1,6 @@
 #include "FormCatalogue.h"
 
+#include "ReportCatalogue.h"
 #include "SampleData.h"
 
 #include "framework/C_Form5.h"
@@ -285,13 +286,13 @@ std::unique_ptr<QWidget> filterForm(SampleData &data)
 
 const std::vector<FormEntry> &formCatalogue()
 {
-    static const std::vector<FormEntry> entries = {
+    static const std::vector<FormEntry> entries = withReportForms({
         {QStringLiteral("TF_Global_Form5"), [](SampleData &) { return std::unique_ptr<TF_Global_Form5>(kui::createForm<TF_Global_Form5>()); }},
         {QStringLiteral("TF_Single_Form5"), [](SampleData &) { return std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>()); }},
         {QStringLiteral("TNumEdit"), numEditForm},
         {QStringLiteral("grade"), gridForm},
         {QStringLiteral("controles"), controlsForm},
         {QStringLiteral("filtro"), filterForm},
-    };
+    });
     return entries;
 }
