@@ -3,6 +3,8 @@
 #include "report/LayoutContext.h"
 #include "report/TextMeasure.h"
 
+#include <algorithm>
+
 namespace krep {
 
 QRectF ReportText::autoSizedBox(const LayoutContext &context, double textWidth) const
@@ -21,6 +23,11 @@ double ReportText::layout(const LayoutContext &context, QList<PageObject> &out) 
 {
     const QFont f = font(context);
     QString shown = text(context);
+    // One line: a text of several lines prints its first.
+    const auto lineEnd = std::find_if(shown.cbegin(), shown.cend(),
+                                      [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); });
+    if (lineEnd != shown.cend())
+        shown.truncate(lineEnd - shown.cbegin());
     double textWidth = context.measure.width(f, shown);
     QRectF box = m_autoSize ? autoSizedBox(context, textWidth) : boxMm(context, width());
     if (box.height() <= 0)

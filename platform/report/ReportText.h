@@ -4,7 +4,7 @@
 
 namespace krep {
 
-// An item that prints one line of text. Sized automatically it is as wide as its text
+// An item that prints one line of text (the first, of a text of several). Sized automatically it is as wide as its text
 // (growing leftwards when right-justified); otherwise what does not fit its width does
 // not print.
 class ReportText : public ReportItem

@@ -283,8 +283,9 @@ void TestReportLayout::textThatDoesNotFitIsCut()
 
 void TestReportLayout::formatsCheckBoxesPicturesAndSystemValues()
 {
-    TableRowSource data({QStringLiteral("KM"), QStringLiteral("DATA"), QStringLiteral("TIPO")});
-    data.addRow({-1234567.6, kdb::Value(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), QStringLiteral("P")});
+    TableRowSource data({QStringLiteral("KM"), QStringLiteral("DATA"), QStringLiteral("TIPO"), QStringLiteral("OBS")});
+    data.addRow({-1234567.6, kdb::Value(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), QStringLiteral("P"),
+                 QStringLiteral("primeira\r\nsegunda")});
     Report report;
     report.setDataSource(&data);
     auto *detail = report.addBand(BandKind::Detail, QStringLiteral("detail"), 10);
@@ -296,6 +297,9 @@ void TestReportLayout::formatsCheckBoxesPicturesAndSystemValues()
     date->setGeometry(50, 0, 40, 4);
     date->setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:mm"));
     detail->add(std::move(date));
+    auto remark = std::make_unique<ReportDataText>(QStringLiteral("remark"), QStringLiteral("OBS"));
+    remark->setGeometry(0, 5, 60, 4);
+    detail->add(std::move(remark));
     for (const char *value : {"P", "T"}) {
         auto box = std::make_unique<ReportCheckBox>(QString::fromLatin1(value), QStringLiteral("TIPO"));
         box->setGeometry(100, 0, 3.44, 4.233);
@@ -316,6 +320,7 @@ void TestReportLayout::formatsCheckBoxesPicturesAndSystemValues()
     const Page p = report.layout(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))).pages.first();
     QCOMPARE(p.find(QStringLiteral("km"))->text(), QStringLiteral("-1.234.568"));
     QCOMPARE(p.find(QStringLiteral("date"))->text(), QStringLiteral("05/03/2024 07:08"));
+    QCOMPARE(p.find(QStringLiteral("remark"))->text(), QStringLiteral("primeira")); // a data text prints one line
     QVERIFY(p.find(QStringLiteral("P"))->checked);
     QVERIFY(!p.find(QStringLiteral("T"))->checked);
     const PageObject *pic = p.find(QStringLiteral("logo"));
