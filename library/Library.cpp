@@ -6,6 +6,10 @@
 #include "library/LibraryScreens.h"
 #include "boundary/TF_Erro.h"
 #include "boundary/U_KERVO.h"
+#include "search/TF_PesquisaGlobal.h"
+#include "search/TF_PesquisaGlobal2.h"
+#include "search/TF_PesquisaGlobal5.h"
+#include "search/TF_PesquisaGlobal5Report.h"
 
 #include "db/Database.h"
 #include "ui/GridSuite.h"
@@ -44,9 +48,27 @@ void releaseGlobal(T *&global)
     delete instance;
 }
 
+// A form goes through its destroy step before it is deleted.
+template<class T>
+void releaseForm(T *&global)
+{
+    T *instance = global;
+    global = nullptr;
+    kui::destroyForm(instance);
+}
+
 const std::vector<Instance> &instances()
 {
     static const std::vector<Instance> list{
+        {"F_PesquisaGlobal", [] { F_PesquisaGlobal = kui::createForm<TF_PesquisaGlobal>(libraryMainWindow()); },
+         [] { releaseForm(F_PesquisaGlobal); }},
+        {"F_PesquisaGlobal2", [] { F_PesquisaGlobal2 = kui::createForm<TF_PesquisaGlobal2>(libraryMainWindow()); },
+         [] { releaseForm(F_PesquisaGlobal2); }},
+        {"F_PesquisaGlobal5", [] { F_PesquisaGlobal5 = kui::createForm<TF_PesquisaGlobal5>(libraryMainWindow()); },
+         [] { releaseForm(F_PesquisaGlobal5); }},
+        {"F_PesquisaGlobal5Report",
+         [] { F_PesquisaGlobal5Report = kui::createForm<TF_PesquisaGlobal5Report>(libraryMainWindow()); },
+         [] { releaseForm(F_PesquisaGlobal5Report); }},
         {"F_Erro", [] { F_Erro = new TF_Erro(libraryMainWindow()); }, [] { releaseGlobal(F_Erro); }},
         {"DataModule_Library", [] { DataModule_Library = new TDataModule_Library(qApp); },
          [] { releaseGlobal(DataModule_Library); }},
@@ -104,6 +126,10 @@ void releaseAll()
 void abandonInstances()
 {
     g_loaded = false;
+    F_PesquisaGlobal = nullptr;
+    F_PesquisaGlobal2 = nullptr;
+    F_PesquisaGlobal5 = nullptr;
+    F_PesquisaGlobal5Report = nullptr;
     F_Erro = nullptr;
     DataModule_Library = nullptr;
 }

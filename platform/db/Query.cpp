@@ -513,6 +513,8 @@ void Query::cancel()
     const bool inserting = m_state == DataSetState::Insert;
     m_buffer.clear();
     m_bufferModified.clear();
+    // Controls reread the record as the rows change: it must no longer be read from the buffer.
+    m_state = DataSetState::Browse;
     if (inserting) {
         m_rows.erase(m_rows.begin() + m_insertedRow);
         m_insertedRow = -1;

@@ -103,7 +103,10 @@ private slots:
 
     void loadCreatesTheInstancesInOrder()
     {
-        QCOMPARE(library::instanceNames(), (QStringList{QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")}));
+        QCOMPARE(library::instanceNames(),
+                 (QStringList{QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
+                              QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobal5Report"),
+                              QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")}));
         QVERIFY(F_Erro);
         QVERIFY(DataModule_Library);
         QCOMPARE(shortDateFormat(), QStringLiteral("dd/mm/yyyy"));

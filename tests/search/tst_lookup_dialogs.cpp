@@ -1,6 +1,6 @@
 // The lookup dialogs driven as a user drives them: typing a word, Enter, F3, Esc, clicks
 // on titles and rows, over a real database.
-#include "LookupTestSupport.h"
+#include "tests/search/ModalTestSupport.h"
 
 #include "search/TF_PesquisaGlobal.h"
 #include "search/TF_PesquisaGlobal2.h"

@@ -1,6 +1,6 @@
 // The multi-select lookup driven by hand: settings that never outlive a call, marking
 // rows, the active/inactive filter and what comes back.
-#include "LookupTestSupport.h"
+#include "tests/search/ModalTestSupport.h"
 
 #include "search/TF_PesquisaGlobal5Report.h"
 
