@@ -59,8 +59,8 @@ void HostSession::writeSessionRows()
     int n = 0;
     for (const QString &line : rows) {
         const int eq = line.indexOf(QLatin1Char('='));
-        q.setParam(QStringLiteral("name"), QStringLiteral("*BDE*") + line.left(eq));
-        q.setParam(QStringLiteral("value"), line.mid(eq + 1));
+        q.setParam(QStringLiteral("name"), QStringLiteral("*BDE*") + line.left(eq).trimmed());
+        q.setParam(QStringLiteral("value"), line.mid(eq + 1).trimmed());
         q.setParam(QStringLiteral("n"), double(++n));
         q.execSql();
     }

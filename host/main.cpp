@@ -14,6 +14,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,25 @@ int report(const QString &message, bool gui)
     if (gui)
         QMessageBox::critical(nullptr, QStringLiteral("KERVO"), message);
     return 1;
+}
+
+// A company code as the enterprise system numbers its companies: a whole number above zero.
+std::optional<double> companyCode(const QString &typed)
+{
+    bool ok = false;
+    const qlonglong code = typed.trimmed().toLongLong(&ok);
+    if (!ok || code <= 0 || code > 2147483647)
+        return std::nullopt;
+    return double(code);
+}
+
+// The language of the forms: 1 Portuguese, 2 Spanish, 3 English.
+std::optional<QString> languageCode(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t != QLatin1String("1") && t != QLatin1String("2") && t != QLatin1String("3"))
+        return std::nullopt;
+    return t;
 }
 
 } // namespace
@@ -51,19 +71,32 @@ int main(int argc, char *argv[])
     const bool gui = QGuiApplication::platformName() != QLatin1String("offscreen");
 
     HostOptions options;
+    const auto company = companyCode(cli.value(companyOpt));
+    if (!company)
+        return report(QStringLiteral("--company: '%1' não é um código de empresa (um número inteiro maior que zero)")
+                          .arg(cli.value(companyOpt)),
+                      gui);
+    const auto language = languageCode(cli.value(languageOpt));
+    if (!language)
+        return report(QStringLiteral("--language: '%1' não é um idioma (1 português, 2 espanhol, 3 inglês)")
+                          .arg(cli.value(languageOpt)),
+                      gui);
     try {
-        options.settings = InstallationSettings::load(cli.value(settingsOpt)).lines();
+        const InstallationSettings settings = InstallationSettings::load(cli.value(settingsOpt));
+        for (const QString &warning : settings.warnings())
+            std::fprintf(stderr, "kervo-host: aviso: %s\n", warning.toUtf8().constData());
+        options.settings = settings.lines();
     } catch (const std::exception &e) {
         return report(QString::fromUtf8(e.what()), gui);
     }
     if (cli.isSet(dbOpt))
-        options.database = cli.value(dbOpt);
+        options.database = cli.value(dbOpt).trimmed();
     if (cli.isSet(userOpt)) {
-        options.user = cli.value(userOpt);
+        options.user = cli.value(userOpt).trimmed();
         options.password = qEnvironmentVariable("KERVO_PASSWORD");
     }
-    options.company = cli.value(companyOpt).toDouble();
-    options.language = cli.value(languageOpt);
+    options.company = *company;
+    options.language = *language;
     options.noInsert = cli.isSet(noInsertOpt);
     options.noUpdate = cli.isSet(noUpdateOpt);
     options.noDelete = cli.isSet(noDeleteOpt);
