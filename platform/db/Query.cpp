@@ -65,7 +65,7 @@ void Field::setValue(const Value &v)
         throw UsageError(QStringLiteral("O registro não está em edição (campo %1)").arg(m_name));
     q.m_buffer[m_index] = convertFor(m_type, v);
     q.m_bufferModified[m_index] = true;
-    emit q.recordChanged(q.m_current);
+    emit q.m_notifier->recordChanged(q.m_current);
 }
 
 bool Field::isModified() const
@@ -79,7 +79,10 @@ bool Field::isModified() const
 // ---------------------------------------------------------------------------------------
 // Query
 
-Query::Query(const QString &databaseName, QObject *parent) : QObject(parent), m_databaseName(databaseName) {}
+Query::Query(const QString &databaseName, QObject *parent)
+    : QObject(parent), m_databaseName(databaseName), m_notifier(new QueryNotifier(this))
+{
+}
 
 Query::~Query()
 {
@@ -148,7 +151,7 @@ void Query::requireOpen() const
 void Query::setStateSignal(DataSetState s)
 {
     m_state = s;
-    emit stateChanged();
+    emit m_notifier->stateChanged();
 }
 
 namespace {
@@ -197,8 +200,8 @@ void Query::open()
     m_bof = true;
     m_eof = m_rows.empty();
     setStateSignal(DataSetState::Browse);
-    emit layoutChanged();
-    emit currentChanged(m_current);
+    emit m_notifier->layoutChanged();
+    emit m_notifier->currentChanged(m_current);
     if (afterOpen)
         afterOpen(*this);
 }
@@ -283,7 +286,7 @@ void Query::close()
     if (Database *db = database())
         db->detach(this);
     setStateSignal(DataSetState::Inactive);
-    emit layoutChanged();
+    emit m_notifier->layoutChanged();
     if (afterClose)
         afterClose(*this);
 }
@@ -331,7 +334,7 @@ Field &Query::fieldByName(const QString &name)
 void Query::setCurrent(int row)
 {
     m_current = row;
-    emit currentChanged(row);
+    emit m_notifier->currentChanged(row);
     if (afterScroll)
         afterScroll(*this);
 }
@@ -453,8 +456,8 @@ void Query::insert()
     beginEditBuffer();
     m_eof = m_bof = false;
     m_state = DataSetState::Insert;
-    emit layoutChanged();
-    emit currentChanged(at);
+    emit m_notifier->layoutChanged();
+    emit m_notifier->currentChanged(at);
     try {
         if (onNewRecord)
             onNewRecord(*this);
@@ -462,7 +465,7 @@ void Query::insert()
         cancel();
         throw;
     }
-    emit stateChanged();
+    emit m_notifier->stateChanged();
     if (afterInsert)
         afterInsert(*this);
 }
@@ -481,7 +484,7 @@ void Query::post()
     requireOpen();
     if (m_state == DataSetState::Browse)
         return;
-    emit aboutToPost();
+    emit m_notifier->aboutToPost();
     if (beforePost)
         beforePost(*this);
     const bool inserting = m_state == DataSetState::Insert;
@@ -499,7 +502,7 @@ void Query::post()
     m_bufferModified.clear();
     m_insertedRow = -1;
     setStateSignal(DataSetState::Browse);
-    emit recordChanged(m_current);
+    emit m_notifier->recordChanged(m_current);
     if (afterPost)
         afterPost(*this);
 }
@@ -520,11 +523,11 @@ void Query::cancel()
         m_insertedRow = -1;
         m_current = std::min(m_current, int(m_rows.size()) - 1);
         m_eof = m_rows.empty();
-        emit layoutChanged();
-        emit currentChanged(m_current);
+        emit m_notifier->layoutChanged();
+        emit m_notifier->currentChanged(m_current);
     }
     setStateSignal(DataSetState::Browse);
-    emit recordChanged(m_current);
+    emit m_notifier->recordChanged(m_current);
     if (afterCancel)
         afterCancel(*this);
 }
@@ -556,9 +559,9 @@ void Query::remove()
     m_rows.erase(m_rows.begin() + m_current);
     m_current = std::min(m_current, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
-    emit stateChanged();
-    emit layoutChanged();
-    emit currentChanged(m_current);
+    emit m_notifier->stateChanged();
+    emit m_notifier->layoutChanged();
+    emit m_notifier->currentChanged(m_current);
     if (afterDelete)
         afterDelete(*this);
 }
@@ -627,8 +630,8 @@ void Query::cancelUpdates()
     m_deleted.clear();
     m_current = m_rows.empty() ? -1 : std::clamp(m_current, 0, int(m_rows.size()) - 1);
     m_eof = m_rows.empty();
-    emit layoutChanged();
-    emit currentChanged(m_current);
+    emit m_notifier->layoutChanged();
+    emit m_notifier->currentChanged(m_current);
 }
 
 } // namespace kdb

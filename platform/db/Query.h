@@ -64,6 +64,25 @@ private:
     FieldType m_type;
 };
 
+// What a query tells the controls that show it. The query's own events (before post,
+// after open ...) are callbacks that may throw to abort an operation; these are
+// notifications for any number of observers, and never abort anything.
+class QueryNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void stateChanged();           // open, close, edit, insert, post, cancel
+    void recordChanged(int row);   // a record's values changed
+    void layoutChanged();          // rows added, removed or reread
+    void currentChanged(int row);  // the cursor moved
+    // A post is about to begin: controls holding typed text write it into the record now.
+    void aboutToPost();
+};
+
 // A parameterised statement on a named connection, with typed fields, navigation, edit
 // states and cached updates. The statement is Oracle SQL; the engine translates it for
 // the connection's driver. Every failure throws (DatabaseError, TranslationError,
@@ -144,13 +163,8 @@ public:
     std::function<void(Query &)> beforeCancel, afterCancel, beforeDelete, afterDelete;
     std::function<void(Query &)> afterScroll;
 
-signals:
-    void stateChanged();           // open, close, edit, insert, post, cancel
-    void recordChanged(int row);   // a record's values changed
-    void layoutChanged();          // rows added, removed or reread
-    void currentChanged(int row);  // the cursor moved
-    // A post is about to begin: controls holding typed text write it into the record now.
-    void aboutToPost();
+    // The notifications for the controls that show the query.
+    QueryNotifier *notifier() const { return m_notifier; }
 
 private:
     friend class Field;
@@ -193,6 +207,7 @@ private:
     int m_insertedRow = -1;
 
     bool m_cachedUpdates = false;
+    QueryNotifier *m_notifier; // a child of the query
     UpdateSql *m_updateObject = nullptr;
 };
 

@@ -16,15 +16,15 @@ void DataSource::setDataSet(kdb::Query *dataSet)
     m_connections.clear();
     m_dataSet = dataSet;
     if (dataSet) {
-        m_connections << connect(dataSet, &kdb::Query::recordChanged, this, &DataSource::onRecordChanged)
-                      << connect(dataSet, &kdb::Query::currentChanged, this, [this] {
+        m_connections << connect(dataSet->notifier(), &kdb::QueryNotifier::recordChanged, this, &DataSource::onRecordChanged)
+                      << connect(dataSet->notifier(), &kdb::QueryNotifier::currentChanged, this, [this] {
                              if (!isPinned())
                                  emit dataChanged();
                          })
-                      << connect(dataSet, &kdb::Query::layoutChanged, this, &DataSource::dataChanged)
+                      << connect(dataSet->notifier(), &kdb::QueryNotifier::layoutChanged, this, &DataSource::dataChanged)
                       // Whoever posts, typed text still in a control goes into the record first.
-                      << connect(dataSet, &kdb::Query::aboutToPost, this, &DataSource::updateRecord)
-                      << connect(dataSet, &kdb::Query::stateChanged, this, [this] {
+                      << connect(dataSet->notifier(), &kdb::QueryNotifier::aboutToPost, this, &DataSource::updateRecord)
+                      << connect(dataSet->notifier(), &kdb::QueryNotifier::stateChanged, this, [this] {
                              emit stateChanged();
                              emit dataChanged();
                          });

@@ -34,7 +34,7 @@ void DbLookupComboBox::setListSource(DataSource *source)
     if (source) {
         m_listConnections << connect(source, &DataSource::dataChanged, this, [this] { showCurrent(); });
         if (source->dataSet())
-            m_listConnections << connect(source->dataSet(), &kdb::Query::layoutChanged, this, [this] { fill(); });
+            m_listConnections << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::layoutChanged, this, [this] { fill(); });
     }
     fill();
 }

@@ -84,7 +84,6 @@ int DbTableView::focusedRow() const
 
 void DbTableView::headerClicked(int column)
 {
-    emit columnHeaderClicked(column);
     if (onColumnHeaderClick)
         guarded(this, [&] { onColumnHeaderClick(this, column); });
     const SortIndicator was = sortOrder(column);

@@ -42,9 +42,6 @@ public:
 
     std::function<void(DbTableView *view, int column)> onColumnHeaderClick;
 
-signals:
-    void columnHeaderClicked(int column);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -128,6 +128,10 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *target = static_cast<QWidget *>(watched);
     auto *key = static_cast<QKeyEvent *>(event);
+    // A modifier pressed alone is not routed, and must not be taken for the key that follows
+    // it (which may arrive in the same event object with the same time stamp).
+    if (isModifierOnly(key->key()))
+        return false;
     // A key a control ignores travels up to its parents as the same event: route it once.
     if (target->window() != this || (event == m_routedEvent && key->timestamp() == m_routedTimestamp))
         return false;

@@ -19,11 +19,11 @@ void QueryTableModel::setDataSource(DataSource *source)
     m_source = source;
     if (source && source->dataSet()) {
         kdb::Query *q = source->dataSet();
-        m_connections << connect(q, &kdb::Query::layoutChanged, this, [this] {
+        m_connections << connect(q->notifier(), &kdb::QueryNotifier::layoutChanged, this, [this] {
             beginResetModel();
             resolveFields();
             endResetModel();
-        }) << connect(q, &kdb::Query::recordChanged, this, &QueryTableModel::rowChanged);
+        }) << connect(q->notifier(), &kdb::QueryNotifier::recordChanged, this, &QueryTableModel::rowChanged);
     }
     resolveFields();
     endResetModel();

@@ -41,8 +41,8 @@ void QueryView::setDataSource(DataSource *source)
     m_source = source;
     m_model->setDataSource(source);
     if (source && source->dataSet())
-        m_connections << connect(source->dataSet(), &kdb::Query::currentChanged, this, &QueryView::followQuery)
-                      << connect(source->dataSet(), &kdb::Query::layoutChanged, this, [this] {
+        m_connections << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::currentChanged, this, &QueryView::followQuery)
+                      << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::layoutChanged, this, [this] {
                              dataSetLaidOut();
                              followQuery(m_source->dataSet()->recNo());
                          });

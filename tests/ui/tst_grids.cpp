@@ -260,9 +260,10 @@ void TestGrids::bandsStandOverTheirColumns()
     const QPoint overCodigo(view.titles()->sectionViewportPosition(3) + 5, 3);
     QCOMPARE(view.titles()->bandAt(overCodigo), 1);
     // The band row is a caption: clicking it sorts nothing.
-    QSignalSpy clicks(&view, &kui::DbTableView::columnHeaderClicked);
+    int clicks = 0;
+    view.onColumnHeaderClick = [&](kui::DbTableView *, int) { ++clicks; };
     QTest::mouseClick(view.titles()->viewport(), Qt::LeftButton, {}, overCodigo);
-    QCOMPARE(clicks.size(), 0);
+    QCOMPARE(clicks, 0);
 }
 
 void TestGrids::columnsFillTheWidth()
