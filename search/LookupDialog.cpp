@@ -3,7 +3,10 @@
 #include "framework/ToolBarStrip.h"
 
 #include "ui/DataSource.h"
+#include "ui/GridHeaderView.h"
+#include "ui/QueryView.h"
 #include "ui/Guard.h"
+#include "ui/Icons.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PopupMenu.h"
@@ -15,7 +18,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,9 +28,8 @@ kui::SpeedButton *toolButton(const char *name, const char *icon, QWidget *parent
 {
     auto *b = new kui::SpeedButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    const QIcon glyph = QIcon::fromTheme(QString::fromLatin1(icon));
-    if (!glyph.isNull())
-        b->setGlyph(glyph.pixmap(16, 16), glyph.pixmap(16, 16, QIcon::Disabled));
+    const kui::icons::Glyph glyph = kui::icons::glyph(QString::fromLatin1(icon));
+    b->setGlyph(glyph.normal, glyph.disabled);
     return b;
 }
 
@@ -141,6 +142,21 @@ void TLookupDialog::retranslateUi()
 QString TLookupDialog::Predicado(const QString &operador, const QString &valor) const
 {
     return search::predicado(operador, valor);
+}
+
+void TLookupDialog::fitColumns(kui::QueryView *grid)
+{
+    constexpr int widest = 320;
+    // A few screens of rows tell the width; a result of thousands need not be measured whole.
+    grid->titles()->setResizeContentsPrecision(100);
+    const QFontMetrics titleFont(grid->titles()->font());
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const int title = titleFont.horizontalAdvance(grid->column(c).caption) + 24;
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, std::min(widest, std::max(title, grid->columnWidth(c))));
+    }
 }
 
 void TLookupDialog::B_OKClick(QObject *)

@@ -17,6 +17,7 @@ class Query;
 
 namespace kui {
 class DataSource;
+class QueryView;
 class PopupMenu;
 class SpeedButton;
 class ToolBar;
@@ -59,6 +60,9 @@ public:
 
     // The predicate that follows the column expression for an operator of ComboBox2.
     QString Predicado(const QString &operador, const QString &valor) const;
+
+    // Sizes each shown column of a lookup grid to its title and the first rows' texts.
+    static void fitColumns(kui::QueryView *grid);
 
     virtual void B_OKClick(QObject *Sender);
     virtual void B_CancelaClick(QObject *Sender);

@@ -1,11 +1,13 @@
 #include "search/TF_PesquisaGlobal.h"
 
 #include "framework/ToolBarStrip.h"
+#include "search/LookupDialog.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbGrid.h"
 #include "ui/GridHeaderView.h"
 #include "ui/Guard.h"
+#include "ui/Icons.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
@@ -15,7 +17,6 @@
 #include "db/Query.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -33,9 +34,8 @@ kui::SpeedButton *button(const char *name, const char *icon, QWidget *parent)
 {
     auto *b = new kui::SpeedButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    const QIcon glyph = QIcon::fromTheme(QString::fromLatin1(icon));
-    if (!glyph.isNull())
-        b->setGlyph(glyph.pixmap(16, 16), glyph.pixmap(16, 16, QIcon::Disabled));
+    const kui::icons::Glyph glyph = kui::icons::glyph(QString::fromLatin1(icon));
+    b->setGlyph(glyph.normal, glyph.disabled);
     return b;
 }
 
@@ -96,6 +96,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : kui::Form(parent)
     DBGrid1->titles()->boldTitles = true;
     DBGrid1->titles()->setHotTrack(true);
     DBGrid1->setDataSource(DataSource1);
+    Query->afterOpen = [this](kdb::Query &) { TLookupDialog::fitColumns(DBGrid1); };
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

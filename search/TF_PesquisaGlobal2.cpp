@@ -6,6 +6,7 @@
 #include "ui/GridHeaderView.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Guard.h"
+#include "ui/Icons.h"
 #include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
 #include "ui/WaitCursor.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -44,9 +44,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TLookupDialog(operator
 
     B_Pesquisa = new kui::SpeedButton(Panel5);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    const QIcon find = QIcon::fromTheme(QStringLiteral("edit-find"));
-    if (!find.isNull())
-        B_Pesquisa->setGlyph(find.pixmap(16, 16), find.pixmap(16, 16, QIcon::Disabled));
+    const kui::icons::Glyph find = kui::icons::glyph(QStringLiteral("edit-find"));
+    B_Pesquisa->setGlyph(find.normal, find.disabled);
     B_Pesquisa->setFixedWidth(80);
     searchRow()->addWidget(B_Pesquisa);
 
@@ -57,6 +56,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TLookupDialog(operator
     DBGrid1->titles()->setHotTrack(true);
     DBGrid1->setDataSource(DataSource1);
     body()->addWidget(DBGrid1, 1);
+    Query->afterOpen = [this](kdb::Query &) { fitColumns(DBGrid1); };
 
     setPopupMenu(PopupMenu1);
     PopupMenu1->attachTo(DBGrid1);
@@ -89,6 +89,15 @@ kdb::Value TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Def
 {
     Query->close();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    prepare(SQL, ResultField, DefaultField, DefaultOperator, Style);
+    if (showModal() != kui::mrOk || Query->isEmpty())
+        return kdb::Value();
+    return Query->field(ResultField - 1).value();
+}
+
+void TF_PesquisaGlobal2::prepare(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style)
+{
     Query->setSql(search::wrappedStatement(SQL));
     Query->open();
     if (ResultField < 1 || ResultField > Query->fieldCount())
@@ -104,10 +113,6 @@ kdb::Value TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Def
         fillColumns(names, DefaultField);
         selectOperator(DefaultOperator);
     }
-
-    if (showModal() != kui::mrOk || Query->isEmpty())
-        return kdb::Value();
-    return Query->field(ResultField - 1).value();
 }
 
 void TF_PesquisaGlobal2::showEvent(QShowEvent *event)

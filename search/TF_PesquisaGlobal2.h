@@ -33,6 +33,8 @@ public:
     virtual void FormShow(QObject *Sender);
 
 protected:
+    // Open's first steps: the working statement written and opened, the search panel set up.
+    void prepare(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
     void retranslateUi() override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,6 +4,7 @@
 #include "ui/GridHeaderView.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Guard.h"
+#include "ui/Icons.h"
 #include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
 #include "ui/ToolBar.h"
@@ -13,7 +14,6 @@
 #include "db/Query.h"
 
 #include <QComboBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -39,9 +39,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TLookupDialog(operator
 
     B_Localiza = new kui::SpeedButton(ToolBar2);
     B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
-    const QIcon find = QIcon::fromTheme(QStringLiteral("edit-find"));
-    if (!find.isNull())
-        B_Localiza->setGlyph(find.pixmap(16, 16), find.pixmap(16, 16, QIcon::Disabled));
+    const kui::icons::Glyph find = kui::icons::glyph(QStringLiteral("edit-find"));
+    B_Localiza->setGlyph(find.normal, find.disabled);
     B_Localiza->setEnabled(false);
     ToolBar2->addButton(B_Localiza);
 
@@ -86,6 +85,15 @@ kdb::Value TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Def
 {
     Query->close();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    prepare(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+    if (showModal() != kui::mrOk || Query->isEmpty())
+        return kdb::Value();
+    return Query->field(ResultField - 1).value();
+}
+
+void TF_PesquisaGlobal5::prepare(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style, const QString &OrderField)
+{
     Query->setSql(search::wrappedStatement(SQL, OrderField));
     Query->open();
     if (ResultField < 1 || ResultField > Query->fieldCount())
@@ -104,10 +112,6 @@ kdb::Value TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Def
         selectOperator(DefaultOperator);
     }
     Tag = wordSearch ? 1 : 0;
-
-    if (showModal() != kui::mrOk || Query->isEmpty())
-        return kdb::Value();
-    return Query->field(ResultField - 1).value();
 }
 
 void TF_PesquisaGlobal5::showEvent(QShowEvent *event)
@@ -138,6 +142,7 @@ void TF_PesquisaGlobal5::QueryAfterOpen(kdb::Query &DataSet)
         if (column >= 0)
             DBGrid1->setColumnVisible(column, false);
     }
+    fitColumns(DBGrid1);
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject *)

@@ -42,6 +42,9 @@ public:
     virtual void QueryAfterOpen(kdb::Query &DataSet);
 
 protected:
+    // Open's first steps: the working statement written and opened, the search panel set up.
+    void prepare(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                 const QString &OrderField);
     void retranslateUi() override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,6 +4,7 @@
 #include "ui/DataSource.h"
 #include "ui/DbTableView.h"
 #include "ui/Guard.h"
+#include "ui/Icons.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PopupMenu.h"
 #include "ui/QueryTableModel.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -83,9 +83,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
 
     B_Localiza = new kui::SpeedButton(ToolBar2);
     B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
-    const QIcon find = QIcon::fromTheme(QStringLiteral("edit-find"));
-    if (!find.isNull())
-        B_Localiza->setGlyph(find.pixmap(16, 16), find.pixmap(16, 16, QIcon::Disabled));
+    const kui::icons::Glyph find = kui::icons::glyph(QStringLiteral("edit-find"));
+    B_Localiza->setGlyph(find.normal, find.disabled);
     B_Localiza->setEnabled(false);
     ToolBar2->addButton(B_Localiza);
     Panel1->setFixedHeight(57);
@@ -217,6 +216,14 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
 
 std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::prepareAndShow()
 {
+    const int resultAt = prepare();
+    if (showModal() != kui::mrOk)
+        return nullptr;
+    return results(resultAt);
+}
+
+int TF_PesquisaGlobal5Report::prepare()
+{
     TParametrosPesquisa &p = parametrosPesquisa;
     m_multi = p.utilizaMultiplasSelecao;
     pnlMultiplasSelecao->setVisible(m_multi);
@@ -254,9 +261,11 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::prepareAndShow()
     fillColumns(offered, intOf(p.DefaultField, 2));
     selectOperator(intOf(p.DefaultOperator, 3));
     Tag = 1;
+    return resultAt;
+}
 
-    if (showModal() != kui::mrOk)
-        return nullptr;
+std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::results(int resultAt)
+{
     auto list = std::make_unique<QStringList>();
     if (!Query->isOpen() || Query->isEmpty())
         return list;

@@ -87,6 +87,9 @@ public:
     virtual void FormShow(QObject *Sender);
 
 protected:
+    // Open's steps before the dialog shows: the panels, the working statement, the view's
+    // columns and the lists; returns the index of the returned column.
+    int prepare();
     void retranslateUi() override;
     void showEvent(QShowEvent *event) override;
     bool queryClose() override;
@@ -97,7 +100,8 @@ private:
     std::unique_ptr<QStringList> prepareAndShow();
     QStringList workingLines() const;
     void bindColumns(const QStringList &names, int activeAt, int selectionAt);
-    QStringList results();
+    // The returned values of the confirmed dialog.
+    std::unique_ptr<QStringList> results(int resultAt);
     // Sets the mark of every row, from the first, and comes back to the current row.
     void markAll(const std::function<double(double)> &mark);
     bool activePanelShown() const;

@@ -2,6 +2,7 @@
 
 #include "ReportCatalogue.h"
 #include "SampleData.h"
+#include "SearchCatalogue.h"
 
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
@@ -286,13 +287,13 @@ std::unique_ptr<QWidget> filterForm(SampleData &data)
 
 const std::vector<FormEntry> &formCatalogue()
 {
-    static const std::vector<FormEntry> entries = withReportForms({
+    static const std::vector<FormEntry> entries = withSearchForms(withReportForms({
         {QStringLiteral("TF_Global_Form5"), [](SampleData &) { return std::unique_ptr<TF_Global_Form5>(kui::createForm<TF_Global_Form5>()); }},
         {QStringLiteral("TF_Single_Form5"), [](SampleData &) { return std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>()); }},
         {QStringLiteral("TNumEdit"), numEditForm},
         {QStringLiteral("grade"), gridForm},
         {QStringLiteral("controles"), controlsForm},
         {QStringLiteral("filtro"), filterForm},
-    });
+    }));
     return entries;
 }
