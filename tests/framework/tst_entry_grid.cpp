@@ -147,6 +147,7 @@ private slots:
     void windowShortcutsActFromAnyControl_data();
     void windowShortcutsActFromAnyControl();
     void printWithoutGridDoesNothing();
+    void criterionRowDefaultsAndOperatorRules();
 
 private:
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
@@ -454,6 +455,48 @@ void TestEntryGrid::printWithoutGridDoesNothing()
     list->Imprime1->trigger();
     QVERIFY(m_errors.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestEntryGrid::criterionRowDefaultsAndOperatorRules()
+{
+    kui::FormPtr<ItemList> list = kui::makeForm<ItemList>();
+    list->show();
+    bool reached = false;
+    onFilterDialog([&reached](TF_FiltroGlobal2 *d) {
+        const auto closeDialog = qScopeGuard([d] { d->B_Cancela->click(); });
+        // A new row: "E", "IGUAL" and the first column of the list.
+        d->DBNavigator1->trigger(kui::DbNavigator::Insert);
+        kdb::Query &q = d->Q_Criterio;
+        QCOMPARE(q.fieldByName(QStringLiteral("CONECTOR")).asString(), QStringLiteral("E"));
+        QCOMPARE(q.fieldByName(QStringLiteral("OPERADOR")).asString(), QStringLiteral("IGUAL"));
+        QCOMPARE(q.fieldByName(QStringLiteral("CAMPO")).asString(), QStringLiteral("CODIGO"));
+        const TF_FiltroGlobal2::CriterionPanel &row = d->panels().front();
+        q.fieldByName(QStringLiteral("VALOR1")).setValue(kdb::Value(QStringLiteral("1")));
+        q.fieldByName(QStringLiteral("VALOR2")).setValue(kdb::Value(QStringLiteral("9")));
+        const auto choose = [&row](const char *op) {
+            row.DBComboBox2->setCurrentIndex(row.DBComboBox2->findText(QString::fromLatin1(op)));
+            emit row.DBComboBox2->activated(row.DBComboBox2->currentIndex());
+        };
+        // Any operator but "ENTRE" empties the second value only, and locks its edit.
+        choose("MAIOR");
+        QCOMPARE(q.fieldByName(QStringLiteral("VALOR1")).asString(), QStringLiteral("1"));
+        QVERIFY(q.fieldByName(QStringLiteral("VALOR2")).isNull());
+        QTest::mouseClick(row.DBEdit2, Qt::LeftButton);
+        QVERIFY(row.DBEdit2->isReadOnly());
+        // "NULO" empties both and locks the first value.
+        choose("NULO");
+        QVERIFY(q.fieldByName(QStringLiteral("VALOR1")).isNull());
+        QTest::mouseClick(row.DBEdit1, Qt::LeftButton);
+        QVERIFY(row.DBEdit1->isReadOnly());
+        // "ENTRE" opens the second value.
+        choose("ENTRE");
+        QTest::mouseClick(row.DBEdit2, Qt::LeftButton);
+        QVERIFY(!row.DBEdit2->isReadOnly());
+        reached = true;
+    });
+    list->B_Filtro->click();
+    QVERIFY(reached);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
 }
 
 QTEST_MAIN(TestEntryGrid)
