@@ -8,3 +8,15 @@
 // contains "BMP" anywhere, and as a JPEG image otherwise. Bytes that do not decode as
 // that format throw kdb::Error naming the file.
 QImage decodeMovementPhoto(const QByteArray &bytes, const QString &fileName);
+
+// The largest picture file a movement keeps.
+inline constexpr qint64 maxMovementPhotoBytes = 10 * 1024 * 1024;
+
+// A picture file as the gate stores it: its bytes, unchanged, or why it is refused (too
+// large, unreadable, or not a picture of the kind its name says), in Portuguese.
+struct MovementPhotoFile
+{
+    QByteArray bytes;
+    QString refusal;
+};
+MovementPhotoFile readMovementPhotoFile(const QString &path);

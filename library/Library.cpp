@@ -6,10 +6,12 @@
 #include "library/LibraryScreens.h"
 #include "boundary/TF_Erro.h"
 #include "boundary/U_KERVO.h"
+#include "reports/AccountingScreens.h"
 #include "search/TF_PesquisaGlobal.h"
 #include "search/TF_PesquisaGlobal2.h"
 #include "search/TF_PesquisaGlobal5.h"
 #include "search/TF_PesquisaGlobal5Report.h"
+#include "gatehouse/U_Portaria.h"
 
 #include "db/Database.h"
 #include "ui/GridSuite.h"
@@ -69,7 +71,7 @@ const std::vector<Instance> &instances()
         {"F_PesquisaGlobal5Report",
          [] { F_PesquisaGlobal5Report = kui::createForm<TF_PesquisaGlobal5Report>(libraryMainWindow()); },
          [] { releaseForm(F_PesquisaGlobal5Report); }},
-        {"F_Erro", [] { F_Erro = new TF_Erro(libraryMainWindow()); }, [] { releaseGlobal(F_Erro); }},
+        {"F_Erro", [] { F_Erro = new TF_Erro(libraryMainWindow(), &accountingScreens()); }, [] { releaseGlobal(F_Erro); }},
         {"DataModule_Library", [] { DataModule_Library = new TDataModule_Library(qApp); },
          [] { releaseGlobal(DataModule_Library); }},
     };
@@ -196,13 +198,12 @@ void dbSync(kdb::ConnectionHandle *handle)
 
 void exPortaria(int modal)
 {
-    QWidget *screen = createPortariaScreen();
+    TF_Portaria *screen = createPortariaScreen();
     if ((modal & 0xFF) == 0) {
         screen->show();
         return;
     }
-    const std::unique_ptr<QWidget> owned(screen);
-    const auto forget = qScopeGuard([&] { forgetPortariaScreen(screen); });
+    const auto release = qScopeGuard([screen] { releasePortariaScreen(screen); });
     // A gate record stamped by a clock hours away from the server's is worse than none.
     const kdb::DateTime server = DataHoraServidor();
     const kdb::DateTime local = kdb::DateTime::fromQDateTime(QDateTime::currentDateTime());
@@ -211,24 +212,7 @@ void exPortaria(int modal)
                                                  "Data/hora do servidor é muito diferente do computador local."));
         return;
     }
-    screen->setWindowModality(Qt::ApplicationModal);
-    screen->show();
-    QEventLoop loop;
-    screen->setAttribute(Qt::WA_DeleteOnClose, false);
-    QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
-    struct CloseWatcher : QObject
-    {
-        QEventLoop *loop;
-        explicit CloseWatcher(QEventLoop *l) : loop(l) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Hide)
-                loop->quit();
-            return false;
-        }
-    } watcher(&loop);
-    screen->installEventFilter(&watcher);
-    loop.exec();
+    screen->showModal();
 }
 
 void exit()

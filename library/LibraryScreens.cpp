@@ -1,68 +1,47 @@
 #include "library/LibraryScreens.h"
 
-#include "db/DbError.h"
+#include "gatehouse/U_Portaria.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QWidget>
 
 #include <vector>
 
 namespace {
 
-ScreenFactory &factorySlot()
+std::vector<QPointer<TF_Portaria>> &openScreens()
 {
-    static ScreenFactory factory;
-    return factory;
-}
-
-QPointer<QWidget> &currentSlot()
-{
-    static QPointer<QWidget> current;
-    return current;
-}
-
-std::vector<QPointer<QWidget>> &openScreens()
-{
-    static std::vector<QPointer<QWidget>> screens;
+    static std::vector<QPointer<TF_Portaria>> screens;
     return screens;
 }
 
 } // namespace
 
-void setPortariaScreenFactory(ScreenFactory factory)
+TF_Portaria *createPortariaScreen()
 {
-    factorySlot() = std::move(factory);
-}
-
-QWidget *currentPortariaScreen()
-{
-    return currentSlot();
-}
-
-QWidget *createPortariaScreen()
-{
-    if (!factorySlot())
-        throw kdb::UsageError(QCoreApplication::translate("Ex_F_Portaria", "A tela da portaria não está disponível"));
-    QWidget *screen = factorySlot()();
-    currentSlot() = screen;
+    TF_Portaria *screen = kui::createForm<TF_Portaria>();
+    F_Portaria = screen;
     openScreens().emplace_back(screen);
     return screen;
 }
 
-void forgetPortariaScreen(QWidget *screen)
+void releasePortariaScreen(TF_Portaria *screen)
 {
-    if (currentSlot() == screen)
-        currentSlot() = nullptr;
+    if (F_Portaria == screen)
+        F_Portaria = nullptr;
+    std::erase_if(openScreens(), [screen](const QPointer<TF_Portaria> &s) { return s.isNull() || s == screen; });
+    kui::destroyForm(screen);
 }
 
 void closeLibraryScreens()
 {
     // Without the application object the widgets can no longer be deleted: only forget them.
     if (QCoreApplication::instance()) {
-        for (auto &s : openScreens())
-            delete s.data();
+        for (auto &s : openScreens()) {
+            if (!s.isNull())
+                kui::destroyForm(s.data());
+        }
     }
     openScreens().clear();
-    currentSlot() = nullptr;
+    F_Portaria = nullptr;
 }

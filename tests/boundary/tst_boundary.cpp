@@ -6,6 +6,9 @@
 #include "library/Library.h"
 #include "boundary/LibraryGlobals.h"
 #include "library/LibraryScreens.h"
+#include "gatehouse/U_Portaria.h"
+#include "gatehouse/U_PortariaDetalhe.h"
+#include "ui/DateTimeEdit.h"
 #include "boundary/TF_Erro.h"
 
 #include <QAction>
@@ -22,6 +25,8 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -324,18 +329,14 @@ private slots:
     // kept, framed by the two headers.
     void copyGivesTheLastError()
     {
-        bool accounting = false;
-        F_Erro->accountingPath = [&](const QString &) { accounting = true; };
         whileModal([](QWidget *) {});
         F_Erro->Translate(nullptr, Error(QStringLiteral("primeiro erro")));
-        whileModal([](QWidget *) {});
+        whileModal([](QWidget *w) { QCOMPARE(w, static_cast<QWidget *>(F_Erro)); }); // lower case: the dialog path
         F_Erro->Translate(nullptr, Error(QStringLiteral("linha um\nlinha dois ctb_online")));
-        QVERIFY(!accounting); // the marker in lower case takes the dialog path
         F_Erro->Copiarinformaestcnicas1Click();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("****** Mensagem Exibida ******\r\nlinha um\r\nlinha dois ctb_online\r\n\r\n"
                                 "****** Mensagem Técnica ******\r\nlinha um\nlinha dois ctb_online\r\n"));
-        F_Erro->accountingPath = nullptr;
     }
 
     // With the connection gone the dialog still shows, with the raw message.
@@ -371,44 +372,56 @@ private slots:
         QFETCH(bool, opens);
         library::dbSync(m_host->handle());
         m_db.setClockOffset(offset);
-        int made = 0;
-        setPortariaScreenFactory([&made] {
-            ++made;
-            return new QWidget;
+        const auto restore = qScopeGuard([&] {
+            closeLibraryScreens();
+            m_db.setClockOffset(0);
         });
+        QPointer<TF_Portaria> seen;
         bool shown = false;
-        QTimer::singleShot(0, [&shown] {
-            if (QWidget *w = currentPortariaScreen(); w && w->isVisible()) {
+        // Closes the screen once its show step has run (the date window is set then).
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!seen)
+                seen = F_Portaria;
+            if (F_Portaria && F_Portaria->isVisible() && F_Portaria->Data1->date().isValid()) {
                 shown = true;
-                w->close();
+                poll.stop();
+                F_Portaria->close();
             }
         });
+        poll.start();
         m_seam->clear();
         library::exPortaria(modal);
-        QCoreApplication::processEvents();
-        QCOMPARE(made, 1);
+        if (opens)
+            QTRY_VERIFY_WITH_TIMEOUT(shown, 5000);
+        poll.stop();
         QCOMPARE(shown, opens);
         QCOMPARE(m_seam->lastText(), opens ? QString() : QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
-        if ((modal & 0xFF) != 0)
-            QVERIFY(!currentPortariaScreen()); // destroyed before returning
-        else
-            QVERIFY(currentPortariaScreen());
-        closeLibraryScreens();
-        setPortariaScreenFactory({});
-        m_db.setClockOffset(0);
+        if ((modal & 0xFF) != 0) {
+            QVERIFY(!F_Portaria); // destroyed before returning
+            QVERIFY(seen.isNull());
+        } else {
+            QVERIFY(F_Portaria);
+            QCOMPARE(F_Portaria->windowTitle(), QStringLiteral("Portaria"));
+        }
     }
 
     void modelessScreensStayIndependent()
     {
-        setPortariaScreenFactory([] { return new QWidget; });
+        const auto restore = qScopeGuard([] { closeLibraryScreens(); });
         library::exPortaria(0);
-        QWidget *first = currentPortariaScreen();
+        QPointer<TF_Portaria> first = F_Portaria;
         library::exPortaria(0);
-        QWidget *second = currentPortariaScreen();
+        QPointer<TF_Portaria> second = F_Portaria;
         QVERIFY(first && second && first != second);
         QVERIFY(first->isVisible() && second->isVisible());
+        // Each list edits its own rows through its own detail screen.
+        QVERIFY(first->F_PortariaDetalhe != second->F_PortariaDetalhe);
+        first->close();
+        QVERIFY(!first.isNull()); // closing a modeless screen only hides it
         closeLibraryScreens();
-        setPortariaScreenFactory({});
+        QVERIFY(first.isNull() && second.isNull() && !F_Portaria);
     }
 
     // The grid layer's translation file: the second language section, or the only one.

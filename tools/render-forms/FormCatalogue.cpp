@@ -1,7 +1,9 @@
 #include "FormCatalogue.h"
 
+#include "GatehouseCatalogue.h"
 #include "ReportCatalogue.h"
 #include "SampleData.h"
+#include "BrowseCatalogue.h"
 #include "SearchCatalogue.h"
 
 #include "framework/C_Form5.h"
@@ -287,13 +289,13 @@ std::unique_ptr<QWidget> filterForm(SampleData &data)
 
 const std::vector<FormEntry> &formCatalogue()
 {
-    static const std::vector<FormEntry> entries = withSearchForms(withReportForms({
+    static const std::vector<FormEntry> entries = withBrowseForms(withSearchForms(withGatehouseScreens(withReportForms({
         {QStringLiteral("TF_Global_Form5"), [](SampleData &) { return std::unique_ptr<TF_Global_Form5>(kui::createForm<TF_Global_Form5>()); }},
         {QStringLiteral("TF_Single_Form5"), [](SampleData &) { return std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>()); }},
         {QStringLiteral("TNumEdit"), numEditForm},
         {QStringLiteral("grade"), gridForm},
         {QStringLiteral("controles"), controlsForm},
         {QStringLiteral("filtro"), filterForm},
-    }));
+    }))));
     return entries;
 }

@@ -2,6 +2,7 @@
 
 #include "enterprise/EnterpriseDb.h"
 #include "enterprise/SqliteConnection.h"
+#include "enterprise/demo/DemoGenerator.h"
 
 #include <QDateTime>
 
@@ -22,6 +23,10 @@ SampleData::SampleData()
                                enterprise::HashStrength::Minimal);
     {
         enterprise::SqliteConnection raw(path);
+        // A small plant whose last movements arrive today, for the gatehouse screens.
+        enterprise::demo::DemoGenerator(
+            raw, {.seed = 7, .movements = 3000, .endDate = QDate::currentDate(), .user = QStringLiteral("PORTARIA")})
+            .run();
         raw.exec(QStringLiteral(
             "CREATE TABLE AMOSTRA_MOVIMENTO (PLACA_VEICULO VARCHAR2(10), DESC_DATA_CHEGADA DATE, KM_CHEGADA NUMBER,"
             " DESC_DATA_ENTRADA DATE, DESC_DATA_SAIDA DATE, KM_SAIDA NUMBER, NOME_MOTORISTA VARCHAR2(60),"

@@ -1,0 +1,589 @@
+#include "gatehouse/U_Portaria.h"
+
+#include "gatehouse/MovementStatements.h"
+#include "gatehouse/U_PortariaDetalhe.h"
+
+#include "boundary/U_KERVO.h"
+
+#include "db/SqlText.h"
+#include "ui/DataControl.h"
+#include "ui/DataSource.h"
+#include "ui/DateTimeEdit.h"
+#include "ui/DbDateTimeEdit.h"
+#include "ui/DbLookupComboBox.h"
+#include "ui/DbTableView.h"
+#include "ui/Guard.h"
+#include "ui/Icons.h"
+#include "ui/Look.h"
+#include "ui/MessageBoxes.h"
+#include "ui/SpeedButton.h"
+#include "ui/WaitCursor.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+TF_Portaria *F_Portaria = nullptr;
+
+namespace {
+
+const QString keyField = QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO");
+const QString kmFormat = QStringLiteral("##,###,##0.0");
+const QString dateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm");
+
+struct ColumnSpec
+{
+    const char *caption;
+    const char *field;
+    int width;
+    const char *format;
+    int band;
+};
+
+// The list's columns, all sorted ascending at start in this order.
+const ColumnSpec columnSpecs[] = {
+    {"Placa Carreta", "PLACA_VEICULO", 99, "", 0},
+    {"Data Chegada", "DESC_DATA_CHEGADA", 150, "dd/mm/yyyy hh:mm", 0},
+    {"Km Chegada", "KM_CHEGADA", 97, "##,###,##0.0", 0},
+    {"Data Entrada", "DESC_DATA_ENTRADA", 135, "dd/mm/yyyy hh:mm", 0},
+    {"Data Saída", "DESC_DATA_SAIDA", 135, "dd/mm/yyyy hh:mm", 0},
+    {"KM Saída", "KM_SAIDA", 75, "##,###,##0.0", 0},
+    {"Motorista", "NOME_MOTORISTA", 190, "", 0},
+    {"Usuário", "USUARIO_CRIACAO", 55, "", 1},
+    {"Data", "DATA_CRIACAO", 60, "dd/mm/yyyy hh:mm", 1},
+};
+
+// The dates the list shows as text sort by the date itself, not by "dd/mm/yyyy hh:mm".
+QString sortFieldOf(const QString &field)
+{
+    if (field.startsWith(QLatin1String("DESC_DATA_")))
+        return field.mid(5);
+    return field;
+}
+
+double numberOf(const kdb::Field &f)
+{
+    return f.isNull() ? 0.0 : f.asFloat();
+}
+
+double daysOf(const kdb::Field &f)
+{
+    return f.isNull() ? 0.0 : f.asDateTime().days;
+}
+
+QLabel *rightLabel(QWidget *parent, const char *name, int right, int y)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setGeometry(right - 140, y, 140, 21);
+    return l;
+}
+
+// Plates compare without blanks.
+QString withoutBlanks(QString plate)
+{
+    return plate.remove(QLatin1Char(' '));
+}
+
+[[noreturn]] void refuse(kui::MessageIcon icon, const QString &text, QWidget *parent)
+{
+    kui::showMessage(icon, text, kui::mbOk, parent);
+    kui::abortSilently();
+}
+
+} // namespace
+
+TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QStringLiteral("Data_Base"))
+{
+    setObjectName(QStringLiteral("F_Portaria"));
+    setKeyPreview(true);
+    MainTable.setSql(MovementStatements::listQuery());
+    UPD_MainTable.modifySql = MovementStatements::modifyStatement();
+    UPD_MainTable.insertSql = MovementStatements::insertStatement();
+    UPD_MainTable.deleteSql = MovementStatements::deleteStatement();
+    q_empresa.setObjectName(QStringLiteral("q_empresa"));
+    q_empresa.setSql(MovementStatements::companyList());
+    DS_empresa = new kui::DataSource(&q_empresa, this);
+    DS_empresa->setObjectName(QStringLiteral("DS_empresa"));
+    DS_empresa->setAutoEdit(false);
+
+    buildFilterPanel();
+    buildGrid();
+    B_Filtro->hide();
+    // The generic listing of the grid stands for the printed report.
+    cxGridBandTV = grdPrincipalDBTableView1;
+    const auto glyph = [](kui::SpeedButton *b, const char *icon) {
+        const kui::icons::Glyph g = kui::icons::glyph(QString::fromLatin1(icon));
+        b->setGlyph(g.normal, g.disabled);
+    };
+    glyph(B_Novo, "document-new");
+    glyph(B_Altera, "document-edit");
+    glyph(B_Exclui, "edit-delete");
+    glyph(B_Localiza, "edit-find");
+    glyph(B_Filtro, "view-filter");
+    glyph(B_Print, "document-print");
+    glyph(B_Sair, "application-exit");
+    connectScreenHandlers();
+    translateScreenTexts();
+    setClientSize(1126, 583);
+}
+
+TF_Portaria::~TF_Portaria()
+{
+    if (F_Portaria == this)
+        F_Portaria = nullptr;
+}
+
+void TF_Portaria::buildFilterPanel()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(104);
+    Label1 = rightLabel(Panel1, "Label1", 148, 15);
+    cmdEmpresa = new kui::DbLookupComboBox(Panel1);
+    cmdEmpresa->setObjectName(QStringLiteral("cmdEmpresa"));
+    cmdEmpresa->setGeometry(152, 15, 316, 21);
+    cmdEmpresa->setListSource(DS_empresa);
+    cmdEmpresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    cmdEmpresa->setListField(QStringLiteral("DESCRICAO"));
+    Label2 = rightLabel(Panel1, "Label2", 148, 40);
+    MaskEdit1 = new QLineEdit(Panel1);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setGeometry(152, 40, 108, 21);
+    cmdTipoData = new QComboBox(Panel1);
+    cmdTipoData->setObjectName(QStringLiteral("cmdTipoData"));
+    cmdTipoData->setGeometry(54, 65, 94, 21);
+    cmdTipoData->addItems({QString(), QString(), QString()});
+    Data1 = new kui::DateTimeEdit(kui::DateTimeEdit::Kind::Date, Panel1);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setGeometry(152, 65, 108, 21);
+    Data2 = new kui::DateTimeEdit(kui::DateTimeEdit::Kind::Date, Panel1);
+    Data2->setObjectName(QStringLiteral("Data2"));
+    Data2->setGeometry(264, 65, 108, 21);
+    setTabOrder(cmdEmpresa, MaskEdit1);
+    setTabOrder(MaskEdit1, cmdTipoData);
+    setTabOrder(cmdTipoData, Data1);
+    setTabOrder(Data1, Data2);
+    clientLayout()->addWidget(Panel1);
+
+    TagPrincipal = new QTabBar(this);
+    TagPrincipal->setObjectName(QStringLiteral("TagPrincipal"));
+    TagPrincipal->addTab(QString());
+    TagPrincipal->addTab(QString());
+    TagPrincipal->setDrawBase(true);
+    TagPrincipal->setExpanding(false);
+    clientLayout()->addWidget(TagPrincipal);
+}
+
+void TF_Portaria::buildGrid()
+{
+    grdPrincipalDBTableView1 = new kui::DbTableView(this);
+    grdPrincipalDBTableView1->setObjectName(QStringLiteral("grdPrincipalDBTableView1"));
+    grdPrincipalDBTableView1->setDataSource(DS_MainTable);
+    grdPrincipalDBTableView1->setReadOnly(true);
+    QList<kui::GridColumn> columns;
+    for (const ColumnSpec &c : columnSpecs) {
+        kui::GridColumn g;
+        g.fieldName = QString::fromLatin1(c.field);
+        g.name = QStringLiteral("grdPrincipalDBTableView1") + g.fieldName;
+        g.caption = QString::fromUtf8(c.caption);
+        g.width = c.width;
+        g.displayFormat = QString::fromLatin1(c.format);
+        g.band = c.band;
+        g.sortOrder = kui::SortIndicator::Ascending;
+        g.headerAlignment = Qt::AlignCenter;
+        columns << g;
+    }
+    grdPrincipalDBTableView1->setColumns(columns);
+    grdPrincipalDBTableView1->setBands({{QString(), 694}, {QString(), 270}});
+    grdPrincipalDBTableView1->setColumnAutoWidth(true);
+    clientLayout()->addWidget(grdPrincipalDBTableView1, 1);
+}
+
+void TF_Portaria::connectScreenHandlers()
+{
+    MainTable.afterInsert = [this](kdb::Query &q) { MainTableAfterInsert(q); };
+    MainTable.beforePost = [this](kdb::Query &q) { MainTableBeforePost(q); };
+    MaskEdit1->installEventFilter(this);
+    // Typed plates are upper case.
+    connect(MaskEdit1, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = MaskEdit1->cursorPosition();
+        MaskEdit1->setText(upper);
+        MaskEdit1->setCursorPosition(cursor);
+    });
+    Data1->onExit = [this](QObject *sender) { Data1Exit(sender); };
+    Data2->onExit = [this](QObject *sender) { Data2Exit(sender); };
+    Data2->onKeyDown = [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
+        Data2KeyDown(sender, key, shift);
+    };
+    kui::connectGuarded(cmdTipoData, &QComboBox::activated, this, [this] { cmdTipoDataCloseUp(cmdTipoData); });
+    kui::connectGuarded(TagPrincipal, &QTabBar::currentChanged, this, [this] { TagPrincipalChange(TagPrincipal); });
+    kui::connectGuarded(grdPrincipalDBTableView1, &kui::DbTableView::rowDoubleClicked, this,
+                        [this] { grdPrincipalDBTableView1DblClick(grdPrincipalDBTableView1); });
+    grdPrincipalDBTableView1->onColumnHeaderClick = [this](kui::DbTableView *view, int column) {
+        grdPrincipalDBTableView1ColumnHeaderClick(view, column);
+    };
+}
+
+void TF_Portaria::translateScreenTexts()
+{
+    setWindowTitle(tr("Portaria"));
+    Label1->setText(tr("Empresa"));
+    Label2->setText(tr("Placa Carreta"));
+    cmdTipoData->setItemText(0, tr("Data Chegada"));
+    cmdTipoData->setItemText(1, tr("Data Entrada"));
+    cmdTipoData->setItemText(2, tr("Data Saída"));
+    TagPrincipal->setTabText(0, tr("Pendentes"));
+    TagPrincipal->setTabText(1, tr("Todos"));
+    for (int i = 0; i < grdPrincipalDBTableView1->columnCount(); ++i)
+        grdPrincipalDBTableView1->setColumnCaption(i, tr(columnSpecs[i].caption));
+    grdPrincipalDBTableView1->setBands({{QString(), 694}, {tr("Criação"), 270}});
+}
+
+void TF_Portaria::retranslateUi()
+{
+    TF_EntryGrid5::retranslateUi();
+    translateScreenTexts();
+}
+
+// ---------------------------------------------------------------------------------------
+// Life of the form
+
+void TF_Portaria::FormCreate(QObject *Sender)
+{
+    TF_EntryGrid5::FormCreate(Sender);
+    F_PortariaDetalhe = kui::createForm<TF_PortariaDetalhe>(this);
+}
+
+void TF_Portaria::FormDestroy(QObject *Sender)
+{
+    TF_EntryGrid5::FormDestroy(Sender);
+    if (F_PortariaDetalhe)
+        kui::destroyForm(std::exchange(F_PortariaDetalhe, nullptr));
+}
+
+void TF_Portaria::FormShow(QObject *Sender)
+{
+    TF_EntryGrid5::FormShow(Sender);
+    const QDate today = QDate::currentDate();
+    Data1->setDate(today);
+    Data2->setDate(today);
+    q_empresa.close();
+    q_empresa.open();
+    chooseCurrentCompany();
+    B_Localiza->click();
+}
+
+// The combo shows the company the search will use: the current one, or, when the user may
+// not work with it, the row the company list stands on.
+void TF_Portaria::chooseCurrentCompany()
+{
+    cmdEmpresa->setKeyValue(kdb::Value(EmpresaAtual().toDouble()));
+    if (cmdEmpresa->keyValue().isNull() && !q_empresa.isEmpty())
+        cmdEmpresa->setCurrentIndex(q_empresa.recNo());
+}
+
+// ---------------------------------------------------------------------------------------
+// Search
+
+bool TF_Portaria::windowIsValid(const QString &message)
+{
+    const QDate start = Data1->date();
+    const QDate end = Data2->date();
+    if (!start.isValid() || !end.isValid() || end >= start)
+        return true;
+    kui::showMessage(kui::MessageIcon::Error, message, kui::mbOk, this);
+    return false;
+}
+
+void TF_Portaria::search()
+{
+    if (!windowIsValid(tr("A data inicial não pode ser maior que a final")))
+        kui::abortSilently();
+    const kui::WaitCursor wait;
+    const auto day = [](const QDate &d) { return d.isValid() ? kdb::Value(QDateTime(d, QTime(0, 0))) : kdb::Value(); };
+    const QDate start = Data1->date();
+    const QDate end = Data2->date();
+    MainTable.close();
+    MainTable.setParam(QStringLiteral("PLACA_VEICULO"), withoutBlanks(MaskEdit1->text()));
+    MainTable.setParam(QStringLiteral("DATA_INICIAL"), day(start));
+    MainTable.setParam(QStringLiteral("DATA_FINAL"), day(end));
+    MainTable.setParam(QStringLiteral("CODIGO_EMPRESA"),
+                       q_empresa.isOpen() && !q_empresa.isEmpty()
+                           ? q_empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
+                           : kdb::Value());
+    const int kind = cmdTipoData->currentIndex();
+    MainTable.setParam(QStringLiteral("FILTRA_DATA"), kind == 1   ? QStringLiteral("E")
+                                                      : kind == 2 ? QStringLiteral("S")
+                                                                  : QStringLiteral("C"));
+    MainTable.setParam(QStringLiteral("TIPO_FILTRO"),
+                       TagPrincipal->currentIndex() == 0 ? QStringLiteral("P") : QStringLiteral("T"));
+    MainTable.open();
+}
+
+void TF_Portaria::B_LocalizaClick(QObject *Sender)
+{
+    {
+        // Leaving the field finishes its entry; the search below covers its own.
+        const QScopedValueRollback<bool> searching(m_searching, true);
+        TF_EntryGrid5::B_LocalizaClick(Sender);
+    }
+    search();
+    if (!focusWidget() || Sender == B_Localiza)
+        focusMovement(kdb::Value(), kdb::Value());
+}
+
+void TF_Portaria::searchOnExit(const QString &windowMessage)
+{
+    // A refused window ends the handler without keeping the focus: two date fields that
+    // each took it back would pass it to each other for ever.
+    if (m_searching || !windowIsValid(windowMessage))
+        return;
+    search();
+}
+
+void TF_Portaria::MaskEdit1Exit(QObject *)
+{
+    searchOnExit(tr("A data inicial não pode ser maior que a final"));
+}
+
+void TF_Portaria::Data1Exit(QObject *)
+{
+    searchOnExit(tr("A data inicial não pode ser maior que a final"));
+}
+
+void TF_Portaria::Data2Exit(QObject *)
+{
+    searchOnExit(tr("A data final é menor que a inicial"));
+}
+
+void TF_Portaria::Data2KeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
+        B_Localiza->click();
+}
+
+void TF_Portaria::cmdTipoDataCloseUp(QObject *Sender)
+{
+    B_LocalizaClick(Sender);
+    cmdTipoData->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Portaria::TagPrincipalChange(QObject *Sender)
+{
+    B_LocalizaClick(Sender);
+}
+
+bool TF_Portaria::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MaskEdit1) {
+        if (event->type() == QEvent::FocusIn)
+            m_plateFocus.entering(static_cast<QFocusEvent *>(event));
+        else if (event->type() == QEvent::FocusOut && m_plateFocus.leaving(static_cast<QFocusEvent *>(event)))
+            kui::guarded(this, [this] { MaskEdit1Exit(MaskEdit1); });
+    }
+    return TF_EntryGrid5::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Record actions
+
+kdb::Value TF_Portaria::currentKey()
+{
+    if (!MainTable.isOpen() || MainTable.isEmpty())
+        return {};
+    const kdb::Field *key = MainTable.findField(keyField);
+    return key ? key->value() : kdb::Value();
+}
+
+void TF_Portaria::focusMovement(const kdb::Value &key, const kdb::Value &fallback)
+{
+    if (MainTable.isOpen() && !MainTable.isEmpty()) {
+        if (const kdb::Field *field = MainTable.findField(keyField)) {
+            for (const kdb::Value &wanted : {key, fallback}) {
+                if (wanted.isNull())
+                    continue;
+                for (int row = 0; row < MainTable.recordCount(); ++row) {
+                    if (kui::sameKey(MainTable.cell(row, field->index()), wanted)) {
+                        MainTable.moveTo(row);
+                        grdPrincipalDBTableView1->setFocus(Qt::OtherFocusReason);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    grdPrincipalDBTableView1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Portaria::B_NovoClick(QObject *Sender)
+{
+    const kdb::Value before = currentKey();
+    m_insertedKey = kdb::Value();
+    // The list is read again whatever happened, an error included.
+    const auto reread = qScopeGuard([this, before] {
+        B_Localiza->click();
+        kui::guarded(this, [&] { focusMovement(m_insertedKey.isNull() ? before : m_insertedKey, before); });
+    });
+    if (Sender == B_Novo)
+        F_PortariaDetalhe->NovoRegistro(MainTable);
+    else if (Sender == B_Exclui)
+        F_PortariaDetalhe->ExcluiRegistro(MainTable, true, 0);
+    else
+        F_PortariaDetalhe->AlteraRegistro(MainTable);
+}
+
+void TF_Portaria::B_AlteraClick(QObject *Sender)
+{
+    B_NovoClick(Sender);
+}
+
+void TF_Portaria::B_ExcluiClick(QObject *Sender)
+{
+    B_NovoClick(Sender);
+}
+
+void TF_Portaria::grdPrincipalDBTableView1DblClick(QObject *Sender)
+{
+    // An empty list would take the double-click as a new movement: only with the right to.
+    if ((!MainTable.isOpen() || MainTable.isEmpty()) && !B_Novo->isEnabled())
+        return;
+    B_NovoClick(Sender);
+}
+
+void TF_Portaria::grdPrincipalDBTableView1ColumnHeaderClick(kui::DbTableView *Sender, int Column)
+{
+    if (Column < 0 || Column >= Sender->columnCount())
+        return;
+    Sender->setFocusedColumn(Column);
+    const QString field = Sender->column(Column).fieldName;
+    const QString sortField = sortFieldOf(field);
+    if (sortField == field) {
+        CliqueTituloCxGrid(Sender, Column);
+        return;
+    }
+    const kui::WaitCursor wait;
+    const QString direction = Sender->sortOrder(Column) == kui::SortIndicator::Ascending ? QStringLiteral("DESC")
+                                                                                          : QStringLiteral("ASC");
+    const QStringList previous = MainTable.sql();
+    MainTable.setSql(kdb::sqltext::withSort(
+        previous, QStringLiteral("ORDER BY ") + kdb::sqltext::quotedIdentifier(sortField) + QLatin1Char(' ') + direction));
+    try {
+        MainTable.open();
+    } catch (...) {
+        MainTable.setSql(previous);
+        MainTable.open();
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The movement's events
+
+void TF_Portaria::MainTableAfterOpen(kdb::Query &DataSet)
+{
+    TF_EntryGrid5::MainTableAfterOpen(DataSet);
+    for (const char *name : {"KM_CHEGADA", "KM_SAIDA"}) {
+        if (kdb::Field *f = DataSet.findField(QString::fromLatin1(name)))
+            f->displayFormat = kmFormat;
+    }
+    for (const char *name : {"DATA_CRIACAO"}) {
+        if (kdb::Field *f = DataSet.findField(QString::fromLatin1(name)))
+            f->displayFormat = dateTimeFormat;
+    }
+}
+
+void TF_Portaria::MainTableAfterInsert(kdb::Query &DataSet)
+{
+    DataSet.fieldByName(keyField).setValue(ProximaSequencia(QStringLiteral("KERVO_PEC.SQ_CONTROLE_VEICULO")));
+    m_insertedKey = DataSet.fieldByName(keyField).value();
+    DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA"))
+        .setValue(q_empresa.isOpen() && !q_empresa.isEmpty()
+                      ? q_empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).value()
+                      : kdb::Value());
+    DataSet.fieldByName(QStringLiteral("DATA_ENTRADA")).setValue(DataHoraServidor());
+    DataSet.fieldByName(QStringLiteral("DATA_CRIACAO")).setValue(DataHoraServidor());
+    DataSet.fieldByName(QStringLiteral("USUARIO_CRIACAO")).setValue(UsuarioBanco());
+}
+
+void TF_Portaria::validateVehicle(kdb::Query &row)
+{
+    const kdb::Field &vehicle = row.fieldByName(QStringLiteral("CODIGO_VEICULO"));
+    if (numberOf(vehicle) == 0)
+        return;
+    kdb::Query check;
+    check.setSql(MovementStatements::confereVeiculo());
+    check.setParam(QStringLiteral("codigo_veiculo"), vehicle.value());
+    check.setParam(QStringLiteral("numero_placa"), row.fieldByName(QStringLiteral("PLACA_VEICULO")).value());
+    check.open();
+    if (check.isEmpty())
+        refuse(kui::MessageIcon::Warning, tr("Código Veículo e Número da Placa não cadastrado no Sistema."), this);
+    if (check.fieldByName(QStringLiteral("ATIVO_INATIVO")).asString() != QLatin1String("A"))
+        refuse(kui::MessageIcon::Information, tr("Veículo encontra-se Inativo no sistema. Verifique!"), this);
+    if (!check.fieldByName(QStringLiteral("DATA_BAIXA")).isNull())
+        refuse(kui::MessageIcon::Information, tr("Veículo encontra-se Baixado no sistema. Verifique!"), this);
+}
+
+void TF_Portaria::validatePendingPlate(kdb::Query &row)
+{
+    const kdb::Field &plate = row.fieldByName(QStringLiteral("PLACA_VEICULO"));
+    const kdb::Field &exit = row.fieldByName(QStringLiteral("DATA_SAIDA"));
+    const bool isNew = row.state() == kdb::DataSetState::Insert;
+    const bool plateChanged = plate.asString() != plate.oldValue().toString();
+    // A stored movement whose exit is cleared becomes pending again: the same rule applies.
+    const bool pendingAgain = exit.isNull() && !exit.oldValue().isNull();
+    if (!isNew && !plateChanged && !pendingAgain)
+        return;
+    kdb::Query open;
+    open.setSql(MovementStatements::movimentoAberto());
+    open.setParam(QStringLiteral("sequencial_controle_veiculo"), row.fieldByName(keyField).value());
+    open.setParam(QStringLiteral("placa_veiculo"), plate.value());
+    open.open();
+    if (open.isEmpty())
+        return;
+    const QString found = open.fieldByName(QStringLiteral("codigo_empresa")).asString();
+    if (found != row.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString())
+        refuse(kui::MessageIcon::Warning,
+               tr("Na empresa ") + found
+                   + tr(", já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! "
+                        "Por favor, verifique!"),
+               this);
+    refuse(kui::MessageIcon::Warning,
+           tr("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, "
+              "verifique!"),
+           this);
+}
+
+void TF_Portaria::MainTableBeforePost(kdb::Query &DataSet)
+{
+    validateVehicle(DataSet);
+    validatePendingPlate(DataSet);
+    if (DataSet.fieldByName(QStringLiteral("PLACA_VEICULO")).asString().trimmed().isEmpty())
+        refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Placa do Veículo"), this);
+    if (daysOf(DataSet.fieldByName(QStringLiteral("DATA_ENTRADA"))) <= 0)
+        refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Data de Entrada ou Data de Chegada"), this);
+    if (numberOf(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA"))) == 0)
+        refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Empresa"), this);
+    if (daysOf(DataSet.fieldByName(QStringLiteral("DATA_ENTRADA")))
+        < daysOf(DataSet.fieldByName(QStringLiteral("DATA_CHEGADA")))) {
+        QWidget *parent = F_PortariaDetalhe && F_PortariaDetalhe->isVisible() ? static_cast<QWidget *>(F_PortariaDetalhe)
+                                                                              : this;
+        kui::showMessage(kui::MessageIcon::Error,
+                         tr("Atenção! Data de Chegada não pode ser maior que a Data de Entrada."), kui::mbOk, parent);
+        QWidget *arrival = F_PortariaDetalhe ? F_PortariaDetalhe->AdrockDBDateTimeEdit1 : nullptr;
+        if (arrival && arrival->isVisible() && arrival->isEnabled())
+            arrival->setFocus(Qt::OtherFocusReason);
+        kui::abortSilently();
+    }
+}

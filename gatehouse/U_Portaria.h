@@ -1,0 +1,102 @@
+#pragma once
+
+#include "framework/C_EntryGrid5.h"
+
+#include "db/Query.h"
+#include "db/Value.h"
+#include "ui/DataControl.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabBar;
+class TF_PortariaDetalhe;
+
+namespace kui {
+class DataSource;
+class DateTimeEdit;
+class DbLookupComboBox;
+class DbTableView;
+} // namespace kui
+
+// The gatehouse: the vehicle movements of one company for a date window, pending or all,
+// optionally for one plate. New, alter and delete run in the one detail screen it owns;
+// its query's events give a new movement its defaults and validate every movement stored,
+// whichever screen stores it.
+class TF_Portaria : public TF_EntryGrid5
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Portaria(QWidget *parent = nullptr);
+    ~TF_Portaria() override;
+
+    kdb::Query q_empresa;
+    kui::DataSource *DS_empresa;
+
+    QWidget *Panel1;
+    QLabel *Label1;
+    QLabel *Label2;
+    kui::DbLookupComboBox *cmdEmpresa;
+    QLineEdit *MaskEdit1;
+    QComboBox *cmdTipoData;
+    kui::DateTimeEdit *Data1;
+    kui::DateTimeEdit *Data2;
+    QTabBar *TagPrincipal;
+    kui::DbTableView *grdPrincipalDBTableView1;
+
+    // Made by the create step, released by the destroy step; serves every record action.
+    TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void FormDestroy(QObject *Sender) override;
+    void B_LocalizaClick(QObject *Sender) override;
+    // New, alter and delete, told apart by the sender; the list is read again after each.
+    void B_NovoClick(QObject *Sender) override;
+    void B_AlteraClick(QObject *Sender) override;
+    void B_ExcluiClick(QObject *Sender) override;
+    void MaskEdit1Exit(QObject *Sender);
+    void Data1Exit(QObject *Sender);
+    void Data2Exit(QObject *Sender);
+    void Data2KeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void cmdTipoDataCloseUp(QObject *Sender);
+    void TagPrincipalChange(QObject *Sender);
+    void grdPrincipalDBTableView1DblClick(QObject *Sender);
+    void grdPrincipalDBTableView1ColumnHeaderClick(kui::DbTableView *Sender, int Column);
+    void MainTableAfterInsert(kdb::Query &DataSet);
+    void MainTableBeforePost(kdb::Query &DataSet);
+    void MainTableAfterOpen(kdb::Query &DataSet) override;
+
+    // The key of the movement the list shows as current; null when there is none.
+    kdb::Value currentKey();
+
+protected:
+    void retranslateUi() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFilterPanel();
+    void buildGrid();
+    void connectScreenHandlers();
+    void translateScreenTexts();
+    void chooseCurrentCompany();
+    // False, after the message as an error box, when the end day of the window is earlier
+    // than its start day.
+    bool windowIsValid(const QString &message);
+    void search();
+    // Leaving a filter field searches, unless the search itself took the focus away.
+    void searchOnExit(const QString &windowMessage);
+    // Makes the movement with that key current again (else the first one) and gives the grid
+    // the focus.
+    void focusMovement(const kdb::Value &key, const kdb::Value &fallback);
+    void validateVehicle(kdb::Query &row);
+    void validatePendingPlate(kdb::Query &row);
+
+    bool m_searching = false;
+    kui::datacontrol::FocusState m_plateFocus;
+    kdb::Value m_insertedKey;
+};
+
+// The gatehouse list that Ex_F_Portaria created last; nothing after a modal one closed.
+extern TF_Portaria *F_Portaria;

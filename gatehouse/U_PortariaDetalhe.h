@@ -1,0 +1,117 @@
+#pragma once
+
+#include "framework/C_DetailGrid5.h"
+
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class TF_Portaria;
+
+namespace kdb {
+class Field;
+class Query;
+} // namespace kdb
+
+namespace kui {
+class DataSource;
+class DbDateTimeEdit;
+class DbEdit;
+class DbLabel;
+class DbMemo;
+class PictureBox;
+} // namespace kui
+
+// One vehicle movement entered or changed: the current row of the gatehouse list, edited in
+// place through the list's data source. Leaving the plate, the vehicle or the driver checks
+// it against the fleet and staff registers; the photograph comes from a picture file or the
+// driver's own record and is written by its own statements.
+class TF_PortariaDetalhe : public TF_DetailGrid5
+{
+    Q_OBJECT
+
+public:
+    // The list whose rows this screen edits; it owns the screen.
+    explicit TF_PortariaDetalhe(TF_Portaria *list);
+    ~TF_PortariaDetalhe() override;
+
+    kui::DbLabel *txtEmpresa;
+    kui::DbEdit *edtPlacaVeiculo;
+    kui::DbEdit *edtVeiculo;
+    QToolButton *btnVeiculo;
+    kui::DbLabel *txtDescricaoVeiculo;
+    kui::DbEdit *edtPlacaCavalo;
+    kui::DbLabel *txtTipoVeiculo;
+    kui::DbLabel *DBTDataCriacao;
+    kui::DbLabel *DBTUsuarioCriacao;
+    kui::DbDateTimeEdit *AdrockDBDateTimeEdit1;
+    kui::DbEdit *DBEdit6;
+    kui::DbDateTimeEdit *edtDataEntrada;
+    kui::DbDateTimeEdit *AdrockDBDateTimeEdit2;
+    kui::DbEdit *DBEdit5;
+    kui::DbEdit *edtMotorista;
+    QToolButton *btnMotorista;
+    kui::DbEdit *edtNomeMotorista;
+    kui::DbEdit *DBEdit3;
+    kui::DbMemo *DBMemo1;
+    QGroupBox *GroupBox1;
+    kui::PictureBox *Foto;
+
+    void FormCreate(QObject *Sender) override;
+    void FormShow(QObject *Sender) override;
+    void edtPlacaVeiculoExit(QObject *Sender);
+    void edtVeiculoExit(QObject *Sender);
+    void edtVeiculoKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void btnVeiculoClick(QObject *Sender);
+    void edtMotoristaExit(QObject *Sender);
+    void edtMotoristaKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void btnMotoristaClick(QObject *Sender);
+    void FotoDblClick(QObject *Sender);
+    void Adiciona1Click(QObject *Sender);
+    void Exclui1Click(QObject *Sender);
+
+    // The plate writable on white, or read-only on the button face.
+    void HabilitaPlaca(bool Habilita);
+    // Shows the movement's stored photograph; one that does not decode leaves the box empty.
+    void CarregaFoto();
+
+    // What the plate, vehicle and driver checks last looked up.
+    QString vOldPlacaVeiculo;
+    double vOldVeiculo = 0;
+    double vOldCodigoMotorista = 0;
+
+    // The open-picture dialog's filter.
+    static QString pictureFilter();
+
+protected:
+    void retranslateUi() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void connectScreenHandlers();
+    void translateScreenTexts();
+    void setGlyphs();
+    kdb::Query &row() const;
+    kdb::Field &field(const char *name) const;
+    // A code read as a number: null counts as 0.
+    double code(const char *name) const;
+    bool isNewRow() const;
+    bool isEditingRow() const;
+    // Nothing is written while saving is not allowed (view-only or display-only).
+    bool mayStore() const;
+    void storeNow();
+    void clearVehicle(bool focusVehicle);
+    // Shows the refusal, clears the vehicle, sends the user to its code and stops silently.
+    void refuseVehicle(const QString &message);
+    // The refusals of an inactive, written-off or (on a new row or another vehicle) blocked
+    // equipment, from the row of a vehicle look-up.
+    void checkEquipment(kdb::Query &equipment, double codeBefore);
+    void setNameWritable(bool writable);
+    void paintReadOnly(QWidget *edit, bool readOnly);
+    void copyDriverPhoto(const QByteArray &photo, const QString &fileName);
+    void choosePhoto();
+
+    TF_Portaria *m_list;
+};

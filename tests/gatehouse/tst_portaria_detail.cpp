@@ -1,0 +1,404 @@
+// The gatehouse detail screen driven as the gate staff drive it: a new movement from "&Novo"
+// through plate, vehicle, driver and photograph to the list read again; the plate, vehicle
+// and driver checks; the photograph from a file; the vehicle lock; the view-only mode.
+#include "PortariaFixture.h"
+
+#include "gatehouse/MovementPhoto.h"
+#include "gatehouse/MovementStatements.h"
+
+#include "db/DbError.h"
+#include "ui/DataSource.h"
+#include "ui/DbDateTimeEdit.h"
+#include "ui/DbEdit.h"
+#include "ui/DbLabel.h"
+#include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PictureBox.h"
+#include "ui/SpeedButton.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QByteArray pictureBytes(const char *format, QColor color = Qt::darkCyan)
+{
+    QImage image(24, 32, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    return path;
+}
+
+double storedCount(const QString &where, const QueryParams &params = {})
+{
+    return PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where ") + where,
+                                   params)
+        .toDouble();
+}
+
+QString texts(const kui::RecordingDialogSeam &seam)
+{
+    QStringList out;
+    for (const auto &m : seam.messages())
+        out << m.text;
+    return out.join(QLatin1String(" | "));
+}
+
+} // namespace
+
+class TestPortariaDetail : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PortariaFixture> m_gate;
+    QTemporaryDir m_files;
+
+    EnterpriseFixture &db() { return m_gate->db.fixture(); }
+    kui::RecordingDialogSeam &seam() { return m_gate->seam; }
+
+    // Opens the movement with that plate in the detail screen and runs act there.
+    void alter(TF_Portaria &list, const QString &plate, const std::function<void(TF_PortariaDetalhe &)> &act)
+    {
+        kdb::Query &rows = list.MainTable;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            if (rows.fieldByName(QStringLiteral("PLACA_VEICULO")).asString() == plate)
+                break;
+        }
+        QVERIFY2(!rows.eof(), qPrintable(plate));
+        PortariaFixture::whileDetailShown(list, act);
+        list.B_Altera->click();
+    }
+
+private slots:
+    void init()
+    {
+        m_gate = std::make_unique<PortariaFixture>();
+        db().vehicle({.code = 10, .plate = QStringLiteral("ABC1234"), .type = QStringLiteral("CARRETA")});
+        db().vehicle({.code = 11, .plate = QStringLiteral("INA0001"), .active = false});
+        db().vehicle({.code = 12, .plate = QStringLiteral("BXA0002"), .writtenOff = QDate(2023, 1, 5)});
+        db().vehicle({.code = 13, .plate = QStringLiteral("BLQ0003"), .blocked = true});
+        db().driver({.code = 501, .name = QStringLiteral("JOÃO DA SILVA"), .photo = pictureBytes("JPEG"),
+                     .photoFile = QStringLiteral("joao.jpg")});
+        db().driver({.code = 502, .name = QStringLiteral("PEDRO SEM FOTO")});
+        db().employee({.code = 600, .name = QStringLiteral("NÃO MOTORISTA")});
+    }
+    void cleanup() { m_gate.reset(); }
+
+    // The whole path of one new movement: "&Novo", the plate of a fleet vehicle typed with a
+    // blank, the vehicle code left, the arrival, a registered driver (stored at once, with his
+    // photograph), "&Grava", and the list read again with the grid on the new movement.
+    void newMovementFromNovoToTheListReadAgain()
+    {
+        auto list = PortariaFixture::openList();
+        QVERIFY(list->MainTable.isEmpty());
+        QString afterPlate, afterVehicle, type;
+        bool plateLocked = false, storedWithDriver = false, photoShown = false, photoBoxEnabled = true;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            QVERIFY(d.edtPlacaVeiculo->hasFocus());
+            QCOMPARE(d.txtEmpresa->text(), QStringLiteral("(1) - Frigorífico Sul"));
+            PortariaFixture::typeInto(d.edtPlacaVeiculo, QStringLiteral("abc 1234"));
+            afterPlate = d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).asString();
+            QCOMPARE(d.MainTable->fieldByName(QStringLiteral("CODIGO_VEICULO")).asFloat(), 10.0);
+            type = d.txtTipoVeiculo->text();
+            plateLocked = d.edtPlacaVeiculo->isReadOnly();
+            QVERIFY(d.edtVeiculo->hasFocus());
+            QTest::keyClick(d.edtVeiculo, Qt::Key_Tab); // the vehicle check puts the register's plate
+            afterVehicle = d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).asString();
+            d.AdrockDBDateTimeEdit1->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(d.AdrockDBDateTimeEdit1, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + "0000");
+            PortariaFixture::typeInto(d.DBEdit3, QStringLiteral("porto"));
+            PortariaFixture::typeInto(d.edtMotorista, QStringLiteral("501"));
+            storedWithDriver = storedCount(QStringLiteral("placa_veiculo = 'ABC1234' and codigo_motorista = 501"
+                                                          " and foto is not null and destino = 'PORTO'"))
+                               == 1;
+            photoShown = !d.Foto->isEmpty();
+            photoBoxEnabled = d.Foto->isEnabled();
+            QCOMPARE(d.edtNomeMotorista->text(), QStringLiteral("JOÃO DA SILVA"));
+            QVERIFY(d.edtNomeMotorista->isReadOnly());
+            PortariaFixture::press(Qt::CTRL | Qt::Key_S);
+            QVERIFY(!d.isVisible());
+        });
+        list->B_Novo->click();
+        QCOMPARE(texts(seam()), QString());
+        QCOMPARE(afterPlate, QStringLiteral("ABC 1234"));
+        QCOMPARE(afterVehicle, QStringLiteral("ABC1234"));
+        QCOMPARE(type, QStringLiteral("CARRETA"));
+        QVERIFY(plateLocked);
+        QVERIFY(storedWithDriver);
+        QVERIFY(photoShown);
+        QVERIFY(!photoBoxEnabled);
+        QCOMPARE(PortariaFixture::plates(*list), QStringList{QStringLiteral("ABC1234")});
+        QCOMPARE(list->MainTable.fieldByName(QStringLiteral("NOME_MOTORISTA")).asString(), QStringLiteral("JOÃO DA SILVA"));
+        // The list's focused control, as its window is active again.
+        QCOMPARE(list->focusWidget(), list->grdPrincipalDBTableView1);
+        QCOMPARE(storedCount(QStringLiteral("data_chegada is not null and usuario_criacao is not null")), 1.0);
+    }
+
+    // Plates typed into a new movement: found, unknown, refused (the plate emptied and the
+    // vehicle code focused).
+    void plateCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("vehicle");
+        QTest::addColumn<QString>("plateAfter");
+        QTest::newRow("fleet plate") << "ABC1234" << "" << 10.0 << "ABC1234";
+        QTest::newRow("outside the fleet") << "XYZ9999" << "" << 0.0 << "XYZ9999";
+        QTest::newRow("inactive") << "INA0001" << "Veículo encontra-se Inativo no sistema. Verifique!" << 0.0 << "";
+        QTest::newRow("written off") << "BXA 0002" << "Veículo encontra-se Baixado no sistema. Verifique!" << 0.0 << "";
+        QTest::newRow("blocked") << "BLQ0003" << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!" << 0.0 << "";
+    }
+
+    void plateCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, vehicle);
+        QFETCH(QString, plateAfter);
+        auto list = PortariaFixture::openList();
+        bool plateWritable = false, vehicleFocused = false;
+        double code = -1;
+        QString plate;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            PortariaFixture::typeInto(d.edtPlacaVeiculo, typed);
+            code = d.MainTable->fieldByName(QStringLiteral("CODIGO_VEICULO")).asFloat();
+            plate = d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).asString();
+            plateWritable = !d.edtPlacaVeiculo->isReadOnly();
+            vehicleFocused = d.edtVeiculo->hasFocus();
+        });
+        list->B_Novo->click();
+        QCOMPARE(seam().messages().isEmpty() ? QString() : seam().messages().first().text, message);
+        QCOMPARE(code, vehicle);
+        QCOMPARE(plate, plateAfter);
+        QCOMPARE(plateWritable, vehicle == 0);
+        QVERIFY(vehicleFocused);
+        QCOMPARE(storedCount(QStringLiteral("1 = 1")), 0.0);
+    }
+
+    // The vehicle code: refused codes clear the vehicle; clearing it frees the plate; a
+    // blocked vehicle already on a stored movement is not refused again.
+    void vehicleCheck()
+    {
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        db().movement({.plate = QStringLiteral("BLQ0003"), .vehicle = 13, .arrival = now, .entry = now});
+        db().movement({.plate = QStringLiteral("ABC1234"), .vehicle = 10, .arrival = now, .entry = now});
+        auto list = PortariaFixture::openList();
+        alter(*list, QStringLiteral("BLQ0003"), [&](TF_PortariaDetalhe &d) {
+            QVERIFY(d.edtPlacaVeiculo->isReadOnly());
+            PortariaFixture::typeInto(d.edtVeiculo, QStringLiteral("13")); // unchanged: not looked up
+            QCOMPARE(texts(seam()), QString());
+            PortariaFixture::typeInto(d.edtVeiculo, QStringLiteral("999"));
+            QCOMPARE(texts(seam()), QStringLiteral("Veículo inválido ou não cadastrado."));
+            QVERIFY(d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).isNull());
+            QVERIFY(d.edtVeiculo->hasFocus());
+            PortariaFixture::typeInto(d.edtVeiculo, QStringLiteral("13")); // back to the stored one
+            QCOMPARE(seam().messages().size(), 1);
+            QCOMPARE(d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).asString(), QStringLiteral("BLQ0003"));
+            PortariaFixture::typeInto(d.edtVeiculo, QString());
+            QVERIFY(d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).isNull());
+            QVERIFY(d.MainTable->fieldByName(QStringLiteral("DESC_VEICULO")).isNull());
+            QVERIFY(!d.edtPlacaVeiculo->isReadOnly());
+            seam().answer(kui::mrNo);
+            PortariaFixture::press(Qt::Key_Escape);
+        });
+        alter(*list, QStringLiteral("ABC1234"), [&](TF_PortariaDetalhe &d) {
+            seam().clear();
+            PortariaFixture::typeInto(d.edtVeiculo, QStringLiteral("13"));
+            QCOMPARE(texts(seam()),
+                     QStringLiteral("Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!"));
+            seam().answer(kui::mrNo);
+            PortariaFixture::press(Qt::Key_Escape);
+        });
+    }
+
+    // A driver who is no registered driver is refused and cleared; a registered driver on a
+    // movement not valid yet shows the validation's refusal and copies no photograph.
+    void driverCheck_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("not a driver") << "NOV0001" << "600" << "Motorista não Cadastrado no Sistema como Funcionário!" << false;
+        QTest::newRow("no plate yet") << "" << "501" << "É Necessário Informar a Placa do Veículo" << false;
+        QTest::newRow("driver without a photograph") << "NOV0001" << "502" << "" << true;
+    }
+
+    void driverCheck()
+    {
+        QFETCH(QString, plate);
+        QFETCH(QString, driver);
+        QFETCH(QString, message);
+        QFETCH(bool, stored);
+        auto list = PortariaFixture::openList();
+        bool photoEmpty = false;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            if (!plate.isEmpty())
+                PortariaFixture::typeInto(d.edtPlacaVeiculo, plate);
+            PortariaFixture::typeInto(d.edtMotorista, driver);
+            photoEmpty = d.Foto->isEmpty();
+            seam().answer(kui::mrNo);
+            PortariaFixture::press(Qt::Key_Escape);
+        });
+        list->B_Novo->click();
+        QCOMPARE(seam().messages().isEmpty() ? QString() : seam().messages().first().text, message);
+        QVERIFY(photoEmpty);
+        QCOMPARE(storedCount(QStringLiteral("codigo_motorista = :d"), {{QStringLiteral("d"), driver.toDouble()}}),
+                 stored ? 1.0 : 0.0);
+        QCOMPARE(storedCount(QStringLiteral("foto is not null")), 0.0);
+    }
+
+    // The photograph chosen from a file: stored (and shown) only when its name has at most
+    // 30 characters, it is no larger than 10 MB and it decodes as its name says.
+    void photographFromAFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray bmp = pictureBytes("BMP");
+        const QByteArray jpg = pictureBytes("JPEG");
+        QTest::newRow("bitmap, upper-case name") << "FOTO.BMP" << bmp << "";
+        QTest::newRow("bitmap, lower-case name") << "foto.bmp" << bmp << "";
+        QTest::newRow("jpeg") << "foto.JPG" << jpg << "";
+        QTest::newRow("30 characters") << QString(26, QLatin1Char('a')) + ".jpg" << jpg << "";
+        QTest::newRow("31 characters") << QString(27, QLatin1Char('a')) + ".jpg" << jpg
+                                       << "O nome do arquivo não pode ter mais que trinta caracteres!";
+        QTest::newRow("a jpeg named bmp") << "foto.bmp" << jpg
+                                          << "O arquivo \"foto.bmp\" não é uma imagem bitmap válida. A foto não foi gravada.";
+        QTest::newRow("no picture at all") << "foto.jpg" << QByteArray("not a picture")
+                                           << "O arquivo \"foto.jpg\" não é uma imagem JPEG válida. A foto não foi gravada.";
+        QTest::newRow("larger than 10 MB") << "grande.bmp" << QByteArray(maxMovementPhotoBytes + 1, 'x')
+                                           << "O arquivo \"grande.bmp\" tem mais que 10 MB. A foto não foi gravada.";
+    }
+
+    void photographFromAFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        const qint64 key = db().movement({.plate = QStringLiteral("FOT0001"), .arrival = now, .entry = now});
+        auto list = PortariaFixture::openList();
+        seam().choosePicture(writeFile(m_files, name, bytes));
+        bool shown = false;
+        alter(*list, QStringLiteral("FOT0001"), [&](TF_PortariaDetalhe &d) {
+            QTest::mouseDClick(d.Foto, Qt::LeftButton);
+            shown = !d.Foto->isEmpty();
+        });
+        QCOMPARE(seam().pictureRequests().size(), 1);
+        QVERIFY(seam().pictureRequests().first().filter.contains(QLatin1String("*.BMP")));
+        QCOMPARE(texts(seam()), message);
+        QCOMPARE(shown, message.isEmpty());
+        const auto stored = GatehouseDb::open(MovementStatements::leFoto(), {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(key)}});
+        QCOMPARE(stored->fieldByName(QStringLiteral("FOTO")).isNull(), !message.isEmpty());
+        if (message.isEmpty()) {
+            QCOMPARE(stored->fieldByName(QStringLiteral("FOTO")).asBytes(), bytes);
+            QCOMPARE(stored->fieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).asString(), name);
+        }
+    }
+
+    // The popup's "&Exclui" takes the photograph away at once.
+    void removingThePhotograph()
+    {
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        db().movement({.plate = QStringLiteral("FOT0001"), .arrival = now, .entry = now, .photo = pictureBytes("BMP"),
+                       .photoFile = QStringLiteral("f.bmp")});
+        auto list = PortariaFixture::openList();
+        bool shownBefore = false, emptyAfter = false;
+        alter(*list, QStringLiteral("FOT0001"), [&](TF_PortariaDetalhe &d) {
+            shownBefore = !d.Foto->isEmpty();
+            d.Foto->setFocus();
+            d.Exclui1->trigger();
+            emptyAfter = d.Foto->isEmpty();
+        });
+        QVERIFY(shownBefore);
+        QVERIFY(emptyAfter);
+        QCOMPARE(storedCount(QStringLiteral("foto is not null")), 0.0);
+    }
+
+    // A movement with a weighing, or with all three dates, opens with its vehicle locked; a
+    // stored photograph that does not decode shows an empty box and the lock still holds.
+    void vehicleLockAndAnUndecodablePhotograph_data()
+    {
+        QTest::addColumn<bool>("weighing");
+        QTest::addColumn<bool>("exit");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("weighing") << true << false << true;
+        QTest::newRow("all three dates") << false << true << true;
+        QTest::newRow("pending, no weighing") << false << false << false;
+    }
+
+    void vehicleLockAndAnUndecodablePhotograph()
+    {
+        QFETCH(bool, weighing);
+        QFETCH(bool, exit);
+        QFETCH(bool, locked);
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        const qint64 key = db().movement({.plate = QStringLiteral("LOC0001"), .arrival = now, .entry = now,
+                                          .exit = exit ? now.addSecs(60) : QDateTime(),
+                                          .photo = QByteArray("broken"), .photoFile = QStringLiteral("x.jpg")});
+        if (weighing)
+            db().weighing({.id = 77, .movement = key, .at = now});
+        auto list = PortariaFixture::openList();
+        QTest::mouseClick(list->TagPrincipal, Qt::LeftButton, {}, list->TagPrincipal->tabRect(1).center());
+        bool vehicleEnabled = true, buttonEnabled = true, plateReadOnly = false, photoEmpty = false;
+        alter(*list, QStringLiteral("LOC0001"), [&](TF_PortariaDetalhe &d) {
+            vehicleEnabled = d.edtVeiculo->isEnabled();
+            buttonEnabled = d.btnVeiculo->isEnabled();
+            plateReadOnly = d.edtPlacaVeiculo->isReadOnly();
+            photoEmpty = d.Foto->isEmpty();
+        });
+        QCOMPARE(vehicleEnabled, !locked);
+        QCOMPARE(buttonEnabled, !locked);
+        QCOMPARE(plateReadOnly, locked);
+        QVERIFY(photoEmpty);
+        QCOMPARE(texts(seam()), QString());
+    }
+
+    // Without the right to alter, a movement opens view-only: the driver is looked up and
+    // shown, but neither the driver check nor the photograph writes anything.
+    void viewOnlyWritesNothing()
+    {
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        const qint64 key = db().movement({.plate = QStringLiteral("VER0001"), .arrival = now, .entry = now});
+        PortariaFixture::setRight("UPDATE", 1);
+        auto list = PortariaFixture::openList();
+        seam().choosePicture(writeFile(m_files, QStringLiteral("v.bmp"), pictureBytes("BMP")));
+        QString name;
+        bool locked = false;
+        alter(*list, QStringLiteral("VER0001"), [&](TF_PortariaDetalhe &d) {
+            locked = !d.B_Grava->isEnabled();
+            PortariaFixture::typeInto(d.edtMotorista, QStringLiteral("501"));
+            name = d.edtNomeMotorista->text();
+            QTest::mouseDClick(d.Foto, Qt::LeftButton);
+        });
+        QVERIFY(locked);
+        QCOMPARE(name, QStringLiteral("JOÃO DA SILVA"));
+        QCOMPARE(seam().pictureRequests().size(), 0);
+        QCOMPARE(storedCount(QStringLiteral("sequencial_controle_veiculo = :k and codigo_motorista is null and foto is null"),
+                             {{QStringLiteral("k"), double(key)}}),
+                 1.0);
+    }
+};
+
+QTEST_MAIN(TestPortariaDetail)
+#include "tst_portaria_detail.moc"

@@ -1,0 +1,85 @@
+#include "GatehouseCatalogue.h"
+
+#include "gatehouse/MovementStatements.h"
+#include "gatehouse/U_Portaria.h"
+#include "gatehouse/U_PortariaDetalhe.h"
+
+#include "db/Query.h"
+#include "ui/DbTableView.h"
+
+namespace {
+
+// The sample plant's first company is the one the gate works for.
+void makeCompanyCurrent()
+{
+    kdb::Query q;
+    q.setSql(QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(1); END;"));
+    q.execSql();
+}
+
+std::unique_ptr<QWidget> listScreen(SampleData &)
+{
+    makeCompanyCurrent();
+    return std::unique_ptr<QWidget>(kui::createForm<TF_Portaria>());
+}
+
+bool hasPhoto(kdb::Query &rows)
+{
+    kdb::Query photo;
+    photo.setSql(MovementStatements::leFoto());
+    photo.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"),
+                   rows.fieldByName(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO")).value());
+    photo.open();
+    return !photo.isEmpty() && !photo.field(0).isNull();
+}
+
+// The sample movements carry no photographs: the first employee's is stored on this one.
+void copyAnEmployeePhoto(kdb::Query &rows)
+{
+    kdb::Query employee;
+    employee.setSql(QStringLiteral("SELECT FOTO, NOME_ARQUIVO_FOTO FROM KERVO_RH.V_FUNCIONARIO_ATIVO"
+                                   " WHERE FOTO IS NOT NULL ORDER BY CODIGO_FUNCIONARIO"));
+    employee.open();
+    if (employee.isEmpty())
+        return;
+    kdb::Query store;
+    store.setSql(MovementStatements::gravaFoto());
+    store.setParam(QStringLiteral("FOTO"), employee.field(0).value());
+    store.setParam(QStringLiteral("NOME_ARQUIVO_FOTO"), employee.field(1).value());
+    store.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"),
+                   rows.fieldByName(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO")).value());
+    store.execSql();
+}
+
+// The detail screen over a pending movement of a registered driver with a photograph. The list it edits
+// becomes the screen's child, so the one returned widget owns both.
+std::unique_ptr<QWidget> detailScreen(SampleData &)
+{
+    makeCompanyCurrent();
+    TF_Portaria *list = kui::createForm<TF_Portaria>();
+    list->show();
+    list->hide();
+    kdb::Query &rows = list->MainTable;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        if (!rows.fieldByName(QStringLiteral("CODIGO_MOTORISTA")).isNull() && hasPhoto(rows))
+            break;
+    }
+    if (rows.eof()) {
+        rows.first();
+        copyAnEmployeePhoto(rows);
+    }
+    rows.edit();
+    TF_PortariaDetalhe *detail = list->F_PortariaDetalhe;
+    detail->setParent(nullptr, detail->windowFlags());
+    list->setParent(detail, list->windowFlags());
+    return std::unique_ptr<QWidget>(detail);
+}
+
+} // namespace
+
+std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
+{
+    forms.push_back({QStringLiteral("TF_Portaria"), listScreen});
+    forms.push_back({QStringLiteral("TF_PortariaDetalhe"), detailScreen});
+    return forms;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "FormCatalogue.h"
+
+// The forms followed by the gatehouse screens over the sample plant: the list of today's
+// pending arrivals and the detail screen of a movement with its driver's photograph.
+std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms);
