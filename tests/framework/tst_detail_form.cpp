@@ -122,6 +122,7 @@ private slots:
     void failedDeleteBringsTheRecordBack();
     void titleClickAddsTheMarkers_data();
     void titleClickAddsTheMarkers();
+    void enterMovesToTheNextControl();
     void formFollowsTheLanguage();
 
 private:
@@ -574,6 +575,24 @@ void TestDetailForm::titleClickAddsTheMarkers()
     QCOMPARE(q.sql().mid(1), expectedTail);
     QCOMPARE(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("ITEM 1"));
     form.Grid->setDataSource(m_source.get());
+}
+
+void TestDetailForm::enterMovesToTheNextControl()
+{
+    ItemDetail &form = *m_form;
+    QWidget *afterEnter = nullptr;
+    QString codeText;
+    whileShown(&form, [&] {
+        typeInto(form.Codigo, QStringLiteral("30"));
+        press(&form, Qt::Key_Return);
+        afterEnter = QApplication::focusWidget();
+        codeText = m_items->fieldByName(QStringLiteral("CODIGO")).asString();
+        press(&form, Qt::Key_Escape);
+    });
+    m_seam->answer(kui::mrNo);
+    form.NovoRegistro(*m_items);
+    QCOMPARE(afterEnter, form.Nome);
+    QCOMPARE(codeText, QStringLiteral("30")); // the text reached the record as the focus left
 }
 
 void TestDetailForm::formFollowsTheLanguage()

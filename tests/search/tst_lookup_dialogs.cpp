@@ -13,6 +13,7 @@
 #include "ui/Guard.h"
 #include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
+#include "ui/TranslationDispatcher.h"
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include "db/DbError.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -59,6 +61,7 @@ private slots:
     void secondDialogLeavesOneMatchOpen();
     void oldestDialogFillsItsParameterAndTogglesTheSort();
     void oldestDialogPutsBackAStatementItCannotSort();
+    void dialogsFollowTheLanguage();
 
 private:
     std::unique_ptr<TestDatabase> m_db;
@@ -397,6 +400,22 @@ void TestLookupDialogs::oldestDialogPutsBackAStatementItCannotSort()
     QVERIFY(stillOpen);
     QCOMPARE(rows, 5);
     QCOMPARE(dialog->Query->sqlText(), statement);
+}
+
+void TestLookupDialogs::dialogsFollowTheLanguage()
+{
+    auto lookup = kui::makeForm<TF_PesquisaGlobal5>();
+    auto oldest = kui::makeForm<TF_PesquisaGlobal>();
+    const auto portuguese = qScopeGuard(
+        [] { kui::TranslationDispatcher::instance().setActiveLanguage(kui::TranslationDispatcher::Portuguese); });
+    kui::TranslationDispatcher::instance().setActiveLanguage(kui::TranslationDispatcher::English);
+    QCOMPARE(lookup->B_Cancela->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(lookup->B_Localiza->text(), QStringLiteral("&Find"));
+    QCOMPARE(oldest->RadioButton1->text(), QStringLiteral("Contents"));
+    // The operators are the statement's own words, never translated.
+    QCOMPARE(lookup->ComboBox2->itemText(2), QStringLiteral("Contendo"));
+    kui::TranslationDispatcher::instance().setActiveLanguage(kui::TranslationDispatcher::Spanish);
+    QCOMPARE(lookup->RadioMaiuscula->text(), QStringLiteral("&Mayúsculas"));
 }
 
 QTEST_MAIN(TestLookupDialogs)
