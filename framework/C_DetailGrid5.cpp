@@ -2,6 +2,7 @@
 
 #include "framework/EnterKeyRule.h"
 #include "framework/ToolBarStrip.h"
+#include "framework/UserRights.h"
 
 #include "boundary/U_KERVO.h"
 
@@ -30,10 +31,6 @@
 #include <optional>
 
 namespace {
-
-const QString rightsSql = QStringLiteral(
-    "SELECT NVL(kervo.pkg_kervo.get_NO_INSERT,0) NO_INSERT, NVL(kervo.pkg_kervo.get_NO_UPDATE,0) NO_UPDATE,"
-    " NVL(kervo.pkg_kervo.get_NO_DELETE,0) NO_DELETE from DUAL");
 
 const QString speedButtonClass = QStringLiteral("TSpeedButton");
 const QString menuItemClass = QStringLiteral("TMenuItem");
@@ -248,12 +245,10 @@ void TF_DetailGrid5::FormCreate(QObject *)
 
 void TF_DetailGrid5::readRights()
 {
-    kdb::Query rights;
-    rights.setSql(rightsSql);
-    rights.open();
-    NO_Insert = rights.field(0).asInteger() == 1;
-    NO_Update = rights.field(1).asInteger() == 1;
-    NO_Delete = rights.field(2).asInteger() == 1;
+    const UserRights rights = UserRights::read();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
 }
 
 void TF_DetailGrid5::NovoRegistro(kdb::Query &MainQuery)

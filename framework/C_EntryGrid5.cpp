@@ -2,6 +2,7 @@
 
 #include "framework/EnterKeyRule.h"
 #include "framework/ToolBarStrip.h"
+#include "framework/UserRights.h"
 #include "reports/TF_Listagem5.h"
 #include "search/TF_FiltroGlobal2.h"
 
@@ -32,11 +33,6 @@ kui::SpeedButton *toolButton(kui::ToolBar *bar, const char *name)
     b->setObjectName(QString::fromLatin1(name));
     bar->addButton(b);
     return b;
-}
-
-bool isOne(const kdb::Field &f)
-{
-    return !f.isNull() && f.asInteger() == 1;
 }
 
 } // namespace
@@ -189,14 +185,10 @@ void TF_EntryGrid5::FormCreate(QObject *)
 
 void TF_EntryGrid5::readRights()
 {
-    kdb::Query rights(QStringLiteral("Data_Base"));
-    rights.setSql(QStringLiteral(
-        "SELECT NVL(kervo.pkg_kervo.get_NO_INSERT,0) NO_INSERT, NVL(kervo.pkg_kervo.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(kervo.pkg_kervo.get_NO_DELETE,0) NO_DELETE from DUAL"));
-    rights.open();
-    NO_Insert = isOne(rights.fieldByName(QStringLiteral("NO_INSERT")));
-    NO_Update = isOne(rights.fieldByName(QStringLiteral("NO_UPDATE")));
-    NO_Delete = isOne(rights.fieldByName(QStringLiteral("NO_DELETE")));
+    const UserRights rights = UserRights::read();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
 }
 
 void TF_EntryGrid5::FormShow(QObject *)
