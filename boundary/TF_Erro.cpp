@@ -1,8 +1,10 @@
 #include "boundary/TF_Erro.h"
 
+#include "boundary/AccountingScreen.h"
+
 #include "db/DbError.h"
-#include "ui/Guard.h"
 #include "db/Query.h"
+#include "ui/Guard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +16,11 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
+
+#include <optional>
 
 namespace {
 
@@ -87,7 +93,8 @@ QPixmap errorIcon(const QSize &size)
     return pm;
 }
 
-TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TF_Erro::TF_Erro(QWidget *parent, AccountingScreenMaker *accountingScreens)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_accountingScreens(accountingScreens)
 {
     setObjectName(QStringLiteral("F_Erro"));
     setFixedSize(479, 208);
@@ -178,10 +185,17 @@ QString TF_Erro::readableMessage(const QString &raw)
 void TF_Erro::Translate(QObject *, const std::exception &error)
 {
     const QString raw = messageText(error);
-    if (raw.contains(QLatin1String("CTB_ONLINE")) && accountingPath) {
-        accountingPath(raw);
+    // An error raised while the accounting screen is open is an ordinary one: the path
+    // does not run inside itself, and its inconsistencies are cleared once, at its end.
+    if (raw.contains(QLatin1String("CTB_ONLINE")) && !m_inAccountingPath) {
+        accountingPath();
         return;
     }
+    showDialog(raw);
+}
+
+void TF_Erro::showDialog(const QString &raw)
+{
     sMensagemTecnica = raw;
     m_shownMessage = withCrLf(readableMessage(raw));
     Memo1->setPlainText(m_shownMessage);
@@ -189,6 +203,45 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
         move(s->availableGeometry().center() - rect().center());
     Memo1->setFocus();
     exec();
+}
+
+void TF_Erro::accountingPath()
+{
+    const QScopedValueRollback inPath(m_inAccountingPath, true);
+    {
+        kdb::Query record(QStringLiteral("Data_Base"), this);
+        record.setSql(QStringLiteral("BEGIN") + QStringLiteral("  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+                      + QStringLiteral("END;"));
+        record.execSql();
+    }
+    std::optional<QString> screenFailure;
+    try {
+        showAccountingScreen();
+    } catch (const kui::SilentAbort &) {
+        // Already told.
+    } catch (const std::exception &e) {
+        screenFailure = messageText(e);
+    }
+    {
+        kdb::Query clear(QStringLiteral("Data_Base"), this);
+        clear.setSql(QStringLiteral("BEGIN") + QStringLiteral("  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+                     + QStringLiteral("  DELETE KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+        clear.execSql();
+    }
+    // A screen that could not open or show is reported once the table is clean again.
+    if (screenFailure)
+        showDialog(*screenFailure);
+}
+
+void TF_Erro::showAccountingScreen()
+{
+    if (!m_accountingScreens)
+        return;
+    AccountingScreen *screen = m_accountingScreens->createScreen();
+    const auto release = qScopeGuard([this, screen] { m_accountingScreens->releaseScreen(screen); });
+    screen->reopenInconsistencies();
+    if (screen->hasInconsistencies())
+        screen->showInconsistencies();
 }
 
 void TF_Erro::SpeedButton1Click()

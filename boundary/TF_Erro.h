@@ -4,8 +4,8 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 
+class AccountingScreenMaker;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -14,21 +14,21 @@ class QAction;
 
 // The error dialog: every error a screen does not handle itself ends here. It shows the
 // database's readable message for the raw text and keeps the raw text as the technical
-// message, which the memo's menu copies to the clipboard.
+// message, which the memo's menu copies to the clipboard. An error of the online accounting
+// (marked "CTB_ONLINE") instead has the database record its inconsistencies, shows them on
+// the accounting screen that the maker gives (not owned; none: nothing is shown) and has
+// them cleared again.
 class TF_Erro : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TF_Erro(QWidget *parent = nullptr);
+    explicit TF_Erro(QWidget *parent = nullptr, AccountingScreenMaker *accountingScreens = nullptr);
 
-    // The handler of unhandled errors.
+    // The handler of unhandled errors. A failure of the accounting path's recording or
+    // clearing statement passes to the caller.
     void Translate(QObject *sender, const std::exception &error);
     void SpeedButton1Click();
     void Copiarinformaestcnicas1Click();
-
-    // The accounting path for errors carrying "CTB_ONLINE"; the inconsistency report
-    // installs it.
-    std::function<void(const QString &rawMessage)> accountingPath;
 
     QString sMensagemTecnica;
 
@@ -49,7 +49,13 @@ protected:
 private:
     void retranslate();
     QString readableMessage(const QString &raw);
+    void showDialog(const QString &raw);
+    void accountingPath();
+    void showAccountingScreen();
+
     QString m_shownMessage;
+    AccountingScreenMaker *m_accountingScreens;
+    bool m_inAccountingPath = false;
 };
 
 // Artwork of the dialog, drawn rather than shipped.
