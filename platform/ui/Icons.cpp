@@ -7,7 +7,9 @@ namespace kui::icons {
 
 namespace {
 
-const QString themeName = QStringLiteral("breeze");
+// Plain characters: the library may ask for pictures from its own start-up code, before
+// the dynamic initialisers of this file have run.
+constexpr char themeName[] = "breeze";
 
 bool &themeFound()
 {
@@ -24,7 +26,7 @@ bool &themeSet()
 bool hasTheme(const QStringList &folders)
 {
     for (const QString &folder : folders) {
-        if (QFileInfo::exists(QDir(folder).filePath(themeName + QStringLiteral("/index.theme"))))
+        if (QFileInfo::exists(QDir(folder).filePath(QLatin1String(themeName) + QStringLiteral("/index.theme"))))
             return true;
     }
     return false;
@@ -58,7 +60,7 @@ bool useIconTheme(const QStringList &folders)
                 paths << folder;
         }
         QIcon::setThemeSearchPaths(paths);
-        QIcon::setThemeName(themeName);
+        QIcon::setThemeName(QLatin1String(themeName));
     }
     return themeFound();
 }

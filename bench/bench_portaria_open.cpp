@@ -1,0 +1,137 @@
+// Opening the gatehouse on a plant of a million movements: Ex_F_Portaria (modeless) up to the
+// first painted list, against the list query alone through the engine with the same filter
+// (today's pending arrivals of the current company).
+#include "BenchUtil.h"
+#include "DemoPlant.h"
+
+#include "gatehouse/MovementStatements.h"
+#include "gatehouse/U_Portaria.h"
+#include "library/Library.h"
+#include "library/LibraryScreens.h"
+
+#include "db/Query.h"
+#include "ui/DbTableView.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The screen opens on the workstation's today, so the plant's last movements arrive today.
+QString buildPlantOfToday(const QString &folder, qint64 movements)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("plant.db"));
+    enterprise::createDatabase(path, {{bench::kPlantUser, bench::kPlantPassword}}, QStringLiteral("ROLEPASSWORD"),
+                               enterprise::HashStrength::Minimal);
+    enterprise::SqliteConnection db(path);
+    enterprise::demo::DemoGenerator(
+        db, {.seed = 11, .movements = movements, .endDate = QDate::currentDate(), .user = bench::kPlantUser})
+        .run();
+    return path;
+}
+
+QString writeSettings(const QString &folder, const QString &plant)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("portaria.conf"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    f.write(QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=ROLEPASSWORD\n")
+                .arg(plant, bench::kPlantUser, bench::kPlantPassword)
+                .toUtf8());
+    return path;
+}
+
+// Paints of the list's rows, counted.
+struct PaintWatch : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+int openScreenUntilPainted()
+{
+    library::exPortaria(0);
+    TF_Portaria *screen = F_Portaria;
+    PaintWatch watch;
+    screen->grdPrincipalDBTableView1->viewport()->installEventFilter(&watch);
+    const QDeadlineTimer deadline(10000);
+    while (watch.paints == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const int rows = screen->MainTable.recordCount();
+    screen->grdPrincipalDBTableView1->viewport()->removeEventFilter(&watch);
+    return watch.paints > 0 ? rows : -1;
+}
+
+int listQueryAlone(kdb::Query &q)
+{
+    q.close();
+    q.setParam(QStringLiteral("FILTRA_DATA"), QStringLiteral("C"));
+    q.setParam(QStringLiteral("DATA_INICIAL"), QDate::currentDate());
+    q.setParam(QStringLiteral("DATA_FINAL"), QDate::currentDate());
+    q.setParam(QStringLiteral("TIPO_FILTRO"), QStringLiteral("P"));
+    q.setParam(QStringLiteral("PLACA_VEICULO"), QString());
+    q.setParam(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+    q.open();
+    return q.recordCount();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QElapsedTimer built;
+    built.start();
+    const QString plant = buildPlantOfToday(dir.path(), 1000000);
+    std::printf("built a plant of 1000000 movements in %.1f s\n", built.elapsed() / 1e3);
+    qputenv("KERVO_SETTINGS", writeSettings(dir.path(), plant).toUtf8());
+    library::load();
+    auto host = bench::connectTo(plant, QStringLiteral("HOST"));
+    library::dbSync(host->handle());
+
+    kdb::Query alone(QStringLiteral("Data_Base"));
+    alone.setSql(MovementStatements::listQuery());
+    int screenRows = 0;
+    int queryRows = 0;
+    const auto seconds = [](const std::function<void()> &work) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        return t.nsecsElapsed() / 1e9;
+    };
+    // In turns, best of each; closing a screen is not part of opening it.
+    double tScreen = 1e300;
+    double tQuery = 1e300;
+    for (int i = 0; i < 10; ++i) {
+        const double open = seconds([&] { screenRows = openScreenUntilPainted(); });
+        closeLibraryScreens();
+        const double query = seconds([&] { queryRows = listQueryAlone(alone); });
+        if (i > 0) { // the first round warms both
+            tScreen = std::min(tScreen, open);
+            tQuery = std::min(tQuery, query);
+        }
+    }
+    std::printf("Ex_F_Portaria to the first painted list: %d rows in %.3f ms; the list query alone: %d rows in %.3f ms\n",
+                screenRows, tScreen * 1e3, queryRows, tQuery * 1e3);
+    alone.close();
+    library::exit();
+    if (screenRows < 1 || screenRows != queryRows) {
+        std::fprintf(stderr, "the screen did not paint today's list\n");
+        return 2;
+    }
+    return bench::report("portaria_open_1m_vs_list_query", tScreen / tQuery, 1.3) ? 0 : 1;
+}
