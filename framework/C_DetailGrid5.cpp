@@ -449,7 +449,8 @@ void TF_DetailGrid5::showEvent(QShowEvent *event)
         return;
     if (OnShow)
         kui::guarded(this, [&] { OnShow(this); });
-    kui::guarded(this, [&] { FormActivate(this); });
+    // The lock must not wait for the window system to activate the window.
+    kui::guarded(this, [&] { lockForViewOnly(); });
 }
 
 bool TF_DetailGrid5::event(QEvent *event)

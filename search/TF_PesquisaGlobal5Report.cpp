@@ -317,9 +317,9 @@ void TF_PesquisaGlobal5Report::bindColumns(const QStringList &names, int activeA
         ++view;
     }
     cxGrid1DBTableView1->setColumns(columns);
-    const int shown = view - 1;
     // Few columns share the width; more are sized to what they hold.
-    if (shown > 3) {
+    const qsizetype listed = names.size() - (activeAt >= 0 ? 1 : 0);
+    if (listed > 3) {
         cxGrid1DBTableView1->setColumnAutoWidth(false);
         cxGrid1DBTableView1->resizeColumnsToContents();
         cxGrid1DBTableView1->setColumnWidth(grdColunSelecionado, 41);
