@@ -61,9 +61,15 @@ struct PaintWatch : QObject
     }
 };
 
+// The part of the opening spent until the screen has searched (before its first paint).
+double g_searched = 1e300;
+
 int openScreenUntilPainted()
 {
+    QElapsedTimer t;
+    t.start();
     library::exPortaria(0);
+    g_searched = std::min(g_searched, t.nsecsElapsed() / 1e9);
     TF_Portaria *screen = F_Portaria;
     PaintWatch watch;
     screen->grdPrincipalDBTableView1->viewport()->installEventFilter(&watch);
@@ -125,6 +131,10 @@ int main(int argc, char *argv[])
             tQuery = std::min(tQuery, query);
         }
     }
+    // Where the time goes: making the screen (with its detail screen) without showing it.
+    const double tCreate = bench::bestSeconds([] { kui::makeForm<TF_Portaria>(); }, 9);
+    std::printf("making TF_Portaria and its detail screen, not shown: %.3f ms; Ex_F_Portaria until it has searched: %.3f ms\n",
+                tCreate * 1e3, g_searched * 1e3);
     std::printf("Ex_F_Portaria to the first painted list: %d rows in %.3f ms; the list query alone: %d rows in %.3f ms\n",
                 screenRows, tScreen * 1e3, queryRows, tQuery * 1e3);
     alone.close();

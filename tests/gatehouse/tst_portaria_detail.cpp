@@ -5,6 +5,7 @@
 
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
+#include "search/TF_PesquisaGlobal5.h"
 
 #include "db/DbError.h"
 #include "ui/DataSource.h"
@@ -372,6 +373,40 @@ private slots:
         QCOMPARE(plateReadOnly, locked);
         QVERIFY(photoEmpty);
         QCOMPARE(texts(seam()), QString());
+    }
+
+    // F3 in the vehicle code opens the look-up of active fleet vehicles; the one confirmed
+    // goes through the vehicle check.
+    void f3LooksUpTheVehicle()
+    {
+        auto list = PortariaFixture::openList();
+        QStringList offered;
+        double code = 0;
+        QString plate;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            QTimer::singleShot(0, [&] {
+                auto *lookup = qobject_cast<TF_PesquisaGlobal5 *>(QApplication::activeModalWidget());
+                if (!lookup) {
+                    qWarning("no lookup dialog");
+                    return;
+                }
+                kdb::Query &rows = *lookup->Query;
+                for (rows.first(); !rows.eof(); rows.next())
+                    offered << rows.field(2).asString();
+                for (rows.first(); !rows.eof() && rows.field(0).asInteger() != 10;)
+                    rows.next();
+                lookup->B_OK->click();
+            });
+            d.edtVeiculo->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(d.edtVeiculo, Qt::Key_F3);
+            code = d.MainTable->fieldByName(QStringLiteral("CODIGO_VEICULO")).asFloat();
+            plate = d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).asString();
+        });
+        list->B_Novo->click();
+        offered.sort();
+        QCOMPARE(offered, (QStringList{QStringLiteral("ABC1234"), QStringLiteral("BLQ0003")}));
+        QCOMPARE(code, 10.0);
+        QCOMPARE(plate, QStringLiteral("ABC1234"));
     }
 
     // Without the right to alter, a movement opens view-only: the driver is looked up and
