@@ -93,6 +93,27 @@ QString withoutBlanks(QString plate)
     return plate.remove(QLatin1Char(' '));
 }
 
+// Runs the plate filter's exit handler when the user leaves it (not when the window only
+// loses its activation).
+class PlateExitWatch : public QObject
+{
+public:
+    PlateExitWatch(QWidget *edit, std::function<void()> onExit) : QObject(edit), m_onExit(std::move(onExit)) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_focus.entering(static_cast<QFocusEvent *>(event));
+        else if (event->type() == QEvent::FocusOut && m_focus.leaving(static_cast<QFocusEvent *>(event)))
+            kui::guarded(watched, m_onExit);
+        return false;
+    }
+
+private:
+    std::function<void()> m_onExit;
+    kui::datacontrol::FocusState m_focus;
+};
+
 [[noreturn]] void refuse(kui::MessageIcon icon, const QString &text, QWidget *parent)
 {
     kui::showMessage(icon, text, kui::mbOk, parent);
@@ -118,8 +139,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     buildFilterPanel();
     buildGrid();
     B_Filtro->hide();
-    // The generic listing of the grid stands for the printed report.
-    cxGridBandTV = grdPrincipalDBTableView1;
+    // No grid is handed to the browse form's listing: "&Imprime" prints the movement report.
     const auto glyph = [](kui::SpeedButton *b, const char *icon) {
         const kui::icons::Glyph g = kui::icons::glyph(QString::fromLatin1(icon));
         b->setGlyph(g.normal, g.disabled);
@@ -212,7 +232,7 @@ void TF_Portaria::connectScreenHandlers()
 {
     MainTable.afterInsert = [this](kdb::Query &q) { MainTableAfterInsert(q); };
     MainTable.beforePost = [this](kdb::Query &q) { MainTableBeforePost(q); };
-    MaskEdit1->installEventFilter(this);
+    MaskEdit1->installEventFilter(new PlateExitWatch(MaskEdit1, [this] { MaskEdit1Exit(MaskEdit1); }));
     // Typed plates are upper case.
     connect(MaskEdit1, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString upper = text.toUpper();
@@ -385,17 +405,6 @@ void TF_Portaria::TagPrincipalChange(QObject *Sender)
     B_LocalizaClick(Sender);
 }
 
-bool TF_Portaria::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == MaskEdit1) {
-        if (event->type() == QEvent::FocusIn)
-            m_plateFocus.entering(static_cast<QFocusEvent *>(event));
-        else if (event->type() == QEvent::FocusOut && m_plateFocus.leaving(static_cast<QFocusEvent *>(event)))
-            kui::guarded(this, [this] { MaskEdit1Exit(MaskEdit1); });
-    }
-    return TF_EntryGrid5::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------------------------------
 // Record actions
 
@@ -490,6 +499,12 @@ void TF_Portaria::grdPrincipalDBTableView1ColumnHeaderClick(kui::DbTableView *Se
 
 // ---------------------------------------------------------------------------------------
 // The movement's events
+
+void TF_Portaria::B_PrintClick(QObject *Sender)
+{
+    TF_EntryGrid5::B_PrintClick(Sender);
+    MovementReport.Preview(this);
+}
 
 void TF_Portaria::MainTableAfterOpen(kdb::Query &DataSet)
 {

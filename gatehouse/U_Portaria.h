@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framework/C_EntryGrid5.h"
+#include "gatehouse/MovementReport.h"
 
 #include "db/Query.h"
 #include "db/Value.h"
-#include "ui/DataControl.h"
 
 class QComboBox;
 class QLabel;
@@ -47,6 +47,9 @@ public:
 
     // Made by the create step, released by the destroy step; serves every record action.
     TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
+    // "Relatório de Veículos" over MainTable, with its pipeline; the logo it fetches once
+    // lives as long as this form.
+    TMovementReport MovementReport{&MainTable};
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -67,13 +70,15 @@ public:
     void MainTableAfterInsert(kdb::Query &DataSet);
     void MainTableBeforePost(kdb::Query &DataSet);
     void MainTableAfterOpen(kdb::Query &DataSet) override;
+    // The browse form's print step (which lists nothing here), then the movement report in
+    // the preview.
+    void B_PrintClick(QObject *Sender) override;
 
     // The key of the movement the list shows as current; null when there is none.
     kdb::Value currentKey();
 
 protected:
     void retranslateUi() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFilterPanel();
@@ -94,7 +99,6 @@ private:
     void validatePendingPlate(kdb::Query &row);
 
     bool m_searching = false;
-    kui::datacontrol::FocusState m_plateFocus;
     kdb::Value m_insertedKey;
 };
 

@@ -100,10 +100,17 @@ private slots:
         db().movement({.plate = QStringLiteral("DEF 5678"), .arrival = now, .entry = now.addDays(-1)});
         db().movement({.plate = QStringLiteral("SAI0001"), .arrival = now, .entry = now, .exit = now.addSecs(60)});
         auto list = PortariaFixture::openList();
-        // The plate is left with Enter, which moves on to the date kind and searches.
+        int searches = 0;
+        const auto afterOpen = list->MainTable.afterOpen;
+        list->MainTable.afterOpen = [&searches, afterOpen](kdb::Query &q) {
+            ++searches;
+            afterOpen(q);
+        };
+        // The plate is left with Enter, which moves on to the date kind and searches once.
         PortariaFixture::typeInto(list->MaskEdit1, plate, false);
         QTest::keyClick(list->MaskEdit1, Qt::Key_Return);
         QVERIFY(list->cmdTipoData->hasFocus());
+        QCOMPARE(searches, 1);
         QCOMPARE(list->MaskEdit1->text(), plate.toUpper());
         if (dateKind != list->cmdTipoData->currentIndex()) {
             list->cmdTipoData->setCurrentIndex(dateKind);
