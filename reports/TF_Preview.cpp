@@ -316,7 +316,7 @@ void TF_Preview::retranslateUi()
 
 void TF_Preview::Execute(krep::Report *Report)
 {
-    m_report = Report;
+    setReport(Report);
     setWindowState(windowState() | Qt::WindowMaximized);
     showModal();
 }

@@ -66,6 +66,8 @@ public:
     // and must outlive the call. Throws what laying it out throws only through the error
     // handler: the window stays usable.
     void Execute(krep::Report *Report);
+    // The report the window lays out when it is next shown (Execute sets it too).
+    void setReport(krep::Report *Report) { m_report = Report; }
 
     // The report laid out as the viewer shows it (empty before the first generation).
     const krep::Document &document() const { return ppViewer1->document(); }

@@ -1,5 +1,6 @@
 #include "ReportCatalogue.h"
 
+#include "MovementReportCatalogue.h"
 #include "SampleData.h"
 
 #include "reports/TF_Listagem5.h"
@@ -90,5 +91,5 @@ std::vector<FormEntry> withReportForms(std::vector<FormEntry> forms)
 {
     forms.push_back({QStringLiteral("TF_Listagem5"), listingPage});
     forms.push_back({QStringLiteral("Visualizacao"), previewWindow});
-    return forms;
+    return withMovementReportForms(std::move(forms));
 }
