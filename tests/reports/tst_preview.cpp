@@ -10,6 +10,7 @@
 #include "report/TableRowSource.h"
 
 #include "ui/PopupMenu.h"
+#include "ui/TranslationDispatcher.h"
 #include "ui/SpeedButton.h"
 #include "ui/testing/RecordingDialogSeam.h"
 
@@ -124,6 +125,7 @@ private slots:
     void printsAndSavesThroughTheSeam();
     void escClosesFromAnywhere_data();
     void escClosesFromAnywhere();
+    void followsTheActiveLanguage();
 
 private:
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
@@ -411,6 +413,27 @@ void TestPreview::escClosesFromAnywhere()
     });
     p.Execute(m_items->report());
     QVERIFY(closedByEsc);
+}
+
+// The zoom box keeps working in another language: its items are compared as shown.
+void TestPreview::followsTheActiveLanguage()
+{
+    TF_Preview &p = *m_preview;
+    kui::TranslationDispatcher &dispatcher = kui::TranslationDispatcher::instance();
+    const auto restore = qScopeGuard([&] { dispatcher.setActiveLanguage(kui::TranslationDispatcher::Portuguese); });
+    dispatcher.setActiveLanguage(kui::TranslationDispatcher::English);
+    QCOMPARE(p.windowTitle(), QStringLiteral("Preview"));
+    QCOMPARE(p.B_Imprime->text(), QStringLiteral("&Print"));
+    QCOMPARE(p.AdrockComboBox1->itemText(1), QStringLiteral("Whole Page"));
+    whileShown(p, m_items->report(), [&] {
+        p.AdrockComboBox1->setCurrentIndex(1);
+        QCOMPARE(p.ppViewer1->zoomMode(), PageViewer::ZoomMode::WholePage);
+        p.AdrockComboBox1->setCurrentIndex(0);
+        QCOMPARE(p.ppViewer1->zoomMode(), PageViewer::ZoomMode::PageWidth);
+    });
+    dispatcher.setActiveLanguage(kui::TranslationDispatcher::Spanish);
+    QCOMPARE(p.Label2->text(), QStringLiteral("Paginación"));
+    QCOMPARE(p.Irparapgina1->text(), QStringLiteral("Ir a la página ..."));
 }
 
 QTEST_MAIN(TestPreview)
