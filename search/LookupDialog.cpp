@@ -3,6 +3,7 @@
 #include "framework/ToolBarStrip.h"
 
 #include "ui/DataSource.h"
+#include "ui/DbGrid.h"
 #include "ui/GridHeaderView.h"
 #include "ui/QueryView.h"
 #include "ui/Guard.h"
@@ -14,6 +15,7 @@
 #include "ui/ToolBar.h"
 #include "ui/WaitCursor.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 
 #include <QComboBox>
@@ -186,6 +188,41 @@ search::CaseOption TLookupDialog::caseOption() const
     if (RadioMinuscula->isChecked())
         return search::CaseOption::Lower;
     return search::CaseOption::Exact;
+}
+
+kui::DbGrid *TLookupDialog::addLookupGrid()
+{
+    auto *grid = new kui::DbGrid(this);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setReadOnly(true);
+    grid->titles()->boldTitles = true;
+    grid->titles()->setHotTrack(true);
+    grid->setDataSource(DataSource1);
+    m_body->addWidget(grid, 1);
+    return grid;
+}
+
+void TLookupDialog::openChecked(const QStringList &statement, int resultField)
+{
+    Query->setSql(statement);
+    Query->open();
+    if (resultField < 1 || resultField > Query->fieldCount())
+        throw kdb::UsageError(QStringLiteral("Coluna de retorno %1 fora do resultado").arg(resultField));
+}
+
+QStringList TLookupDialog::resultFieldNames() const
+{
+    QStringList names;
+    for (int i = 0; i < Query->fieldCount(); ++i)
+        names << Query->field(i).fieldName();
+    return names;
+}
+
+kdb::Value TLookupDialog::chosenValue(int resultField)
+{
+    if (showModal() != kui::mrOk || Query->isEmpty())
+        return kdb::Value();
+    return Query->field(resultField - 1).value();
 }
 
 void TLookupDialog::fillColumns(const QStringList &names, int defaultField, const QStringList &leftOut)

@@ -2,6 +2,7 @@
 
 #include "search/SearchStatement.h"
 
+#include "db/Value.h"
 #include "ui/Form.h"
 
 class QAction;
@@ -17,6 +18,7 @@ class Query;
 
 namespace kui {
 class DataSource;
+class DbGrid;
 class QueryView;
 class PopupMenu;
 class SpeedButton;
@@ -76,6 +78,16 @@ protected:
     QVBoxLayout *body() const { return m_body; }
     // The upper row of the search panel, after the search word; a dialog may add its button.
     QHBoxLayout *searchRow() const { return m_searchRow; }
+
+    // The read-only grid of a single-result lookup over the dialog's query, under the panel.
+    kui::DbGrid *addLookupGrid();
+    // Opens the query on the statement; resultField (1-based) must be one of its columns.
+    void openChecked(const QStringList &statement, int resultField);
+    // The result's column names, in order.
+    QStringList resultFieldNames() const;
+    // Shows the dialog; the chosen row's resultField (1-based), or null when cancelled or
+    // nothing was listed.
+    kdb::Value chosenValue(int resultField);
 
     search::CaseOption caseOption() const;
     // Fills the column list with the result's columns and selects defaultField (1-based,

@@ -18,6 +18,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
 

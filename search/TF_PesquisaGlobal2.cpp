@@ -49,13 +49,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TLookupDialog(operator
     B_Pesquisa->setFixedWidth(80);
     searchRow()->addWidget(B_Pesquisa);
 
-    DBGrid1 = new kui::DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->titles()->boldTitles = true;
-    DBGrid1->titles()->setHotTrack(true);
-    DBGrid1->setDataSource(DataSource1);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addLookupGrid();
     Query->afterOpen = [this](kdb::Query &) { fitColumns(DBGrid1); };
 
     setPopupMenu(PopupMenu1);
@@ -90,27 +84,19 @@ kdb::Value TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Def
     Query->close();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
     prepare(SQL, ResultField, DefaultField, DefaultOperator, Style);
-    if (showModal() != kui::mrOk || Query->isEmpty())
-        return kdb::Value();
-    return Query->field(ResultField - 1).value();
+    return chosenValue(ResultField);
 }
 
 void TF_PesquisaGlobal2::prepare(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style)
 {
-    Query->setSql(search::wrappedStatement(SQL));
-    Query->open();
-    if (ResultField < 1 || ResultField > Query->fieldCount())
-        throw kdb::UsageError(QStringLiteral("Coluna de retorno %1 fora do resultado").arg(ResultField));
+    openChecked(search::wrappedStatement(SQL), ResultField);
 
     const bool wordSearch = Style == pgWordSearch;
     Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
-        QStringList names;
-        for (int i = 0; i < Query->fieldCount(); ++i)
-            names << Query->field(i).fieldName();
-        fillColumns(names, DefaultField);
+        fillColumns(resultFieldNames(), DefaultField);
         selectOperator(DefaultOperator);
     }
 }

@@ -44,13 +44,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TLookupDialog(operator
     B_Localiza->setEnabled(false);
     ToolBar2->addButton(B_Localiza);
 
-    DBGrid1 = new kui::DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setReadOnly(true);
-    DBGrid1->titles()->boldTitles = true;
-    DBGrid1->titles()->setHotTrack(true);
-    DBGrid1->setDataSource(DataSource1);
-    body()->addWidget(DBGrid1, 1);
+    DBGrid1 = addLookupGrid();
 
     PopupMenu1->attachTo(DBGrid1);
     setPopupMenu(PopupMenu1);
@@ -86,29 +80,21 @@ kdb::Value TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Def
     Query->close();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
     prepare(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
-    if (showModal() != kui::mrOk || Query->isEmpty())
-        return kdb::Value();
-    return Query->field(ResultField - 1).value();
+    return chosenValue(ResultField);
 }
 
 void TF_PesquisaGlobal5::prepare(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const QString &OrderField)
 {
-    Query->setSql(search::wrappedStatement(SQL, OrderField));
-    Query->open();
-    if (ResultField < 1 || ResultField > Query->fieldCount())
-        throw kdb::UsageError(QStringLiteral("Coluna de retorno %1 fora do resultado").arg(ResultField));
+    openChecked(search::wrappedStatement(SQL, OrderField), ResultField);
 
     const bool wordSearch = Style == pgWordSearch;
     B_Localiza->setVisible(wordSearch);
     Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
-        QStringList names;
-        for (int i = 0; i < Query->fieldCount(); ++i)
-            names << Query->field(i).fieldName();
         // A row identifier rides along for the caller; it is never a search column.
-        fillColumns(names, DefaultField, {rowId});
+        fillColumns(resultFieldNames(), DefaultField, {rowId});
         selectOperator(DefaultOperator);
     }
     Tag = wordSearch ? 1 : 0;

@@ -35,10 +35,10 @@ double pixelsFromMargin(double mm)
 }
 
 // "name:FIELD:width" or "name:FIELD:width:h" (hidden), comma separated.
-QList<kui::GridColumn> gridColumns(const QString &spec)
+QList<kui::GridColumn> gridColumns(const QString &layout)
 {
     QList<kui::GridColumn> columns;
-    for (const QString &one : spec.split(QLatin1Char(','))) {
+    for (const QString &one : layout.split(QLatin1Char(','))) {
         const QStringList parts = one.split(QLatin1Char(':'));
         kui::GridColumn c;
         c.name = parts[0];
@@ -91,7 +91,7 @@ private slots:
     void previewOpensMaximisedAndPrintsThroughTheSeam();
 
 private:
-    std::unique_ptr<TF_Listagem5> listingOf(const QString &kind, const QString &spec);
+    std::unique_ptr<TF_Listagem5> listingOf(const QString &kind, const QString &layout);
 
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
     std::unique_ptr<TestDatabase> m_db;
@@ -118,14 +118,14 @@ void TestListagem::cleanup()
     m_seam.reset();
 }
 
-std::unique_ptr<TF_Listagem5> TestListagem::listingOf(const QString &kind, const QString &spec)
+std::unique_ptr<TF_Listagem5> TestListagem::listingOf(const QString &kind, const QString &layout)
 {
     auto listing = std::make_unique<TF_Listagem5>();
     listing->create();
     if (kind == QLatin1String("classic")) {
         auto grid = std::make_unique<kui::DbGrid>();
         grid->setDataSource(m_source.get());
-        grid->setGridColumns(gridColumns(spec));
+        grid->setGridColumns(gridColumns(layout));
         listing->CriaRelatorio(grid.get());
         m_grid = std::move(grid);
         return listing;
@@ -134,7 +134,7 @@ std::unique_ptr<TF_Listagem5> TestListagem::listingOf(const QString &kind, const
     view->setDataSource(m_source.get());
     if (kind == QLatin1String("banded"))
         view->setBands({kui::GridBand{QStringLiteral("Banda"), 0}});
-    view->setColumns(gridColumns(spec));
+    view->setColumns(gridColumns(layout));
     if (kind == QLatin1String("banded"))
         listing->CriaRelatorio(TF_Listagem5::BandedView{view.get()});
     else
