@@ -154,6 +154,7 @@ void putBack(kdb::Query &q, const RecordBeforeSave &before)
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget *parent) : kui::Form(parent)
 {
+    setCentredOnScreen(true);
     setObjectName(QStringLiteral("F_DetailGrid5"));
     kui::look::applyFormLook(this, Qt::black);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -437,12 +438,10 @@ void TF_DetailGrid5::FormShow(QObject *)
 
 void TF_DetailGrid5::showEvent(QShowEvent *event)
 {
+    // A fixed border at the size the screen chose.
     if (!m_placed && !event->spontaneous()) {
         m_placed = true;
-        // A fixed border at the size the screen chose, centred.
         setFixedSize(size());
-        if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
     }
     kui::Form::showEvent(event);
     if (event->spontaneous())

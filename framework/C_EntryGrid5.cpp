@@ -40,6 +40,7 @@ kui::SpeedButton *toolButton(kui::ToolBar *bar, const char *name)
 TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     : kui::Form(parent), MainTable(QStringLiteral("Data_Base")), Q_Criterio_Filtro2(QStringLiteral("Data_base"))
 {
+    setCentredOnScreen(true);
     setObjectName(QStringLiteral("F_EntryGrid5"));
     kui::look::applyFormLook(this, Qt::black);
     MainTable.setObjectName(QStringLiteral("MainTable"));
@@ -162,11 +163,6 @@ void TF_EntryGrid5::retranslateUi()
 
 void TF_EntryGrid5::showEvent(QShowEvent *event)
 {
-    if (!m_placed && !event->spontaneous()) {
-        m_placed = true;
-        if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
     kui::Form::showEvent(event);
     if (!event->spontaneous())
         kui::guarded(this, [this] { FormShow(this); });

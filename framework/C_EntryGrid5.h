@@ -136,5 +136,4 @@ private:
     bool NO_Update = false;
     bool NO_Delete = false;
     QVBoxLayout *m_layout = nullptr;
-    bool m_placed = false;
 };

@@ -12,6 +12,7 @@
 
 TF_Global_Form5::TF_Global_Form5(QWidget *parent) : kui::Form(parent)
 {
+    setCentredOnScreen(true);
     setObjectName(QStringLiteral("F_Global_Form5"));
     kui::look::applyFormLook(this, Qt::white);
     const ToolBarStrip strip = ToolBarStrip::build(this);
@@ -43,13 +44,3 @@ void TF_Global_Form5::retranslateUi()
     translateTexts();
 }
 
-// Centred on the screen the first time it shows.
-void TF_Global_Form5::showEvent(QShowEvent *event)
-{
-    if (!m_placed && !event->spontaneous()) {
-        m_placed = true;
-        if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    kui::Form::showEvent(event);
-}

@@ -22,10 +22,8 @@ public:
 
 protected:
     void retranslateUi() override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void translateTexts();
 
-    bool m_placed = false;
 };

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace kui {
 
@@ -172,6 +174,16 @@ bool Form::routeShortcut(QWidget *target, QKeyEvent *event)
         }
     }
     return false;
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    if (m_centred && !m_placed && !event->spontaneous()) {
+        m_placed = true;
+        if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent *event)

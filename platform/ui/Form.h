@@ -47,6 +47,9 @@ public:
     // The window's client area, as the forms were designed.
     void setClientSize(int width, int height);
 
+    // Centred on its screen the first time it is shown.
+    void setCentredOnScreen(bool on) { m_centred = on; }
+
     // Moves the focus to the next control in tab order, as Tab does.
     void selectNextControl();
 
@@ -72,6 +75,7 @@ protected:
     virtual void retranslateUi() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -80,6 +84,8 @@ private:
     bool routeShortcut(QWidget *target, QKeyEvent *event);
 
     bool m_created = false;
+    bool m_centred = false;
+    bool m_placed = false;
     bool m_destroyed = false;
     int m_modalResult = 0;
     bool m_keyPreview = false;
