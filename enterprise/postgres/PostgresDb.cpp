@@ -1,0 +1,150 @@
+#include "enterprise/postgres/PostgresDb.h"
+
+#include "enterprise/EnterpriseNames.h"
+#include "enterprise/postgres/PgConnection.h"
+#include "PostgresSchemaSql.h"
+
+#include <QStringList>
+
+namespace enterprise {
+
+namespace {
+
+const char *const kOracleSchemas[] = {"KERVO", "KERVO_FIS", "KERVO_VEN", "KERVO_RH", "KERVO_FRO",
+                                      "KERVO_PEC"};
+
+QString schemaList(const PgConnection &db)
+{
+    QStringList names;
+    for (const char *schema : kOracleSchemas)
+        names.append(db.quotedIdentifier(QString::fromLatin1(schema)));
+    return names.join(QStringLiteral(", "));
+}
+
+// Roles are shared by the whole server: an existing user keeps its other databases and
+// takes the password given now.
+void writeUser(PgConnection &server, const QString &database, const Account &account)
+{
+    const QString user = account.user.trimmed().toUpper();
+    const QString role = server.quotedIdentifier(user);
+    const QString verifier = server.quotedLiteral(server.scramVerifier(user, account.password));
+    const bool exists =
+        server.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {user}).isValid();
+    server.exec((exists ? QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD %2")
+                        : QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT PASSWORD %2"))
+                    .arg(role, verifier));
+    server.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
+                    .arg(server.quotedIdentifier(database), role));
+}
+
+// The rights of the enterprise role; the users reach them only through SET ROLE with the
+// role's password. What every session needs before that (SYSDATE, SET ROLE itself, the
+// error messages) is open to all the users of this database.
+void grantRights(PgConnection &db, const QString &role)
+{
+    const QString schemas = schemaList(db);
+    const QString r = db.quotedIdentifier(role);
+    db.exec(QStringLiteral(
+                "GRANT USAGE ON SCHEMA %1 TO %2;"
+                "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2;"
+                "REVOKE INSERT, UPDATE, DELETE ON \"KERVO\".\"USUARIO\", \"KERVO\".\"USUARIO_EMPRESA\","
+                "       \"KERVO\".\"PARAMETRO\" FROM %2;"
+                "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2;"
+                "REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %1 FROM PUBLIC;"
+                "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 TO %2;"
+                "GRANT USAGE ON SCHEMA \"KERVO\" TO PUBLIC;"
+                "GRANT EXECUTE ON FUNCTION \"KERVO\".\"PKG_ERRO.MENSAGEM_ERRO\"(text) TO PUBLIC;"
+                "GRANT USAGE ON SCHEMA ora TO PUBLIC;"
+                "REVOKE ALL ON ALL FUNCTIONS IN SCHEMA kervo_private FROM PUBLIC;"
+                "GRANT USAGE ON SCHEMA kervo_private TO PUBLIC;"
+                "GRANT EXECUTE ON FUNCTION kervo_private.sessao(), kervo_private.le_estado(text),"
+                "       kervo_private.grava_estado(text, numeric),"
+                "       kervo_private.admite_papel(text, text), kervo_private.retira_papel(name)"
+                "    TO PUBLIC;")
+                .arg(schemas, r));
+}
+
+void buildSchema(const QString &server, const QString &database, const QString &role,
+                 const QString &rolePassword)
+{
+    PgConnection db(server, database);
+    db.exec(QStringLiteral("SET client_min_messages = warning; BEGIN"));
+    db.exec(postgresSchemaSql());
+    db.query(QStringLiteral(
+                 "INSERT INTO kervo_private.papel (nome_papel, papel_pg, senha_hash)"
+                 " VALUES ($1, $2, kervo_private.crypt($3, kervo_private.gen_salt('bf', 8)))"),
+             {QString::fromLatin1(kRoleName), role, rolePassword});
+    db.query(QStringLiteral(R"(INSERT INTO "KERVO"."PARAMETRO" ("NOME_PARAMETRO", "VALOR") VALUES ($1, '0'))"),
+             {QString::fromLatin1(kClockOffsetParameter)});
+    grantRights(db, role);
+    db.exec(QStringLiteral("COMMIT"));
+}
+
+void writeUserRows(const QString &server, const QString &database, const QList<Account> &users)
+{
+    PgConnection db(server, database);
+    for (const Account &account : users)
+        db.query(QStringLiteral(R"(INSERT INTO "KERVO"."USUARIO" ("NOME_USUARIO") VALUES ($1)
+                                   ON CONFLICT DO NOTHING)"),
+                 {account.user.trimmed().toUpper()});
+}
+
+} // namespace
+
+QString postgresSchemaSql()
+{
+    return QString::fromUtf8(kPostgresSchemaSql);
+}
+
+QString postgresRoleName(const QString &database)
+{
+    return database + QLatin1Char('.') + QLatin1String(kRoleName);
+}
+
+void createPostgresDatabase(const QString &server, const QString &database,
+                            const QList<Account> &users, const QString &rolePassword)
+{
+    if (database.isEmpty() || database.toUtf8().size() > 40)
+        throw PgError(QStringLiteral("42602"),
+                      QStringLiteral("the database name must have 1 to 40 bytes"));
+    PgConnection admin(server);
+    admin.exec(QStringLiteral("SET client_min_messages = warning"));
+    const QString db = admin.quotedIdentifier(database);
+    const QString role = postgresRoleName(database);
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
+    try {
+        admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(db));
+        if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {role}).isValid())
+            admin.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(admin.quotedIdentifier(role)));
+        buildSchema(server, database, role, rolePassword);
+        for (const Account &account : users)
+            writeUser(admin, database, account);
+        writeUserRows(server, database, users);
+    } catch (...) {
+        try {
+            dropPostgresDatabase(server, database);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void dropPostgresDatabase(const QString &server, const QString &database)
+{
+    PgConnection admin(server);
+    admin.exec(QStringLiteral("SET client_min_messages = warning"));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                   .arg(admin.quotedIdentifier(database)));
+    admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1")
+                   .arg(admin.quotedIdentifier(postgresRoleName(database))));
+}
+
+void setPostgresClockOffset(const QString &conninfo, qint64 seconds)
+{
+    PgConnection db(conninfo);
+    db.query(QStringLiteral(R"(INSERT INTO "KERVO"."PARAMETRO" ("NOME_PARAMETRO", "VALOR") VALUES ($1, $2)
+                               ON CONFLICT ("NOME_PARAMETRO") DO UPDATE SET "VALOR" = EXCLUDED."VALOR")"),
+             {QString::fromLatin1(kClockOffsetParameter), QString::number(seconds)});
+}
+
+} // namespace enterprise

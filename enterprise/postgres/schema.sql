@@ -1,0 +1,515 @@
+-- The enterprise database on PostgreSQL.
+--
+-- Every Oracle schema is a schema of quoted upper-case name and every object keeps its
+-- Oracle name, so the translated statements reach "KERVO_PEC"."CONTROLE_VEICULO" as
+-- written. Numbers are numeric, dates timestamp(0), pictures bytea. Text columns that users
+-- can overflow carry no width of their own but a constraint TAMANHO_<column>, so that the
+-- error names the column and the error-message function can say which one; the others keep
+-- their width as varchar(n).
+--
+-- Package routines are functions named "PACKAGE.ROUTINE" in the owner's schema. They run
+-- with their owner's rights, as Oracle's packages do. The package state lives in session
+-- settings (kervo.*), the session table in a table keyed by the server's own session key:
+-- both are private to one session. Roles, users and grants are made by the setup code
+-- (enterprise/postgres/PostgresDb.cpp), which knows the names of this database's roles.
+
+CREATE SCHEMA "KERVO";
+CREATE SCHEMA "KERVO_FIS";
+CREATE SCHEMA "KERVO_VEN";
+CREATE SCHEMA "KERVO_RH";
+CREATE SCHEMA "KERVO_FRO";
+CREATE SCHEMA "KERVO_PEC";
+CREATE SCHEMA IF NOT EXISTS ora;
+-- Internal helpers and the password hashing, never granted to the users.
+CREATE SCHEMA kervo_private;
+CREATE EXTENSION IF NOT EXISTS pgcrypto WITH SCHEMA kervo_private;
+
+-- Database users (PostgreSQL log-in roles of the same name, which hold the password) and
+-- the companies each may work with.
+
+CREATE TABLE "KERVO"."USUARIO" (
+    "NOME_USUARIO" varchar(30) NOT NULL PRIMARY KEY
+);
+
+CREATE TABLE "KERVO"."PARAMETRO" (
+    "NOME_PARAMETRO" varchar(60) NOT NULL PRIMARY KEY,
+    "VALOR" varchar(200)
+);
+
+-- The enterprise roles: the Oracle name, the PostgreSQL role holding its rights in this
+-- database, and the bcrypt hash of its password (never the password).
+CREATE TABLE kervo_private.papel (
+    nome_papel text NOT NULL PRIMARY KEY,
+    papel_pg name NOT NULL UNIQUE,
+    senha_hash text NOT NULL
+);
+
+CREATE SEQUENCE "KERVO_PEC"."SQ_CONTROLE_VEICULO";
+
+-- Companies (plants).
+
+CREATE TABLE "KERVO_FIS"."EMPRESA" (
+    "CODIGO_EMPRESA" numeric NOT NULL PRIMARY KEY,
+    "RAZAO_SOCIAL" varchar(100) NOT NULL,
+    "NOME_FANTASIA" varchar(60),
+    "CNPJ" varchar(18),
+    "CIDADE" varchar(60),
+    "UF" varchar(2),
+    "LOGOTIPO" bytea
+);
+
+CREATE TABLE "KERVO"."USUARIO_EMPRESA" (
+    "NOME_USUARIO" varchar(30) NOT NULL REFERENCES "KERVO"."USUARIO" ("NOME_USUARIO") ON DELETE CASCADE,
+    "CODIGO_EMPRESA" numeric NOT NULL REFERENCES "KERVO_FIS"."EMPRESA" ("CODIGO_EMPRESA") ON DELETE CASCADE,
+    PRIMARY KEY ("NOME_USUARIO", "CODIGO_EMPRESA")
+);
+
+-- Inconsistencies of a failed online accounting posting.
+
+CREATE TABLE "KERVO_FIS"."INCONSISTENCIA_CONTABILIZACAO" (
+    "CODIGO_EMPRESA" numeric,
+    "DATA" timestamp(0),
+    "CHAVE" numeric,
+    "ESPECIE" varchar(40),
+    "DOCUMENTO" varchar(40),
+    "DESCRICAO_ERRO" varchar(4000)
+);
+
+-- Persons and firms, their roles (drivers have a role of type code 7), carriers.
+
+CREATE TABLE "KERVO_VEN"."ENTIDADE" (
+    "ID_ENTIDADE" numeric NOT NULL PRIMARY KEY,
+    "NOME" varchar(100) NOT NULL,
+    "CPF_CNPJ" varchar(18),
+    "TIPO_PESSOA" varchar(1) CHECK ("TIPO_PESSOA" IN ('F', 'J')),
+    "DATA_CADASTRO" timestamp(0)
+);
+
+CREATE VIEW "KERVO_VEN"."V_ENTIDADE" AS
+SELECT "ID_ENTIDADE", "NOME", "CPF_CNPJ", "TIPO_PESSOA", "DATA_CADASTRO"
+  FROM "KERVO_VEN"."ENTIDADE";
+
+CREATE TABLE "KERVO_VEN"."TIPO_ENTIDADE" (
+    "ID_TIPO_ENTIDADE" numeric NOT NULL PRIMARY KEY,
+    "CODIGO_TIPO_ENTIDADE" numeric NOT NULL UNIQUE,
+    "DESCRICAO" varchar(60) NOT NULL
+);
+
+CREATE TABLE "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" (
+    "ID_ENTIDADE" numeric NOT NULL REFERENCES "KERVO_VEN"."ENTIDADE" ("ID_ENTIDADE") ON DELETE CASCADE,
+    "ID_TIPO_ENTIDADE" numeric NOT NULL REFERENCES "KERVO_VEN"."TIPO_ENTIDADE" ("ID_TIPO_ENTIDADE"),
+    PRIMARY KEY ("ID_ENTIDADE", "ID_TIPO_ENTIDADE")
+);
+
+CREATE TABLE "KERVO_VEN"."TRANSPORTADORA" (
+    "CODIGO_TRANSPORTADORA" numeric NOT NULL PRIMARY KEY,
+    "CGC" varchar(18) UNIQUE,
+    "RAZAO_SOCIAL" varchar(100) NOT NULL,
+    "ID_ENTIDADE" numeric REFERENCES "KERVO_VEN"."ENTIDADE" ("ID_ENTIDADE"),
+    "ANTT" varchar(20)
+);
+
+-- Staff; the active ones carry their photograph through the view.
+
+CREATE TABLE "KERVO_RH"."FUNCIONARIO" (
+    "CODIGO_FUNCIONARIO" numeric NOT NULL PRIMARY KEY,
+    "NOME" varchar(100) NOT NULL,
+    "ID_ENTIDADE" numeric REFERENCES "KERVO_VEN"."ENTIDADE" ("ID_ENTIDADE"),
+    "CODIGO_EMPRESA" numeric REFERENCES "KERVO_FIS"."EMPRESA" ("CODIGO_EMPRESA"),
+    "CARGO" varchar(60),
+    "DATA_ADMISSAO" timestamp(0),
+    "DATA_DEMISSAO" timestamp(0),
+    "FOTO" bytea,
+    "NOME_ARQUIVO_FOTO" varchar,
+    CONSTRAINT "TAMANHO_NOME_ARQUIVO_FOTO" CHECK (char_length("NOME_ARQUIVO_FOTO") <= 30)
+);
+
+CREATE INDEX "IX_FUNCIONARIO_ENTIDADE" ON "KERVO_RH"."FUNCIONARIO" ("ID_ENTIDADE");
+
+CREATE VIEW "KERVO_RH"."V_FUNCIONARIO_ATIVO" AS
+SELECT "CODIGO_FUNCIONARIO", "NOME", "ID_ENTIDADE", "CODIGO_EMPRESA", "CARGO", "DATA_ADMISSAO",
+       "FOTO", "NOME_ARQUIVO_FOTO"
+  FROM "KERVO_RH"."FUNCIONARIO"
+ WHERE "DATA_DEMISSAO" IS NULL;
+
+-- Fleet: equipment with brand, model and type; owners, joined to carriers by tax number.
+
+CREATE TABLE "KERVO_FRO"."PROPRIETARIO" (
+    "CODIGO_PROPRIETARIO" numeric NOT NULL PRIMARY KEY,
+    "NOME" varchar(100) NOT NULL,
+    "CNPJ_CPF" varchar(18)
+);
+
+CREATE TABLE "KERVO_FRO"."MARCA" (
+    "CODIGO_MARCA" numeric NOT NULL PRIMARY KEY,
+    "DESCRICAO_MARCA" varchar(40) NOT NULL
+);
+
+CREATE TABLE "KERVO_FRO"."MODELO" (
+    "CODIGO_MODELO" numeric NOT NULL PRIMARY KEY,
+    "CODIGO_MARCA" numeric NOT NULL REFERENCES "KERVO_FRO"."MARCA" ("CODIGO_MARCA"),
+    "DESCRICAO_MODELO" varchar(40) NOT NULL
+);
+
+CREATE TABLE "KERVO_FRO"."TIPO_EQUIPAMENTO" (
+    "CODIGO_TIPO_EQUIPAMENTO" numeric NOT NULL PRIMARY KEY,
+    "DESCRICAO_TIPO" varchar(40) NOT NULL
+);
+
+-- CODIGO_PROPRIETARIO has no foreign key: equipment whose owner row is missing exists in
+-- the register and must stay out of the vehicle look-ups, not out of the table.
+CREATE TABLE "KERVO_FRO"."EQUIPAMENTO" (
+    "CODIGO_EQUIPAMENTO" numeric NOT NULL PRIMARY KEY,
+    "NUMERO_PLACA" varchar,
+    "CODIGO_MODELO" numeric REFERENCES "KERVO_FRO"."MODELO" ("CODIGO_MODELO"),
+    "CODIGO_TIPO_EQUIPAMENTO" numeric REFERENCES "KERVO_FRO"."TIPO_EQUIPAMENTO" ("CODIGO_TIPO_EQUIPAMENTO"),
+    "CODIGO_PROPRIETARIO" numeric,
+    "ANO_FABRICACAO" numeric,
+    "ATIVO_INATIVO" varchar(1) NOT NULL DEFAULT 'A', -- 'A' active, anything else inactive
+    "DATA_BAIXA" timestamp(0),                       -- set when written off
+    "SITUACAO_BLOQUEIO" varchar(1),                  -- 'B' blocked for transport, 'D' unblocked
+    CONSTRAINT "TAMANHO_NUMERO_PLACA" CHECK (char_length("NUMERO_PLACA") <= 10)
+);
+
+CREATE INDEX "IX_EQUIPAMENTO_PLACA"
+    ON "KERVO_FRO"."EQUIPAMENTO" (replace("NUMERO_PLACA", ' ', ''));
+
+CREATE VIEW "KERVO_FRO"."V_EQUIPAMENTO" AS
+SELECT E."CODIGO_EQUIPAMENTO", E."NUMERO_PLACA",
+       (SELECT T."DESCRICAO_TIPO" FROM "KERVO_FRO"."TIPO_EQUIPAMENTO" T
+         WHERE T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO") AS "DESCRICAO_TIPO",
+       E."ATIVO_INATIVO", E."DATA_BAIXA", E."SITUACAO_BLOQUEIO", E."CODIGO_PROPRIETARIO",
+       E."CODIGO_MODELO", E."CODIGO_TIPO_EQUIPAMENTO", E."ANO_FABRICACAO"
+  FROM "KERVO_FRO"."EQUIPAMENTO" E;
+
+-- Gatehouse: vehicle movements and the weighings that name them.
+
+CREATE TABLE "KERVO_PEC"."CONTROLE_VEICULO" (
+    "SEQUENCIAL_CONTROLE_VEICULO" numeric NOT NULL PRIMARY KEY,
+    "PLACA_VEICULO" varchar NOT NULL,
+    "PLACA_CAVALO" varchar,
+    "CODIGO_VEICULO" numeric,   -- fleet code; old movements may name equipment no longer there
+    "CODIGO_EMPRESA" numeric REFERENCES "KERVO_FIS"."EMPRESA" ("CODIGO_EMPRESA"),
+    "DATA_CHEGADA" timestamp(0),
+    "KM_CHEGADA" numeric,
+    "DATA_ENTRADA" timestamp(0),
+    "DATA_SAIDA" timestamp(0),  -- null while the vehicle is inside: a pending movement
+    "KM_SAIDA" numeric,
+    "CODIGO_MOTORISTA" numeric, -- employee code; a typed driver has none
+    "MOTORISTA" varchar,
+    "DESTINO" varchar,
+    "MOTIVO" varchar,
+    "PREVISAO_RETORNO" timestamp(0),
+    "CODIGO_OBJETO_CUSTO" numeric,
+    "DATA_CRIACAO" timestamp(0),
+    "USUARIO_CRIACAO" varchar,
+    "FOTO" bytea,
+    "NOME_ARQUIVO_FOTO" varchar,
+    CONSTRAINT "TAMANHO_PLACA_VEICULO" CHECK (char_length("PLACA_VEICULO") <= 10),
+    CONSTRAINT "TAMANHO_PLACA_CAVALO" CHECK (char_length("PLACA_CAVALO") <= 10),
+    CONSTRAINT "TAMANHO_MOTORISTA" CHECK (char_length("MOTORISTA") <= 100),
+    CONSTRAINT "TAMANHO_DESTINO" CHECK (char_length("DESTINO") <= 100),
+    CONSTRAINT "TAMANHO_MOTIVO" CHECK (char_length("MOTIVO") <= 250),
+    CONSTRAINT "TAMANHO_USUARIO_CRIACAO" CHECK (char_length("USUARIO_CRIACAO") <= 30),
+    CONSTRAINT "TAMANHO_NOME_ARQUIVO_FOTO" CHECK (char_length("NOME_ARQUIVO_FOTO") <= 30)
+);
+
+CREATE TABLE "KERVO_PEC"."PESAGEM" (
+    "ID_PESAGEM" numeric NOT NULL PRIMARY KEY,
+    "SEQUENCIAL_CONTROLE_VEICULO" numeric
+        REFERENCES "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO"),
+    "CODIGO_EMPRESA" numeric REFERENCES "KERVO_FIS"."EMPRESA" ("CODIGO_EMPRESA"),
+    "DATA_PESAGEM" timestamp(0),
+    "PLACA_VEICULO" varchar(10),
+    "PESO_ENTRADA" numeric,
+    "PESO_SAIDA" numeric
+);
+
+-- Deleting a movement checks its weighings through this index.
+CREATE INDEX "IX_PESAGEM_CONTROLE_VEICULO"
+    ON "KERVO_PEC"."PESAGEM" ("SEQUENCIAL_CONTROLE_VEICULO");
+
+-- One pending movement per plate, blanks ignored, in every company: two gate workstations
+-- that check and store the same plate at the same moment cannot both succeed. The
+-- error-message function knows this index by name.
+CREATE UNIQUE INDEX "UK_CONTROLE_VEICULO_PENDENTE"
+    ON "KERVO_PEC"."CONTROLE_VEICULO" (replace("PLACA_VEICULO", ' ', ''))
+ WHERE "DATA_SAIDA" IS NULL;
+
+-- The gatehouse list reads one company's movements of a few days by arrival, entry or exit.
+CREATE INDEX "IX_CONTROLE_VEICULO_CHEGADA"
+    ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_CHEGADA");
+CREATE INDEX "IX_CONTROLE_VEICULO_ENTRADA"
+    ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_ENTRADA");
+CREATE INDEX "IX_CONTROLE_VEICULO_SAIDA"
+    ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_SAIDA");
+-- The plate search of the list and the pending-plate check, blanks ignored.
+CREATE INDEX "IX_CONTROLE_VEICULO_PLACA"
+    ON "KERVO_PEC"."CONTROLE_VEICULO" (replace("PLACA_VEICULO", ' ', ''));
+
+-- Roles by type, for the driver look-ups that start from role type 7.
+CREATE INDEX "IX_RELACIONAMENTO_TIPO"
+    ON "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" ("ID_TIPO_ENTIDADE", "ID_ENTIDADE");
+
+-- The session table: rows of one session are seen by that session only. The key is the
+-- server's own (process and its start), so no session can claim another's rows.
+
+CREATE TABLE kervo_private.sessao_dados (
+    sessao text NOT NULL,
+    "NAME" varchar(100),
+    "C_VALUE" varchar(4000),
+    "N_VALUE" numeric
+);
+CREATE INDEX sessao_dados_sessao ON kervo_private.sessao_dados (sessao);
+
+CREATE FUNCTION kervo_private.sessao() RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+    SELECT pg_backend_pid()::text || '@' || extract(epoch FROM backend_start)::text
+      FROM pg_stat_activity WHERE pid = pg_backend_pid()
+$$;
+
+ALTER TABLE kervo_private.sessao_dados ALTER COLUMN sessao SET DEFAULT kervo_private.sessao();
+
+-- Rows of sessions that ended go when a session writes its own.
+CREATE FUNCTION kervo_private.limpa_sessoes() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    DELETE FROM kervo_private.sessao_dados D
+     WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity A
+                        WHERE D.sessao = A.pid::text || '@' || extract(epoch FROM A.backend_start)::text);
+    RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER limpa_sessoes BEFORE INSERT ON kervo_private.sessao_dados
+    FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.limpa_sessoes();
+
+CREATE VIEW "KERVO"."KERVO_SESSION" WITH (security_barrier) AS
+SELECT "NAME", "C_VALUE", "N_VALUE"
+  FROM kervo_private.sessao_dados
+ WHERE sessao = kervo_private.sessao()
+  WITH CASCADED CHECK OPTION;
+
+-- SYSDATE: the server's clock plus the offset kept in the parameters, whole seconds.
+
+CREATE OR REPLACE FUNCTION ora.sysdate() RETURNS timestamp(0)
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+    SELECT (localtimestamp + make_interval(secs => coalesce(
+               (SELECT "VALOR"::numeric FROM "KERVO"."PARAMETRO"
+                 WHERE "NOME_PARAMETRO" = 'DESLOCAMENTO SYSDATE'), 0)))::timestamp(0)
+$$;
+
+-- SET ROLE r IDENTIFIED BY pw. PostgreSQL has no password-protected roles, and a member of
+-- a role may always SET ROLE to it without any password; so the users are not members of
+-- the enterprise role. Within one transaction the password is checked, the session user
+-- is made a member, the role is made current for the session and the membership is taken
+-- back: no other session ever sees the membership, and the role stays current.
+
+CREATE FUNCTION kervo_private.admite_papel(p_papel text, p_senha text) RETURNS name
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v_nome text := upper(btrim(coalesce(p_papel, '')));
+    v_papel kervo_private.papel;
+BEGIN
+    SELECT * INTO v_papel FROM kervo_private.papel WHERE nome_papel = v_nome;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = '42704',
+            MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', v_nome);
+    END IF;
+    IF p_senha IS NULL OR p_senha = ''
+       OR kervo_private.crypt(p_senha, v_papel.senha_hash) <> v_papel.senha_hash THEN
+        RAISE EXCEPTION USING ERRCODE = '28P01',
+            MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', v_nome);
+    END IF;
+    EXECUTE format('GRANT %I TO %I', v_papel.papel_pg, session_user);
+    RETURN v_papel.papel_pg;
+END
+$$;
+
+CREATE FUNCTION kervo_private.retira_papel(p_papel_pg name) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM kervo_private.papel WHERE papel_pg = p_papel_pg) THEN
+        EXECUTE format('REVOKE %I FROM %I', p_papel_pg, session_user);
+    END IF;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION ora.set_role(p_papel text, p_senha text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    v_papel_pg name;
+BEGIN
+    v_papel_pg := kervo_private.admite_papel(p_papel, p_senha);
+    PERFORM set_config('role', v_papel_pg, false);
+    PERFORM kervo_private.retira_papel(v_papel_pg);
+END
+$$;
+
+-- KERVO: log-on settings and the package of the current company and the user's rights.
+
+-- Session settings are the server's business (dates travel as timestamps); nothing to set.
+CREATE FUNCTION "KERVO"."SET_NLS_PARAMETERS"() RETURNS void
+LANGUAGE sql AS $$ SELECT $$;
+
+CREATE FUNCTION kervo_private.le_estado(p_nome text) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+    SELECT nullif(current_setting('kervo.' || p_nome, true), '')::numeric
+$$;
+
+CREATE FUNCTION kervo_private.grava_estado(p_nome text, p_valor numeric) RETURNS void
+LANGUAGE sql SET search_path = pg_catalog AS $$
+    SELECT set_config('kervo.' || p_nome, coalesce(p_valor::text, ''), false)
+$$;
+
+CREATE FUNCTION "KERVO"."PKG_KERVO.SET_EMPRESA"(p_valor numeric) RETURNS void
+LANGUAGE sql AS $$ SELECT kervo_private.grava_estado('empresa', p_valor) $$;
+CREATE FUNCTION "KERVO"."PKG_KERVO.GET_EMPRESA"() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT kervo_private.le_estado('empresa') $$;
+CREATE FUNCTION "KERVO"."PKG_KERVO.SET_NO_INSERT"(p_valor numeric) RETURNS void
+LANGUAGE sql AS $$ SELECT kervo_private.grava_estado('no_insert', p_valor) $$;
+CREATE FUNCTION "KERVO"."PKG_KERVO.GET_NO_INSERT"() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT kervo_private.le_estado('no_insert') $$;
+CREATE FUNCTION "KERVO"."PKG_KERVO.SET_NO_UPDATE"(p_valor numeric) RETURNS void
+LANGUAGE sql AS $$ SELECT kervo_private.grava_estado('no_update', p_valor) $$;
+CREATE FUNCTION "KERVO"."PKG_KERVO.GET_NO_UPDATE"() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT kervo_private.le_estado('no_update') $$;
+CREATE FUNCTION "KERVO"."PKG_KERVO.SET_NO_DELETE"(p_valor numeric) RETURNS void
+LANGUAGE sql AS $$ SELECT kervo_private.grava_estado('no_delete', p_valor) $$;
+CREATE FUNCTION "KERVO"."PKG_KERVO.GET_NO_DELETE"() RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT kervo_private.le_estado('no_delete') $$;
+
+-- 1 when the logged-on user may work with the company, else 0.
+CREATE FUNCTION "KERVO"."PERMISSAO_EMPRESA"(p_empresa numeric) RETURNS numeric
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM "KERVO"."USUARIO_EMPRESA"
+                              WHERE "NOME_USUARIO" = upper(session_user::text)
+                                AND "CODIGO_EMPRESA" = p_empresa)
+                THEN 1 ELSE 0 END::numeric
+$$;
+
+-- Brand and model, then the type: "VOLVO FH 540 - CAVALO MECÂNICO".
+CREATE FUNCTION "KERVO_FRO"."DESCRICAO_EQUIPAMENTO"(p_codigo numeric) RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+    SELECT nullif(concat_ws(' - ',
+                            nullif(btrim(concat_ws(' ', MA."DESCRICAO_MARCA", MO."DESCRICAO_MODELO")), ''),
+                            nullif(btrim(T."DESCRICAO_TIPO"), '')), '')
+      FROM "KERVO_FRO"."EQUIPAMENTO" E
+      LEFT JOIN "KERVO_FRO"."MODELO" MO ON MO."CODIGO_MODELO" = E."CODIGO_MODELO"
+      LEFT JOIN "KERVO_FRO"."MARCA" MA ON MA."CODIGO_MARCA" = MO."CODIGO_MARCA"
+      LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T
+             ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"
+     WHERE E."CODIGO_EQUIPAMENTO" = p_codigo
+$$;
+
+-- The readable Portuguese message of a database error: the text of the error as the
+-- program received it (SQLSTATE, message and detail, in any order), or an Oracle text.
+
+CREATE FUNCTION "KERVO"."PKG_ERRO.MENSAGEM_ERRO"(p_erro text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+    v_restricao text := substring(p_erro FROM 'constraint "([^"]+)"');
+    v_estado text := substring(p_erro FROM '(?:^|[^0-9A-Z])([0-9][0-9A-Z]{4})(?:[^0-9A-Z]|$)');
+    v_texto text;
+BEGIN
+    IF p_erro IS NULL THEN
+        RETURN NULL;
+    END IF;
+    -- The pending-plate index, named in a unique violation or in an Oracle text.
+    IF position('UK_CONTROLE_VEICULO_PENDENTE' IN upper(p_erro)) > 0 THEN
+        RETURN 'Já existe um veículo cadastrado com esta mesma placa, que ainda não possui '
+               'Data de Saída! Por favor, verifique!';
+    END IF;
+    IF v_estado = '23505' OR p_erro ILIKE '%duplicate key value violates unique constraint%' THEN
+        v_texto := substring(p_erro FROM 'Key \(([^)]*)\)=');
+        IF v_texto IS NOT NULL THEN
+            RETURN format('Registro duplicado: já existe um registro com o mesmo valor em %s.',
+                          replace(v_texto, '"', ''));
+        END IF;
+        RETURN 'Registro duplicado: já existe um registro com esta mesma chave.';
+    END IF;
+    IF p_erro ILIKE '%unique constraint%' THEN
+        RETURN 'Registro duplicado: já existe um registro com esta mesma chave.';
+    END IF;
+    IF v_estado = '23503' OR p_erro ILIKE '%violates foreign key constraint%'
+       OR p_erro ILIKE '%ORA-02291%' OR p_erro ILIKE '%ORA-02292%' THEN
+        RETURN 'Não é possível gravar: o registro faz referência a um cadastro que não existe, '
+               'ou existem registros que dependem dele.';
+    END IF;
+    IF v_estado = '23502' OR p_erro ILIKE '%violates not-null constraint%' THEN
+        v_texto := substring(p_erro FROM 'null value in column "([^"]+)"');
+        IF v_texto IS NOT NULL THEN
+            RETURN format('É obrigatório informar o campo %s.', v_texto);
+        END IF;
+        RETURN 'É obrigatório informar todos os campos obrigatórios.';
+    END IF;
+    IF p_erro ILIKE '%ORA-01400%' THEN
+        RETURN 'É obrigatório informar todos os campos obrigatórios.';
+    END IF;
+    IF (v_estado = '23514' OR p_erro ILIKE '%violates check constraint%') AND v_restricao IS NOT NULL THEN
+        IF upper(v_restricao) LIKE 'TAMANHO\_%' THEN
+            RETURN format('O valor informado é grande demais para o campo %s.', substr(v_restricao, 9));
+        END IF;
+        RETURN format('O valor informado não é permitido (%s).', v_restricao);
+    END IF;
+    IF v_estado = '22001' OR p_erro ILIKE '%value too long for type%' OR p_erro ILIKE '%ORA-12899%' THEN
+        RETURN 'O valor informado é grande demais para o campo.';
+    END IF;
+    IF v_estado IN ('55P03', '40P01', '40001') OR p_erro ILIKE '%ORA-00054%'
+       OR p_erro ILIKE '%could not obtain lock%' OR p_erro ILIKE '%deadlock detected%'
+       OR p_erro ILIKE '%lock timeout%' THEN
+        RETURN 'O banco de dados está ocupado por outro usuário.' || chr(10) ||
+               'Aguarde alguns instantes e tente novamente.';
+    END IF;
+    IF v_estado IN ('28P01', '28000') OR p_erro ILIKE '%password authentication failed%'
+       OR (p_erro LIKE '%FATAL:%role "%" does not exist%') OR p_erro ILIKE '%ORA-01017%' THEN
+        RETURN 'Usuário ou senha inválidos.';
+    END IF;
+    IF v_estado LIKE '08%' OR v_estado IN ('57P01', '57P02', '57P03')
+       OR p_erro ILIKE '%server closed the connection%' OR p_erro ILIKE '%connection to server%'
+       OR p_erro ILIKE '%no connection to the server%'
+       OR p_erro ILIKE '%ORA-03113%' OR p_erro ILIKE '%ORA-03114%' OR p_erro ILIKE '%ORA-03135%' THEN
+        RETURN 'A conexão com o banco de dados foi perdida.' || chr(10) ||
+               'Feche o sistema e entre novamente.';
+    END IF;
+    RETURN p_erro;
+END
+$$;
+
+-- KERVO_FIS: the online accounting. A rejected posting raises an error marked CTB_ONLINE;
+-- its inconsistency waits in the session until GRAVA_INCONSISTENCIA records it.
+
+CREATE FUNCTION "KERVO_FIS"."PKG_CONTABIL.CONTABILIZA"(
+    p_empresa numeric, p_data timestamp, p_chave numeric, p_especie text, p_documento text,
+    p_descricao text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    PERFORM set_config('kervo.inconsistencias',
+        (coalesce(nullif(current_setting('kervo.inconsistencias', true), ''), '[]')::jsonb
+         || jsonb_build_array(jsonb_build_object('empresa', p_empresa, 'data', p_data,
+                'chave', p_chave, 'especie', p_especie, 'documento', p_documento,
+                'descricao', p_descricao)))::text, false);
+    RAISE EXCEPTION USING ERRCODE = 'P0001',
+        MESSAGE = 'ORA-20900: CTB_ONLINE - Contabilização on-line com inconsistências: '
+                  || coalesce(p_descricao, '');
+END
+$$;
+
+CREATE FUNCTION "KERVO_FIS"."PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    INSERT INTO "KERVO_FIS"."INCONSISTENCIA_CONTABILIZACAO"
+           ("CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO_ERRO")
+    SELECT (i->>'empresa')::numeric, (i->>'data')::timestamp, (i->>'chave')::numeric,
+           i->>'especie', i->>'documento', i->>'descricao'
+      FROM jsonb_array_elements(coalesce(nullif(current_setting('kervo.inconsistencias', true), ''),
+                                         '[]')::jsonb) AS i;
+    PERFORM set_config('kervo.inconsistencias', '', false);
+END
+$$;
+
+CREATE FUNCTION "KERVO_FIS"."PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"() RETURNS void
+LANGUAGE sql AS $$ SELECT set_config('kervo.inconsistencias', '', false); SELECT $$;
+
+-- The program's own statements reach the objects by their full names only.
+REVOKE ALL ON SCHEMA public FROM PUBLIC;

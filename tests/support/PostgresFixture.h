@@ -1,0 +1,79 @@
+#pragma once
+
+#include "FixtureRows.h"
+#include "enterprise/postgres/PgConnection.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The PostgreSQL variant of EnterpriseFixture: a fresh enterprise database of a unique name
+// on the server KERVO_TEST_PG names (a superuser's conninfo; its password from PGPASSFILE),
+// with a test user of a unique name and a role password only this fixture knows. The
+// database and the users it made are dropped when it goes.
+//
+//     KERVO_REQUIRE_POSTGRES();   // in initTestCase or a test: skip, or fail when required
+//     PostgresFixture db;
+//     db.company(1, "Frigorífico Sul");
+//     auto session = db.logOnWithRole();
+//
+// Fixture rows are written by the database's owner, so constraints apply but rights do not.
+class PostgresFixture
+{
+public:
+    PostgresFixture();
+    ~PostgresFixture();
+    PostgresFixture(const PostgresFixture &) = delete;
+    PostgresFixture &operator=(const PostgresFixture &) = delete;
+
+    // The superuser's conninfo, empty when no server is configured.
+    static QString server();
+    // KERVO_TEST_PG_REQUIRED=1: a missing server is a failure, not a skip.
+    static bool required();
+
+    QString database() const { return m_database; }
+    QString user() const { return m_user; }
+    QString password() const { return m_password; }
+    QString rolePassword() const { return m_rolePassword; }
+    // server() pointed at this database.
+    QString conninfo() const;
+
+    // The owner's connection to the database.
+    enterprise::PgConnection &db() { return *m_db; }
+    std::unique_ptr<enterprise::PgConnection> logOn() const;
+    std::unique_ptr<enterprise::PgConnection> logOn(const QString &user, const QString &password) const;
+    // Logged on, with the enterprise role enabled by its password.
+    std::unique_ptr<enterprise::PgConnection> logOnWithRole() const;
+
+    void addUser(const QString &user, const QString &password);
+    void permit(const QString &user, qint64 company);
+    void setClockOffset(qint64 seconds);
+
+    void company(qint64 code, const QString &name, const QByteArray &logo = QByteArray());
+    void vehicle(const VehicleRow &row);
+    void driver(const EmployeeRow &row);
+    qint64 movement(const MovementRow &row); // returns the key
+    void weighing(const WeighingRow &row);
+
+private:
+    qint64 ensureNamed(const QString &table, const QString &keyColumn, const QString &nameColumn,
+                       const QString &name);
+
+    QString m_database;
+    QString m_user;
+    QString m_password;
+    QString m_rolePassword;
+    QStringList m_extraUsers;
+    std::unique_ptr<enterprise::PgConnection> m_db;
+};
+
+#define KERVO_REQUIRE_POSTGRES()                                                               \
+    do {                                                                                       \
+        if (PostgresFixture::server().isEmpty()) {                                             \
+            if (PostgresFixture::required())                                                   \
+                QFAIL("KERVO_TEST_PG is not set, and KERVO_TEST_PG_REQUIRED=1 requires it");   \
+            QSKIP("KERVO_TEST_PG is not set: no PostgreSQL server to test against");          \
+        }                                                                                      \
+    } while (false)
