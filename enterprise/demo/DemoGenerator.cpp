@@ -4,7 +4,9 @@
 #include "enterprise/demo/DemoCatalog.h"
 #include "enterprise/demo/DemoPictures.h"
 #include "enterprise/EnterpriseNames.h"
-#include "enterprise/SqliteConnection.h"
+#include "enterprise/demo/DemoTarget.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -43,12 +45,20 @@ QString toggledBlank(const QString &plate)
 }
 
 template <typename T>
-void bindOptional(SqliteStatement &stmt, int index, const std::optional<T> &value)
+void bindOptional(DemoRowWriter &stmt, int index, const std::optional<T> &value)
 {
     if (value)
         stmt.bindInt(index, *value);
     else
         stmt.bindNull(index);
+}
+
+int entityTypeId(int code)
+{
+    for (const EntityType &t : kEntityTypes)
+        if (t.code == code)
+            return t.id;
+    return 0;
 }
 
 } // namespace
@@ -77,7 +87,26 @@ struct DemoGenerator::Movement
 };
 
 DemoGenerator::DemoGenerator(SqliteConnection &db, DemoOptions options)
-    : m_db(db), m_options(std::move(options)), m_random(m_options.seed)
+    : DemoGenerator(sqliteDemoTarget(db), std::move(options))
+{
+}
+
+DemoGenerator::DemoGenerator(DemoTarget &target, DemoOptions options)
+    : m_target(target), m_options(std::move(options)), m_random(m_options.seed)
+{
+    init();
+}
+
+DemoGenerator::DemoGenerator(std::unique_ptr<DemoTarget> target, DemoOptions options)
+    : m_ownedTarget(std::move(target)), m_target(*m_ownedTarget), m_options(std::move(options)),
+      m_random(m_options.seed)
+{
+    init();
+}
+
+DemoGenerator::~DemoGenerator() = default;
+
+void DemoGenerator::init()
 {
     if (!m_options.endDate.isValid())
         m_options.endDate = QDate::currentDate();
@@ -89,7 +118,7 @@ DemoGenerator::DemoGenerator(SqliteConnection &db, DemoOptions options)
 
 DemoSummary DemoGenerator::run()
 {
-    m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
+    m_target.begin();
     writeCompanies();
     writeEntityTypes();
     writeCarriersAndOwners();
@@ -98,21 +127,20 @@ DemoSummary DemoGenerator::run()
     writeEmployees();
     writeMovements();
     writeSequence();
-    // Statistics, so the planner picks the gatehouse's indexes as the plant grows.
-    m_db.exec(QStringLiteral("ANALYZE"));
-    // The plant runs in write-ahead-log mode, as every enterprise database does.
-    m_db.exec(QStringLiteral("COMMIT; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
+    m_target.finish();
     return m_summary;
 }
 
 void DemoGenerator::writeCompanies()
 {
-    SqliteStatement insert = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ,
-                                            CIDADE, UF, LOGOTIPO)
-           VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))"));
-    SqliteStatement grant = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO.USUARIO_EMPRESA" (NOME_USUARIO, CODIGO_EMPRESA) VALUES (?1, ?2))"));
+    const auto insertPtr = m_target.inserter(
+        QStringLiteral("KERVO_FIS.EMPRESA"),
+        {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("NOME_FANTASIA"),
+         QStringLiteral("CNPJ"), QStringLiteral("CIDADE"), QStringLiteral("UF"), QStringLiteral("LOGOTIPO")});
+    const auto grantPtr = m_target.inserter(QStringLiteral("KERVO.USUARIO_EMPRESA"),
+                                            {QStringLiteral("NOME_USUARIO"), QStringLiteral("CODIGO_EMPRESA")});
+    DemoRowWriter &insert = *insertPtr;
+    DemoRowWriter &grant = *grantPtr;
     for (const DemoCompany &c : DemoCatalog::companies()) {
         insert.bindInt(1, c.code);
         insert.bindText(2, c.name);
@@ -135,50 +163,57 @@ void DemoGenerator::writeCompanies()
 
 void DemoGenerator::writeEntityTypes()
 {
-    SqliteStatement insert = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_VEN.TIPO_ENTIDADE" (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE, DESCRICAO)
-           VALUES (?1, ?2, ?3))"));
+    const auto insert = m_target.inserter(
+        QStringLiteral("KERVO_VEN.TIPO_ENTIDADE"),
+        {QStringLiteral("ID_TIPO_ENTIDADE"), QStringLiteral("CODIGO_TIPO_ENTIDADE"), QStringLiteral("DESCRICAO")});
     for (const EntityType &t : kEntityTypes) {
-        insert.bindInt(1, t.id);
-        insert.bindInt(2, t.code);
-        insert.bindText(3, QString::fromUtf8(t.description));
-        insert.execute();
+        insert->bindInt(1, t.id);
+        insert->bindInt(2, t.code);
+        insert->bindText(3, QString::fromUtf8(t.description));
+        insert->execute();
     }
 }
 
 qint64 DemoGenerator::writeEntity(const QString &name, const QString &document,
                                   const char *personKind)
 {
-    SqliteStatement insert = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_VEN.ENTIDADE" (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_PESSOA, DATA_CADASTRO)
-           VALUES (?1, ?2, ?3, ?4, ?5))"));
+    if (!m_entityWriter)
+        m_entityWriter = m_target.inserter(
+            QStringLiteral("KERVO_VEN.ENTIDADE"),
+            {QStringLiteral("ID_ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("CPF_CNPJ"),
+             QStringLiteral("TIPO_PESSOA"), QStringLiteral("DATA_CADASTRO")});
+    DemoRowWriter &insert = *m_entityWriter;
     const qint64 id = m_nextEntity++;
     insert.bindInt(1, id);
     insert.bindText(2, name);
     insert.bindText(3, document);
     insert.bindText(4, QString::fromLatin1(personKind));
-    insert.bindDouble(5, toDayNumber(m_options.endDate.addDays(-m_random.between(400, 4000))));
+    insert.bindDate(5, toDayNumber(m_options.endDate.addDays(-m_random.between(400, 4000))));
     insert.execute();
     return id;
 }
 
 void DemoGenerator::writeRole(qint64 entity, int typeCode)
 {
-    SqliteStatement insert = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_VEN.RELACIONAMENTO_ENTIDADE" (ID_ENTIDADE, ID_TIPO_ENTIDADE)
-           SELECT ?1, ID_TIPO_ENTIDADE FROM "KERVO_VEN.TIPO_ENTIDADE" WHERE CODIGO_TIPO_ENTIDADE = ?2)"));
-    insert.bindInt(1, entity);
-    insert.bindInt(2, typeCode);
-    insert.execute();
+    if (!m_roleWriter)
+        m_roleWriter = m_target.inserter(QStringLiteral("KERVO_VEN.RELACIONAMENTO_ENTIDADE"),
+                                         {QStringLiteral("ID_ENTIDADE"), QStringLiteral("ID_TIPO_ENTIDADE")});
+    m_roleWriter->bindInt(1, entity);
+    m_roleWriter->bindInt(2, entityTypeId(typeCode));
+    m_roleWriter->execute();
 }
 
 void DemoGenerator::writeCarriersAndOwners()
 {
-    SqliteStatement carrier = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_VEN.TRANSPORTADORA" (CODIGO_TRANSPORTADORA, CGC, RAZAO_SOCIAL, ID_ENTIDADE, ANTT)
-           VALUES (?1, ?2, ?3, ?4, ?5))"));
-    SqliteStatement owner = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_FRO.PROPRIETARIO" (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF) VALUES (?1, ?2, ?3))"));
+    const auto carrierPtr = m_target.inserter(
+        QStringLiteral("KERVO_VEN.TRANSPORTADORA"),
+        {QStringLiteral("CODIGO_TRANSPORTADORA"), QStringLiteral("CGC"), QStringLiteral("RAZAO_SOCIAL"),
+         QStringLiteral("ID_ENTIDADE"), QStringLiteral("ANTT")});
+    const auto ownerPtr = m_target.inserter(
+        QStringLiteral("KERVO_FRO.PROPRIETARIO"),
+        {QStringLiteral("CODIGO_PROPRIETARIO"), QStringLiteral("NOME"), QStringLiteral("CNPJ_CPF")});
+    DemoRowWriter &carrier = *carrierPtr;
+    DemoRowWriter &owner = *ownerPtr;
     const auto addOwner = [&](qint64 code, const QString &name, const QString &document) {
         owner.bindInt(1, code);
         owner.bindText(2, name.toUpper());
@@ -209,45 +244,52 @@ void DemoGenerator::writeCarriersAndOwners()
 
 void DemoGenerator::writeCatalogue()
 {
-    SqliteStatement brand = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_FRO.MARCA" (CODIGO_MARCA, DESCRICAO_MARCA)
-           SELECT (SELECT coalesce(max(CODIGO_MARCA), 0) + 1 FROM "KERVO_FRO.MARCA"), ?1
-            WHERE NOT EXISTS (SELECT 1 FROM "KERVO_FRO.MARCA" WHERE DESCRICAO_MARCA = ?1))"));
-    SqliteStatement type = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_FRO.TIPO_EQUIPAMENTO" (CODIGO_TIPO_EQUIPAMENTO, DESCRICAO_TIPO)
-           SELECT (SELECT coalesce(max(CODIGO_TIPO_EQUIPAMENTO), 0) + 1 FROM "KERVO_FRO.TIPO_EQUIPAMENTO"), ?1
-            WHERE NOT EXISTS (SELECT 1 FROM "KERVO_FRO.TIPO_EQUIPAMENTO" WHERE DESCRICAO_TIPO = ?1))"));
-    SqliteStatement model = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_FRO.MODELO" (CODIGO_MODELO, CODIGO_MARCA, DESCRICAO_MODELO)
-           SELECT ?1, CODIGO_MARCA, ?3 FROM "KERVO_FRO.MARCA" WHERE DESCRICAO_MARCA = ?2)"));
+    const auto brand = m_target.inserter(QStringLiteral("KERVO_FRO.MARCA"),
+                                         {QStringLiteral("CODIGO_MARCA"), QStringLiteral("DESCRICAO_MARCA")});
+    const auto type = m_target.inserter(QStringLiteral("KERVO_FRO.TIPO_EQUIPAMENTO"),
+                                        {QStringLiteral("CODIGO_TIPO_EQUIPAMENTO"), QStringLiteral("DESCRICAO_TIPO")});
+    const auto model = m_target.inserter(
+        QStringLiteral("KERVO_FRO.MODELO"),
+        {QStringLiteral("CODIGO_MODELO"), QStringLiteral("CODIGO_MARCA"), QStringLiteral("DESCRICAO_MODELO")});
+    // Brands and types are numbered in the order they first appear.
+    QHash<QString, qint64> brandCodes;
     const QList<DemoModel> &models = DemoCatalog::models();
     for (int i = 0; i < models.size(); ++i) {
-        brand.bindText(1, models.at(i).brand);
-        brand.execute();
-        type.bindText(1, models.at(i).type);
-        type.execute();
-        model.bindInt(1, i + 1);
-        model.bindText(2, models.at(i).brand);
-        model.bindText(3, models.at(i).model);
-        model.execute();
+        const DemoModel &m = models.at(i);
+        if (!brandCodes.contains(m.brand)) {
+            brandCodes.insert(m.brand, brandCodes.size() + 1);
+            brand->bindInt(1, brandCodes.value(m.brand));
+            brand->bindText(2, m.brand);
+            brand->execute();
+        }
+        if (!m_typeCodes.contains(m.type)) {
+            m_typeCodes.insert(m.type, m_typeCodes.size() + 1);
+            type->bindInt(1, m_typeCodes.value(m.type));
+            type->bindText(2, m.type);
+            type->execute();
+        }
+        model->bindInt(1, i + 1);
+        model->bindInt(2, brandCodes.value(m.brand));
+        model->bindText(3, m.model);
+        model->execute();
         m_modelCodes.append(i + 1);
     }
 }
 
 void DemoGenerator::writeFleet()
 {
-    SqliteStatement insert = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_FRO.EQUIPAMENTO" (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_MODELO,
-               CODIGO_TIPO_EQUIPAMENTO, CODIGO_PROPRIETARIO, ANO_FABRICACAO, ATIVO_INATIVO,
-               DATA_BAIXA, SITUACAO_BLOQUEIO)
-           SELECT ?1, ?2, ?3, T.CODIGO_TIPO_EQUIPAMENTO, ?4, ?5, ?6, ?7, ?8
-             FROM "KERVO_FRO.TIPO_EQUIPAMENTO" T WHERE T.DESCRICAO_TIPO = ?9)"));
+    const auto insert = m_target.inserter(
+        QStringLiteral("KERVO_FRO.EQUIPAMENTO"),
+        {QStringLiteral("CODIGO_EQUIPAMENTO"), QStringLiteral("NUMERO_PLACA"), QStringLiteral("CODIGO_MODELO"),
+         QStringLiteral("CODIGO_PROPRIETARIO"), QStringLiteral("ANO_FABRICACAO"), QStringLiteral("ATIVO_INATIVO"),
+         QStringLiteral("DATA_BAIXA"), QStringLiteral("SITUACAO_BLOQUEIO"),
+         QStringLiteral("CODIGO_TIPO_EQUIPAMENTO")});
     const qint64 size = std::clamp<qint64>(30 + m_options.movements / 2000, 30, 1500);
     for (qint64 i = 0; i < size; ++i)
-        writeVehicle(insert, kFirstVehicle + i);
+        writeVehicle(*insert, kFirstVehicle + i);
 }
 
-void DemoGenerator::writeVehicle(SqliteStatement &insert, qint64 code)
+void DemoGenerator::writeVehicle(DemoRowWriter &insert, qint64 code)
 {
     const qint64 modelCode = m_random.pick(m_modelCodes);
     const DemoModel &model = DemoCatalog::models().at(modelCode - 1);
@@ -265,13 +307,13 @@ void DemoGenerator::writeVehicle(SqliteStatement &insert, qint64 code)
     insert.bindInt(5, m_random.between(2008, m_options.endDate.year()));
     insert.bindText(6, inactive ? QStringLiteral("I") : QStringLiteral("A"));
     if (writtenOff)
-        insert.bindDouble(7, toDayNumber(m_options.endDate.addDays(-m_random.between(30, 900))));
+        insert.bindDate(7, toDayNumber(m_options.endDate.addDays(-m_random.between(30, 900))));
     else
         insert.bindNull(7);
     insert.bindText(8, m_random.chance(0.06)  ? QStringLiteral("B")
                        : m_random.chance(0.7) ? QStringLiteral("D")
                                               : QString());
-    insert.bindText(9, model.type);
+    insert.bindInt(9, m_typeCodes.value(model.type));
     insert.execute();
     if (!inactive)
         m_fleet.append({code, plate, model.type.startsWith(QStringLiteral("CARRETA")),
@@ -281,19 +323,20 @@ void DemoGenerator::writeVehicle(SqliteStatement &insert, qint64 code)
 
 void DemoGenerator::writeEmployees()
 {
-    SqliteStatement insert = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_RH.FUNCIONARIO" (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE, CODIGO_EMPRESA,
-               CARGO, DATA_ADMISSAO, DATA_DEMISSAO, FOTO, NOME_ARQUIVO_FOTO)
-           VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9))"));
+    const auto insert = m_target.inserter(
+        QStringLiteral("KERVO_RH.FUNCIONARIO"),
+        {QStringLiteral("CODIGO_FUNCIONARIO"), QStringLiteral("NOME"), QStringLiteral("ID_ENTIDADE"),
+         QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CARGO"), QStringLiteral("DATA_ADMISSAO"),
+         QStringLiteral("DATA_DEMISSAO"), QStringLiteral("FOTO"), QStringLiteral("NOME_ARQUIVO_FOTO")});
     const qint64 size = std::clamp<qint64>(40 + m_options.movements / 5000, 40, 400);
     for (qint64 i = 0; i < size; ++i)
-        writeEmployee(insert, kFirstEmployee + i);
+        writeEmployee(*insert, kFirstEmployee + i);
     // Self-employed drivers: in the driver role but not on the staff.
     for (int i = 0; i < 5; ++i)
         writeRole(writeEntity(personName().toUpper(), cpf(), "F"), kDriverEntityTypeCode);
 }
 
-void DemoGenerator::writeEmployee(SqliteStatement &insert, qint64 code)
+void DemoGenerator::writeEmployee(DemoRowWriter &insert, qint64 code)
 {
     const QString name = personName().toUpper();
     const bool driver = m_random.chance(0.45);
@@ -317,9 +360,9 @@ void DemoGenerator::writeEmployee(SqliteStatement &insert, qint64 code)
     insert.bindInt(4, m_random.between(1, 4));
     insert.bindText(5,
                     driver ? QStringLiteral("MOTORISTA") : QStringLiteral("AUXILIAR DE PRODUÇÃO"));
-    insert.bindDouble(6, toDayNumber(hired));
+    insert.bindDate(6, toDayNumber(hired));
     if (dismissed)
-        insert.bindDouble(7, toDayNumber(hired.addDays(m_random.between(30, 50))));
+        insert.bindDate(7, toDayNumber(hired.addDays(m_random.between(30, 50))));
     else
         insert.bindNull(7);
     insert.bindBlob(8, photo);
@@ -333,17 +376,20 @@ void DemoGenerator::writeEmployee(SqliteStatement &insert, qint64 code)
 
 void DemoGenerator::writeMovements()
 {
-    SqliteStatement insert = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_PEC.CONTROLE_VEICULO" (SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO,
-               PLACA_CAVALO, CODIGO_VEICULO, CODIGO_EMPRESA, DATA_CHEGADA, KM_CHEGADA, DATA_ENTRADA,
-               DATA_SAIDA, KM_SAIDA, CODIGO_MOTORISTA, MOTORISTA, DESTINO, MOTIVO, PREVISAO_RETORNO,
-               CODIGO_OBJETO_CUSTO, DATA_CRIACAO, USUARIO_CRIACAO, FOTO, NOME_ARQUIVO_FOTO)
-           VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,
-                   ?19, ?20))"));
-    SqliteStatement weighing = m_db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO_PEC.PESAGEM" (ID_PESAGEM, SEQUENCIAL_CONTROLE_VEICULO, CODIGO_EMPRESA,
-               DATA_PESAGEM, PLACA_VEICULO, PESO_ENTRADA, PESO_SAIDA)
-           VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))"));
+    const auto insertPtr = m_target.inserter(
+        QStringLiteral("KERVO_PEC.CONTROLE_VEICULO"),
+        QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO PLACA_VEICULO PLACA_CAVALO CODIGO_VEICULO "
+                       "CODIGO_EMPRESA DATA_CHEGADA KM_CHEGADA DATA_ENTRADA DATA_SAIDA KM_SAIDA "
+                       "CODIGO_MOTORISTA MOTORISTA DESTINO MOTIVO PREVISAO_RETORNO "
+                       "CODIGO_OBJETO_CUSTO DATA_CRIACAO USUARIO_CRIACAO FOTO NOME_ARQUIVO_FOTO")
+            .split(QLatin1Char(' ')));
+    const auto weighingPtr = m_target.inserter(
+        QStringLiteral("KERVO_PEC.PESAGEM"),
+        QStringLiteral("ID_PESAGEM SEQUENCIAL_CONTROLE_VEICULO CODIGO_EMPRESA DATA_PESAGEM "
+                       "PLACA_VEICULO PESO_ENTRADA PESO_SAIDA")
+            .split(QLatin1Char(' ')));
+    DemoRowWriter &insert = *insertPtr;
+    DemoRowWriter &weighing = *weighingPtr;
     // Visitors come back: their plates are drawn from a pool that grows with the traffic.
     const qint64 pool = std::max<qint64>(50, m_options.movements / 20);
     for (qint64 i = 0; i < pool; ++i)
@@ -446,11 +492,11 @@ void DemoGenerator::chooseDriver(Movement &m)
     m.driverName = m_random.chance(0.5) ? name.toUpper() : name;
 }
 
-void DemoGenerator::insertMovement(SqliteStatement &insert, const Movement &m)
+void DemoGenerator::insertMovement(DemoRowWriter &insert, const Movement &m)
 {
     const auto bindTime = [&](int index, const std::optional<qint64> &minute) {
         if (minute)
-            insert.bindDouble(index, dayNumberAt(*minute));
+            insert.bindDate(index, dayNumberAt(*minute));
         else
             insert.bindNull(index);
     };
@@ -478,7 +524,7 @@ void DemoGenerator::insertMovement(SqliteStatement &insert, const Movement &m)
     ++m_summary.movements;
 }
 
-void DemoGenerator::writeWeighings(SqliteStatement &insert, const Movement &m)
+void DemoGenerator::writeWeighings(DemoRowWriter &insert, const Movement &m)
 {
     const int count = m_random.chance(0.35) ? (m_random.chance(0.08) ? 2 : 1) : 0;
     // Now and then a weighing is not linked to any movement.
@@ -490,7 +536,7 @@ void DemoGenerator::writeWeighings(SqliteStatement &insert, const Movement &m)
         else
             insert.bindNull(2);
         bindOptional(insert, 3, m.company);
-        insert.bindDouble(4, dayNumberAt(m.entry.value_or(m.arrival) + 10 + 30 * i));
+        insert.bindDate(4, dayNumberAt(m.entry.value_or(m.arrival) + 10 + 30 * i));
         insert.bindText(5, m.plate);
         const qint64 tare = m_random.between(9000, 18000);
         insert.bindInt(6, tare + m_random.between(0, 32000));
@@ -502,11 +548,7 @@ void DemoGenerator::writeWeighings(SqliteStatement &insert, const Movement &m)
 
 void DemoGenerator::writeSequence()
 {
-    SqliteStatement update = m_db.prepare(QStringLiteral(
-        R"(UPDATE "KERVO.SEQUENCIA" SET PROXIMO_VALOR = ?1 WHERE NOME_SEQUENCIA = ?2)"));
-    update.bindInt(1, m_options.movements + 1);
-    update.bindText(2, QString::fromLatin1(kMovementSequence));
-    update.execute();
+    m_target.setNextValue(QString::fromLatin1(kMovementSequence), m_options.movements + 1);
 }
 
 QString DemoGenerator::newPlate(bool mercosul)

@@ -3,19 +3,23 @@
 #include "enterprise/demo/DemoRandom.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace enterprise {
 class SqliteConnection;
-class SqliteStatement;
 } // namespace enterprise
 
 namespace enterprise::demo {
+
+class DemoTarget;
+class DemoRowWriter;
 
 struct DemoOptions
 {
@@ -39,14 +43,17 @@ struct DemoSummary
 // Fills a freshly built enterprise database with a realistic plant, the same for the same
 // options: companies with logos, carriers and owners, a fleet with plates in both formats
 // and every status, employees with photographs, drivers, and movements with weighings over
-// a span that grows with their number. Everything is written in one transaction; failures
-// throw SqliteError.
+// a span that grows with their number. Everything is written in one transaction, into an
+// enterprise database file on SQLite or any other DemoTarget; failures throw (SqliteError
+// on SQLite).
 class DemoGenerator
 {
 public:
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
     DemoGenerator(SqliteConnection &db, DemoOptions options);
+    DemoGenerator(DemoTarget &target, DemoOptions options);
+    ~DemoGenerator();
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     DemoSummary run();
@@ -68,6 +75,9 @@ private:
     };
     struct Movement;
 
+    DemoGenerator(std::unique_ptr<DemoTarget> target, DemoOptions options);
+    void init();
+
     void writeCompanies();
     void writeEntityTypes();
     qint64 writeEntity(const QString &name, const QString &document, const char *personKind);
@@ -75,16 +85,16 @@ private:
     void writeCarriersAndOwners();
     void writeCatalogue();
     void writeFleet();
-    void writeVehicle(SqliteStatement &insert, qint64 code);
+    void writeVehicle(DemoRowWriter &insert, qint64 code);
     void writeEmployees();
-    void writeEmployee(SqliteStatement &insert, qint64 code);
+    void writeEmployee(DemoRowWriter &insert, qint64 code);
     void writeMovements();
     Movement nextMovement(qint64 sequence);
     void chooseVehicle(Movement &m);
     void chooseTimes(Movement &m, qint64 sequence);
     void chooseDriver(Movement &m);
-    void insertMovement(SqliteStatement &insert, const Movement &m);
-    void writeWeighings(SqliteStatement &insert, const Movement &m);
+    void insertMovement(DemoRowWriter &insert, const Movement &m);
+    void writeWeighings(DemoRowWriter &insert, const Movement &m);
     void writeSequence();
 
     QString newPlate(bool mercosul);
@@ -93,7 +103,11 @@ private:
     QString cnpj();
     double dayNumberAt(qint64 minute) const;
 
-    SqliteConnection &m_db;
+    std::unique_ptr<DemoTarget> m_ownedTarget;
+    DemoTarget &m_target;
+    std::unique_ptr<DemoRowWriter> m_entityWriter;
+    std::unique_ptr<DemoRowWriter> m_roleWriter;
+    QHash<QString, qint64> m_typeCodes; // equipment type codes by description
     DemoOptions m_options;
     DemoRandom m_random;
     Progress m_progress;
