@@ -16,6 +16,7 @@ const QString kUserName = QStringLiteral("USER NAME");
 const QString kPassword = QStringLiteral("PASSWORD");
 const QString kRolePassword = QStringLiteral("ROLE PASSWORD");
 const QString kServerName = QStringLiteral("SERVER NAME");
+const QString kDatabaseName = QStringLiteral("DATABASE NAME");
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -25,7 +26,8 @@ const QString kServerName = QStringLiteral("SERVER NAME");
 } // namespace
 
 DemoSettings DemoSettings::loadOrCreate(const QString &file, const QString &user,
-                                                        const QString &serverName)
+                                                        const QString &serverName,
+                                                        const QStringList &extraLines)
 {
     if (QFile::exists(file))
         return load(file);
@@ -35,6 +37,10 @@ DemoSettings DemoSettings::loadOrCreate(const QString &file, const QString &user
     // The role password has the installed system's shape: 29 upper-case letters and digits.
     settings.m_rolePassword = randomSecret(29);
     settings.m_serverName = serverName;
+    settings.m_extraLines = extraLines;
+    for (const QString &line : extraLines)
+        if (line.section(QLatin1Char('='), 0, 0).trimmed().compare(kDatabaseName, Qt::CaseInsensitive) == 0)
+            settings.m_databaseName = line.section(QLatin1Char('='), 1).trimmed();
     settings.save(file);
     settings.m_created = true;
     return settings;
@@ -48,6 +54,7 @@ DemoSettings DemoSettings::load(const QString &file)
     settings.m_password = read.value(kPassword);
     settings.m_rolePassword = read.value(kRolePassword);
     settings.m_serverName = read.value(kServerName);
+    settings.m_databaseName = read.value(kDatabaseName);
     if (settings.m_userName.isEmpty() || settings.m_password.isEmpty() ||
         settings.m_rolePassword.isEmpty())
         fail(QStringLiteral("the settings file %1 lacks USER NAME, PASSWORD or ROLE PASSWORD")
@@ -68,6 +75,8 @@ void DemoSettings::save(const QString &file) const
            << kPassword << '=' << m_password << '\n'
            << kRolePassword << '=' << m_rolePassword << '\n'
            << kServerName << '=' << m_serverName << '\n';
+    for (const QString &line : m_extraLines)
+        stream << line << '\n';
     stream.flush();
     if (stream.status() != QTextStream::Ok || !out.flush())
         fail(QStringLiteral("cannot write the settings file %1").arg(file));

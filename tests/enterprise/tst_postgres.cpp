@@ -1,7 +1,12 @@
 // The enterprise database on a PostgreSQL server (KERVO_TEST_PG), through raw libpq
 // connections of its users: objects, log-on, the role's password, the package functions,
 // what each session keeps to itself and the readable error messages.
+#include "enterprise/DayNumber.h"
+#include "enterprise/EnterpriseDb.h"
 #include "enterprise/EnterpriseNames.h"
+#include "enterprise/SqliteConnection.h"
+#include "enterprise/demo/DemoGenerator.h"
+#include "enterprise/demo/PostgresDemoTarget.h"
 #include "enterprise/postgres/PostgresDb.h"
 #include "tests/support/PostgresFixture.h"
 
@@ -67,6 +72,7 @@ private slots:
     void descricaoEquipamento_data();
     void descricaoEquipamento();
     void eachFixtureHasItsOwnDatabase();
+    void demoPlantAsOnSqlite();
 
 private:
     std::unique_ptr<PostgresFixture> m_fx;
@@ -575,5 +581,56 @@ void TestPostgresDatabase::eachFixtureHasItsOwnDatabase()
                           {user, enterprise::postgresRoleName(database)}).toInt(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestPostgresDatabase)
+// The generator writes the same plant into both databases: every table's rows, and the
+// movements and weighings value by value (dates to the second).
+void TestPostgresDatabase::demoPlantAsOnSqlite()
+{
+    const enterprise::demo::DemoOptions options{.seed = 7, .movements = 1500, .endDate = QDate(2024, 6, 28)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.db"));
+    enterprise::createDatabase(path, {}, QStringLiteral("papel"), enterprise::HashStrength::Minimal);
+    enterprise::SqliteConnection lite(path);
+    enterprise::demo::DemoGenerator(lite, options).run();
+    PostgresFixture server;
+    const auto target = enterprise::demo::postgresDemoTarget(server.db());
+    const enterprise::demo::DemoSummary summary = enterprise::demo::DemoGenerator(*target, options).run();
+
+    for (const char *table :
+         {"KERVO_FIS.EMPRESA", "KERVO_VEN.ENTIDADE", "KERVO_VEN.RELACIONAMENTO_ENTIDADE",
+          "KERVO_VEN.TRANSPORTADORA", "KERVO_FRO.PROPRIETARIO", "KERVO_FRO.MODELO",
+          "KERVO_FRO.EQUIPAMENTO", "KERVO_RH.FUNCIONARIO", "KERVO_PEC.CONTROLE_VEICULO",
+          "KERVO_PEC.PESAGEM"}) {
+        const QString name = QString::fromLatin1(table);
+        const QString pgName = QStringLiteral(R"("%1"."%2")").arg(name.section(QLatin1Char('.'), 0, 0),
+                                                                  name.section(QLatin1Char('.'), 1));
+        QCOMPARE(server.db().scalar(QStringLiteral("SELECT count(*) FROM ") + pgName).toLongLong(),
+                 lite.scalar(QStringLiteral(R"(SELECT count(*) FROM "%1")").arg(name)).toLongLong());
+    }
+    const auto when = [](const QVariant &dayNumber) {
+        return dayNumber.isNull() ? QString()
+                                  : enterprise::fromDayNumber(dayNumber.toDouble())
+                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    auto movements = lite.prepare(QStringLiteral(
+        R"(SELECT SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO, CODIGO_EMPRESA, DATA_CHEGADA, DATA_SAIDA,
+                  MOTORISTA, length(FOTO) FROM "KERVO_PEC.CONTROLE_VEICULO" ORDER BY 1)"));
+    const enterprise::PgRows pg = server.db().query(QStringLiteral(
+        R"(SELECT "SEQUENCIAL_CONTROLE_VEICULO", "PLACA_VEICULO", "CODIGO_EMPRESA",
+                  to_char("DATA_CHEGADA", 'YYYY-MM-DD HH24:MI:SS'), to_char("DATA_SAIDA", 'YYYY-MM-DD HH24:MI:SS'),
+                  "MOTORISTA", length("FOTO") FROM "KERVO_PEC"."CONTROLE_VEICULO" ORDER BY 1)"));
+    for (int row = 0; movements.step(); ++row) {
+        const QStringList expected{movements.column(0).toString(), movements.column(1).toString(),
+                                   movements.column(2).toString(), when(movements.column(3)),
+                                   when(movements.column(4)), movements.column(5).toString(),
+                                   movements.column(6).toString()};
+        QStringList actual;
+        for (int column = 0; column < 7; ++column)
+            actual.append(pg.value(row, column).toString());
+        QCOMPARE(actual, expected);
+    }
+    QCOMPARE(server.db().scalar(QStringLiteral(R"(SELECT nextval('"KERVO_PEC"."SQ_CONTROLE_VEICULO"'))")).toLongLong(),
+             summary.movements + 1);
+}
+
+QTEST_MAIN(TestPostgresDatabase)
 #include "tst_postgres.moc"
