@@ -13,6 +13,10 @@
 #include "ui/DbTableView.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,6 +85,32 @@ int openScreenUntilPainted()
     return watch.paints > 0 ? rows : -1;
 }
 
+// The least any window can cost: a bare dialog with a plain table of the same rows and
+// columns, made, shown and painted. It says how far the goal is from what the toolkit
+// itself needs before a screen adds anything.
+double bareWindowUntilPainted(const kdb::Query &rows)
+{
+    QElapsedTimer t;
+    t.start();
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *table = new QTableView(&window);
+    layout->addWidget(table);
+    QStandardItemModel model(rows.recordCount(), rows.fieldCount());
+    for (int r = 0; r < rows.recordCount(); ++r)
+        for (int c = 0; c < rows.fieldCount(); ++c)
+            model.setItem(r, c, new QStandardItem(rows.cell(r, c).toString()));
+    table->setModel(&model);
+    window.resize(1000, 500);
+    PaintWatch watch;
+    table->viewport()->installEventFilter(&watch);
+    window.show();
+    const QDeadlineTimer deadline(10000);
+    while (watch.paints == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return t.nsecsElapsed() / 1e9;
+}
+
 int listQueryAlone(kdb::Query &q)
 {
     q.close();
@@ -122,7 +152,10 @@ int main(int argc, char *argv[])
     // In turns, best of each; closing a screen is not part of opening it.
     double tScreen = 1e300;
     double tQuery = 1e300;
-    for (int i = 0; i < 10; ++i) {
+    // KERVO_BENCH_ROUNDS raises the rounds for a profiler's sake.
+    const int rounds =
+        qEnvironmentVariableIsSet("KERVO_BENCH_ROUNDS") ? std::max(2, qEnvironmentVariableIntValue("KERVO_BENCH_ROUNDS")) : 10;
+    for (int i = 0; i < rounds; ++i) {
         const double open = seconds([&] { screenRows = openScreenUntilPainted(); });
         closeLibraryScreens();
         const double query = seconds([&] { queryRows = listQueryAlone(alone); });
@@ -131,12 +164,15 @@ int main(int argc, char *argv[])
             tQuery = std::min(tQuery, query);
         }
     }
+    const double tBare = bench::bestSeconds([&] { bareWindowUntilPainted(alone); }, 9);
     // Where the time goes: making the screen (with its detail screen) without showing it.
     const double tCreate = bench::bestSeconds([] { kui::makeForm<TF_Portaria>(); }, 9);
     std::printf("making TF_Portaria and its detail screen, not shown: %.3f ms; Ex_F_Portaria until it has searched: %.3f ms\n",
                 tCreate * 1e3, g_searched * 1e3);
     std::printf("Ex_F_Portaria to the first painted list: %d rows in %.3f ms; the list query alone: %d rows in %.3f ms\n",
                 screenRows, tScreen * 1e3, queryRows, tQuery * 1e3);
+    std::printf("a bare window with a plain table of those rows, made, shown and painted: %.3f ms (%.2f times the query)\n",
+                tBare * 1e3, tBare / tQuery);
     alone.close();
     library::exit();
     if (screenRows < 1 || screenRows != queryRows) {

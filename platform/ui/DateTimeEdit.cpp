@@ -62,9 +62,7 @@ void DateTimeEdit::commit()
 
 void DateTimeEdit::keyPressEvent(QKeyEvent *event)
 {
-    int key = event->key();
-    if (onKeyDown)
-        guarded(this, [&] { onKeyDown(this, key, event->modifiers()); });
+    const int key = keyDownOnce(this, event);
     if (key == 0)
         return;
     const bool typing = !event->text().isEmpty() && (event->text()[0].isPrint() || key == Qt::Key_Backspace)

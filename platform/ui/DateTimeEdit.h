@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/DataControl.h"
+#include "ui/KeyDown.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -11,7 +12,7 @@ namespace kui {
 
 // A date or date-time typed into a mask (__/__/____ or __/__/____ __:__). An empty mask is
 // no date. Leaving it with a date that does not exist refuses the exit with the error.
-class DateTimeEdit : public QLineEdit
+class DateTimeEdit : public QLineEdit, public KeyDownHandler
 {
     Q_OBJECT
 
@@ -34,7 +35,6 @@ public:
     void setDate(const QDate &date) { setDateTime(QDateTime(date, QTime(0, 0))); }
 
     std::function<void(QObject *sender)> onExit;
-    std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers modifiers)> onKeyDown;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -86,10 +86,7 @@ bool DbEdit::changesText(const QKeyEvent *event) const
 
 void DbEdit::keyPressEvent(QKeyEvent *event)
 {
-    int key = event->key();
-    if (onKeyDown)
-        guarded(this, [&] { onKeyDown(this, key, event->modifiers()); });
-    if (key == 0)
+    if (keyDownOnce(this, event) == 0)
         return;
     if (!isReadOnly() && changesText(event) && !m_link->beginTyping())
         return;

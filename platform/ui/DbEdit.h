@@ -2,6 +2,7 @@
 
 #include "ui/DataControl.h"
 #include "ui/FieldBound.h"
+#include "ui/KeyDown.h"
 
 #include <QLineEdit>
 
@@ -16,7 +17,7 @@ namespace kui {
 // A single-line edit of one field. Typing puts the record in edit state; the text typed
 // is written into the record when the focus leaves, then the exit handler runs. Unfocused
 // it shows the field's display format, focused the plain value.
-class DbEdit : public QLineEdit, public FieldBound
+class DbEdit : public QLineEdit, public FieldBound, public KeyDownHandler
 {
     Q_OBJECT
 
@@ -39,8 +40,7 @@ public:
     // Handlers as the screens name them; each may throw (a silent abort included).
     std::function<void(QObject *sender)> onEnter;
     std::function<void(QObject *sender)> onExit;
-    // Sees key presses first; setting key to 0 consumes it.
-    std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers modifiers)> onKeyDown;
+    // onKeyDown (KeyDownHandler) sees key presses first; setting key to 0 consumes it.
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include "ui/Guard.h"
+#include "ui/KeyDown.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PopupMenu.h"
@@ -153,11 +154,19 @@ bool Form::routeKey(QWidget *target, QKeyEvent *event)
     QChar key = characterOf(event);
     if (key.isNull())
         return false;
+    // The key goes down on the control before the form sees its character.
+    KeyDownHandler *control = KeyDownHandler::of(target);
+    if (control && control->keyDown(target, event) == 0) {
+        control->forget();
+        return true;
+    }
     bool consumed = true;
     guarded(this, [&] {
         previewKeyPress(target, key);
         consumed = key.isNull();
     });
+    if (consumed && control)
+        control->forget();
     return consumed;
 }
 

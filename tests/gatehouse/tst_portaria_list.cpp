@@ -124,6 +124,31 @@ private slots:
         QVERIFY(m_gate->seam.messages().isEmpty());
     }
 
+    // Enter in the end date searches the window typed, and the focus moves on.
+    void enterInTheEndDateSearches()
+    {
+        const QDateTime now = PortariaFixture::todayAt(8, 0);
+        db().movement({.plate = QStringLiteral("ONT0001"), .arrival = now.addDays(-1), .entry = now.addDays(-1)});
+        db().movement({.plate = QStringLiteral("HOJ0001"), .arrival = now, .entry = now});
+        auto list = PortariaFixture::openList();
+        QCOMPARE(PortariaFixture::plates(*list), QStringList{QStringLiteral("HOJ0001")});
+        int searches = 0;
+        const auto afterOpen = list->MainTable.afterOpen;
+        list->MainTable.afterOpen = [&searches, afterOpen](kdb::Query &q) {
+            ++searches;
+            afterOpen(q);
+        };
+        list->Data1->setDate(QDate::currentDate().addDays(-1));
+        list->Data2->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(list->Data2, Qt::Key_Return);
+        QStringList shown = PortariaFixture::plates(*list);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{QStringLiteral("HOJ0001"), QStringLiteral("ONT0001")}));
+        QVERIFY(searches >= 1);
+        QVERIFY(!list->Data2->hasFocus());
+        QVERIFY(m_gate->seam.messages().isEmpty());
+    }
+
     // A start later than the end refuses the search with the message of the field left, and
     // the rows on screen stay.
     void windowTestRefusesAndKeepsTheRows_data()
@@ -133,6 +158,8 @@ private slots:
         QTest::newRow("leaving the start date") << "Data1" << "A data inicial não pode ser maior que a final";
         QTest::newRow("leaving the end date") << "Data2" << "A data final é menor que a inicial";
         QTest::newRow("the find button") << "B_Localiza" << "A data inicial não pode ser maior que a final";
+        // The key goes down on the end date first, which clicks the find button.
+        QTest::newRow("Enter in the end date") << "Data2 Enter" << "A data inicial não pode ser maior que a final";
     }
 
     void windowTestRefusesAndKeepsTheRows()
@@ -146,6 +173,9 @@ private slots:
         list->Data1->setDate(QDate::currentDate().addDays(1));
         if (how == QLatin1String("B_Localiza")) {
             list->B_Localiza->click();
+        } else if (how == QLatin1String("Data2 Enter")) {
+            list->Data2->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(list->Data2, Qt::Key_Return);
         } else {
             kui::DateTimeEdit *edit = how == QLatin1String("Data1") ? list->Data1 : list->Data2;
             edit->setFocus(Qt::MouseFocusReason);
