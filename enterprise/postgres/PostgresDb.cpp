@@ -6,6 +6,11 @@
 
 #include <QStringList>
 
+#if __has_include("db/PostgresRuntime.h")
+#include "db/PostgresRuntime.h"
+#define KERVO_HAS_POSTGRES_RUNTIME 1
+#endif
+
 namespace enterprise {
 
 namespace {
@@ -69,6 +74,10 @@ void buildSchema(const QString &server, const QString &database, const QString &
 {
     PgConnection db(server, database);
     db.exec(QStringLiteral("SET client_min_messages = warning; BEGIN"));
+#ifdef KERVO_HAS_POSTGRES_RUNTIME
+    // The engine's runtime first: the enterprise script replaces its SYSDATE.
+    db.exec(kdb::postgresRuntimeSql());
+#endif
     db.exec(postgresSchemaSql());
     db.query(QStringLiteral(
                  "INSERT INTO kervo_private.papel (nome_papel, papel_pg, senha_hash)"

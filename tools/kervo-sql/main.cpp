@@ -151,9 +151,19 @@ int main(int argc, char *argv[])
         q.setParam(p.first, p.second);
     ExportProgress progress;
     try {
+        const QString rolePassword = cp.value(QStringLiteral("ROLE PASSWORD"));
+        cp.lines.removeIf([](const QString &l) { return l.startsWith(QLatin1String("ROLE PASSWORD"), Qt::CaseInsensitive); });
         db.setParams(cp.lines);
         db.open();
         const kdb::Dialect dialect = db.connection().connection().dialect();
+        // On a server the user's rights come only with the enterprise role and its password.
+        if (dialect == kdb::Dialect::Postgres && !rolePassword.isEmpty()) {
+            static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
+            if (!safe.match(rolePassword).hasMatch())
+                return fail(QStringLiteral("a senha do papel KERVO_USER na configuração da instalação tem caracteres inválidos"));
+            q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + rolePassword);
+            q.execSql();
+        }
         for (const QString &statement : splitSqlScript(script)) {
             if (kdb::translateCached(statement, dialect)->returnsRows) {
                 kdb::Cursor cursor(db, statement, param);
