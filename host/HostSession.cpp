@@ -21,8 +21,12 @@ HostSession::~HostSession()
 void HostSession::connect()
 {
     kdb::ConnectionParameters params{m_options.settings};
+    // On a server the database is one of its databases; on SQLite it is the file.
     if (!m_options.database.isEmpty())
-        params.set(QStringLiteral("SERVER NAME"), m_options.database);
+        params.set(params.value(QStringLiteral("DRIVER")).compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("DATABASE NAME")
+                       : QStringLiteral("SERVER NAME"),
+                   m_options.database);
     if (!m_options.user.isEmpty()) {
         params.set(QStringLiteral("USER NAME"), m_options.user);
         params.set(QStringLiteral("PASSWORD"), m_options.password);

@@ -10,7 +10,7 @@
 struct HostOptions
 {
     QStringList settings; // the installation settings lines
-    QString database;     // overrides SERVER NAME when set
+    QString database;     // overrides SERVER NAME when set (DATABASE NAME on a server)
     QString user;         // overrides USER NAME (with password) when set
     QString password;
     double company = 1;

@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     cli.setApplicationDescription(QStringLiteral("KERVO — abre a Portaria sobre o banco da empresa."));
     cli.addHelpOption();
     const QCommandLineOption settingsOpt(QStringLiteral("settings"), QStringLiteral("Arquivo de configuração da instalação."), QStringLiteral("arquivo"), InstallationSettings::defaultPath());
-    const QCommandLineOption dbOpt({QStringLiteral("d"), QStringLiteral("database")}, QStringLiteral("Banco de dados (substitui SERVER NAME)."), QStringLiteral("caminho"));
+    const QCommandLineOption dbOpt({QStringLiteral("d"), QStringLiteral("database")}, QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."), QStringLiteral("caminho"));
     const QCommandLineOption userOpt({QStringLiteral("u"), QStringLiteral("user")}, QStringLiteral("Usuário (a senha vem de KERVO_PASSWORD)."), QStringLiteral("nome"));
     const QCommandLineOption companyOpt(QStringLiteral("company"), QStringLiteral("Empresa atual."), QStringLiteral("código"), QStringLiteral("1"));
     const QCommandLineOption languageOpt(QStringLiteral("language"), QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("n"), QStringLiteral("1"));

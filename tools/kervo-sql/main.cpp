@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     cli.addHelpOption();
     cli.addPositionalArgument(QStringLiteral("sql"), QStringLiteral("Comandos a executar (senão: --file ou a entrada padrão)."));
     const QCommandLineOption settingsOpt(QStringLiteral("settings"), QStringLiteral("Arquivo de configuração da instalação."), QStringLiteral("arquivo"), InstallationSettings::defaultPath());
-    const QCommandLineOption dbOpt({QStringLiteral("d"), QStringLiteral("database")}, QStringLiteral("Banco de dados (substitui SERVER NAME)."), QStringLiteral("caminho"));
+    const QCommandLineOption dbOpt({QStringLiteral("d"), QStringLiteral("database")}, QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."), QStringLiteral("caminho"));
     const QCommandLineOption userOpt({QStringLiteral("u"), QStringLiteral("user")}, QStringLiteral("Usuário (substitui USER NAME; a senha vem de KERVO_PASSWORD)."), QStringLiteral("nome"));
     const QCommandLineOption fileOpt({QStringLiteral("f"), QStringLiteral("file")}, QStringLiteral("Lê os comandos de um arquivo."), QStringLiteral("arquivo"));
     const QCommandLineOption csvOpt(QStringLiteral("csv"), QStringLiteral("Resultados em CSV."));
@@ -106,8 +106,12 @@ int main(int argc, char *argv[])
     kdb::Database db;
     db.setDatabaseName(QStringLiteral("Data_Base"));
     kdb::ConnectionParameters cp{params};
+    // On a server the database is one of its databases; on SQLite it is the file.
     if (cli.isSet(dbOpt))
-        cp.set(QStringLiteral("SERVER NAME"), cli.value(dbOpt));
+        cp.set(cp.value(QStringLiteral("DRIVER")).compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("DATABASE NAME")
+                   : QStringLiteral("SERVER NAME"),
+               cli.value(dbOpt));
     if (cli.isSet(userOpt)) {
         cp.set(QStringLiteral("USER NAME"), cli.value(userOpt));
         cp.set(QStringLiteral("PASSWORD"), qEnvironmentVariable("KERVO_PASSWORD"));
