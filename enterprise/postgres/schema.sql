@@ -9,8 +9,8 @@
 --
 -- Package routines are functions named "PACKAGE.ROUTINE" in the owner's schema. They run
 -- with their owner's rights, as Oracle's packages do. The package state lives in session
--- settings (kervo.*), the session table in a table keyed by the server's own session key:
--- both are private to one session. Roles, users and grants are made by the setup code
+-- settings (kervo.*), the session table in a table keyed by a random key each session
+-- draws for itself: both are private to one session. Roles, users and grants are made by the setup code
 -- (enterprise/postgres/PostgresDb.cpp), which knows the names of this database's roles.
 
 CREATE SCHEMA "KERVO";
@@ -251,11 +251,13 @@ CREATE INDEX "IX_CONTROLE_VEICULO_PLACA"
 CREATE INDEX "IX_RELACIONAMENTO_TIPO"
     ON "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" ("ID_TIPO_ENTIDADE", "ID_ENTIDADE");
 
--- The session table: rows of one session are seen by that session only. The key is the
--- server's own (process and its start), so no session can claim another's rows.
+-- The session table: rows of one session are seen by that session only. Each session
+-- draws a random key on its first use, kept in a setting of its own that no other session
+-- can read; the rows carry it and the server process that wrote them.
 
 CREATE TABLE kervo_private.sessao_dados (
     sessao text NOT NULL,
+    processo integer NOT NULL DEFAULT pg_backend_pid(),
     "NAME" varchar(100),
     "C_VALUE" varchar(4000),
     "N_VALUE" numeric
@@ -263,9 +265,16 @@ CREATE TABLE kervo_private.sessao_dados (
 CREATE INDEX sessao_dados_sessao ON kervo_private.sessao_dados (sessao);
 
 CREATE FUNCTION kervo_private.sessao() RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-    SELECT pg_backend_pid()::text || '@' || extract(epoch FROM backend_start)::text
-      FROM pg_stat_activity WHERE pid = pg_backend_pid()
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+    v_chave text := nullif(current_setting('kervo.sessao', true), '');
+BEGIN
+    IF v_chave IS NULL THEN
+        v_chave := gen_random_uuid()::text;
+        PERFORM set_config('kervo.sessao', v_chave, false);
+    END IF;
+    RETURN v_chave;
+END
 $$;
 
 ALTER TABLE kervo_private.sessao_dados ALTER COLUMN sessao SET DEFAULT kervo_private.sessao();
@@ -275,8 +284,7 @@ CREATE FUNCTION kervo_private.limpa_sessoes() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
     DELETE FROM kervo_private.sessao_dados D
-     WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity A
-                        WHERE D.sessao = A.pid::text || '@' || extract(epoch FROM A.backend_start)::text);
+     WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity A WHERE A.pid = D.processo);
     RETURN NULL;
 END
 $$;
@@ -403,10 +411,11 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 
 -- The readable Portuguese message of a database error: the text of the error as the
--- program received it (SQLSTATE, message and detail, in any order), or an Oracle text.
+-- program received it (the server's message, with or without SQLSTATE and detail), or an
+-- Oracle text. A unique key without detail is named by its index's columns.
 
 CREATE FUNCTION "KERVO"."PKG_ERRO.MENSAGEM_ERRO"(p_erro text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
     v_restricao text := substring(p_erro FROM 'constraint "([^"]+)"');
     v_estado text := substring(p_erro FROM '(?:^|[^0-9A-Z])([0-9][0-9A-Z]{4})(?:[^0-9A-Z]|$)');
@@ -422,6 +431,15 @@ BEGIN
     END IF;
     IF v_estado = '23505' OR p_erro ILIKE '%duplicate key value violates unique constraint%' THEN
         v_texto := substring(p_erro FROM 'Key \(([^)]*)\)=');
+        IF v_texto IS NULL AND v_restricao IS NOT NULL THEN
+            SELECT string_agg(a.attname, ', ' ORDER BY k.ordem) INTO v_texto
+              FROM pg_index i
+              JOIN pg_class c ON c.oid = i.indexrelid
+              JOIN pg_namespace n ON n.oid = c.relnamespace
+             CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(coluna, ordem)
+              JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.coluna
+             WHERE c.relname = v_restricao AND n.nspname LIKE 'KERVO%';
+        END IF;
         IF v_texto IS NOT NULL THEN
             RETURN format('Registro duplicado: já existe um registro com o mesmo valor em %s.',
                           replace(v_texto, '"', ''));
@@ -457,7 +475,7 @@ BEGIN
     END IF;
     IF v_estado IN ('55P03', '40P01', '40001') OR p_erro ILIKE '%ORA-00054%'
        OR p_erro ILIKE '%could not obtain lock%' OR p_erro ILIKE '%deadlock detected%'
-       OR p_erro ILIKE '%lock timeout%' THEN
+       OR p_erro ILIKE '%lock timeout%' OR p_erro ILIKE '%could not serialize access%' THEN
         RETURN 'O banco de dados está ocupado por outro usuário.' || chr(10) ||
                'Aguarde alguns instantes e tente novamente.';
     END IF;
@@ -468,6 +486,7 @@ BEGIN
     IF v_estado LIKE '08%' OR v_estado IN ('57P01', '57P02', '57P03')
        OR p_erro ILIKE '%server closed the connection%' OR p_erro ILIKE '%connection to server%'
        OR p_erro ILIKE '%no connection to the server%'
+       OR p_erro ILIKE '%terminating connection%'
        OR p_erro ILIKE '%ORA-03113%' OR p_erro ILIKE '%ORA-03114%' OR p_erro ILIKE '%ORA-03135%' THEN
         RETURN 'A conexão com o banco de dados foi perdida.' || chr(10) ||
                'Feche o sistema e entre novamente.';

@@ -376,9 +376,36 @@ void TestPostgresDatabase::mensagemErro_data()
                              VALUES (1, 'DEF5678'))")
         << QStringLiteral("Registro duplicado: já existe um registro com o mesmo valor em "
                           "SEQUENCIAL_CONTROLE_VEICULO.");
-    QTest::newRow("duplicate key without detail")
-        << QStringLiteral("=23505: duplicate key value violates unique constraint \"TRANSPORTADORA_CGC_key\"")
+    // The engine's driver passes the server's message alone.
+    QTest::newRow("duplicate key, message alone")
+        << QStringLiteral("=duplicate key value violates unique constraint \"CONTROLE_VEICULO_pkey\"")
+        << QStringLiteral("Registro duplicado: já existe um registro com o mesmo valor em "
+                          "SEQUENCIAL_CONTROLE_VEICULO.");
+    QTest::newRow("unique key of two columns")
+        << QStringLiteral("=duplicate key value violates unique constraint \"USUARIO_EMPRESA_pkey\"")
+        << QStringLiteral("Registro duplicado: já existe um registro com o mesmo valor em "
+                          "NOME_USUARIO, CODIGO_EMPRESA.");
+    QTest::newRow("duplicate key of an unknown index")
+        << QStringLiteral("=23505: duplicate key value violates unique constraint \"OUTRO_key\"")
         << QStringLiteral("Registro duplicado: já existe um registro com esta mesma chave.");
+    QTest::newRow("pending plate, message alone")
+        << QStringLiteral("=duplicate key value violates unique constraint \"UK_CONTROLE_VEICULO_PENDENTE\"")
+        << QStringLiteral("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui "
+                          "Data de Saída! Por favor, verifique!");
+    QTest::newRow("not null, message alone")
+        << QStringLiteral("=null value in column \"PLACA_VEICULO\" of relation \"CONTROLE_VEICULO\" violates not-null constraint")
+        << QStringLiteral("É obrigatório informar o campo PLACA_VEICULO.");
+    QTest::newRow("width, message alone")
+        << QStringLiteral("=new row for relation \"CONTROLE_VEICULO\" violates check constraint \"TAMANHO_DESTINO\"")
+        << QStringLiteral("O valor informado é grande demais para o campo DESTINO.");
+    QTest::newRow("foreign key, message alone")
+        << QStringLiteral("=insert or update on table \"PESAGEM\" violates foreign key constraint \"PESAGEM_CODIGO_EMPRESA_fkey\"")
+        << QStringLiteral("Não é possível gravar: o registro faz referência a um cadastro que não existe, "
+                          "ou existem registros que dependem dele.");
+    QTest::newRow("lock timeout, message alone")
+        << QStringLiteral("=canceling statement due to lock timeout")
+        << QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
+                          "Aguarde alguns instantes e tente novamente.");
     QTest::newRow("pending plate")
         << QStringLiteral(R"(INSERT INTO "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO", "PLACA_VEICULO")
                              VALUES (600, 'PND 0001'), (601, 'PND0001'))")
