@@ -103,7 +103,23 @@ class PostgresDemoTarget final : public DemoTarget
 public:
     explicit PostgresDemoTarget(PgConnection &db) : m_db(db) {}
 
-    void begin() override { m_db.exec(QStringLiteral("BEGIN; SET LOCAL synchronous_commit = off")); }
+    void begin() override
+    {
+        m_db.exec(QStringLiteral("BEGIN; SET LOCAL synchronous_commit = off;"
+                                 "SET LOCAL maintenance_work_mem = '256MB'"));
+        // The indexes that back no constraint are built once at the end, from all the rows,
+        // rather than row by row; the pending-plate index checks its rule when rebuilt.
+        const PgRows indexes = m_db.query(QStringLiteral(
+            "SELECT format('%I.%I', n.nspname, c.relname), pg_get_indexdef(c.oid)"
+            "  FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+            "  JOIN pg_namespace n ON n.oid = c.relnamespace"
+            " WHERE n.nspname LIKE 'KERVO%'"
+            "   AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
+        for (int row = 0; row < indexes.count(); ++row) {
+            m_indexes.append(indexes.value(row, 1).toString());
+            m_db.exec(QStringLiteral("DROP INDEX ") + indexes.value(row, 0).toString());
+        }
+    }
 
     std::unique_ptr<DemoRowWriter> inserter(const QString &table, const QStringList &columns) override
     {
@@ -126,6 +142,8 @@ public:
     void finish() override
     {
         flush();
+        for (const QString &index : std::as_const(m_indexes))
+            m_db.exec(index);
         m_db.exec(QStringLiteral("COMMIT"));
         // Statistics, so the planner picks the gatehouse's indexes from the start.
         m_db.exec(QStringLiteral("ANALYZE"));
@@ -165,6 +183,7 @@ private:
 
     PgConnection &m_db;
     std::map<QString, TableBuffer> m_buffers;
+    QStringList m_indexes; // their definitions, dropped during the load
     qsizetype m_pending = 0;
 };
 
