@@ -4,12 +4,14 @@
 #include "enterprise/DayNumber.h"
 #include "enterprise/EnterpriseDb.h"
 #include "enterprise/EnterpriseNames.h"
+#include "enterprise/Secrets.h"
 #include "enterprise/SqliteConnection.h"
 #include "enterprise/demo/DemoGenerator.h"
 #include "enterprise/demo/PostgresDemoTarget.h"
 #include "enterprise/postgres/PostgresDb.h"
 #include "tests/support/PostgresFixture.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <functional>
@@ -73,6 +75,7 @@ private slots:
     void descricaoEquipamento();
     void eachFixtureHasItsOwnDatabase();
     void demoPlantAsOnSqlite();
+    void demoCommand();
 
 private:
     std::unique_ptr<PostgresFixture> m_fx;
@@ -657,6 +660,62 @@ void TestPostgresDatabase::demoPlantAsOnSqlite()
     }
     QCOMPARE(server.db().scalar(QStringLiteral(R"(SELECT nextval('"KERVO_PEC"."SQ_CONTROLE_VEICULO"'))")).toLongLong(),
              summary.movements + 1);
+}
+
+// kervo-demo --postgres: builds the database once, writes a settings file the host and the
+// console can use, keeps every password out of its output and refuses one on its command line.
+void TestPostgresDatabase::demoCommand()
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("portaria.conf"));
+    const QString tag = enterprise::randomSecret(8).toLower();
+    const QString database = QStringLiteral("kervo_demo_") + tag;
+    const QString user = QStringLiteral("KD_") + tag.toUpper();
+    const auto demo = [&](const QString &server, const QStringList &more = {}) {
+        QProcess p;
+        p.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-demo"),
+                QStringList{QStringLiteral("--postgres"), server, QStringLiteral("--database"), database,
+                            QStringLiteral("--settings"), settings, QStringLiteral("--user"), user,
+                            QStringLiteral("--movements"), QStringLiteral("300")} + more);
+        p.waitForFinished(120000);
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    const auto cleanup = qScopeGuard([&] {
+        enterprise::dropPostgresDatabase(PostgresFixture::server(), database);
+        PgConnection admin(PostgresFixture::server());
+        admin.exec(QStringLiteral("DROP ROLE IF EXISTS ") + admin.quotedIdentifier(user));
+    });
+
+    const auto [built, output] = demo(PostgresFixture::server());
+    QCOMPARE(built, 0);
+    const auto [again, refusal] = demo(PostgresFixture::server());
+    const auto [inline_, usage] = demo(PostgresFixture::server() + QStringLiteral(" password=segredo"));
+
+    QVERIFY2(output.contains(QStringLiteral("300 movements")), qPrintable(output));
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.contains(QStringLiteral("DRIVER=POSTGRES")));
+    QVERIFY(lines.contains(QStringLiteral("DATABASE NAME=") + database));
+    QVERIFY(lines.contains(QStringLiteral("USER NAME=") + user));
+    for (const QString &line : lines)
+        if (line.contains(QLatin1String("PASSWORD=")))
+            QVERIFY2(!output.contains(line.section(QLatin1Char('='), 1)), "a password was printed");
+    QCOMPARE(again, 1);
+    QVERIFY2(refusal.contains(QLatin1String("--force")), qPrintable(refusal));
+    QCOMPARE(inline_, 2);
+    QVERIFY(!usage.contains(QLatin1String("segredo")));
+    // The user of the file logs on and takes the role with the file's passwords.
+    const auto value = [&](const char *name) {
+        for (const QString &line : lines)
+            if (line.section(QLatin1Char('='), 0, 0) == QLatin1String(name))
+                return line.section(QLatin1Char('='), 1);
+        return QString();
+    };
+    PgConnection session(PostgresFixture::server(), database, user, value("PASSWORD"));
+    session.query(QStringLiteral("SELECT ora.set_role('KERVO_USER', $1)"), {value("ROLE PASSWORD")});
+    QCOMPARE(session.scalar(QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC"."CONTROLE_VEICULO")")).toInt(), 300);
 }
 
 QTEST_MAIN(TestPostgresDatabase)
