@@ -20,11 +20,6 @@ QString kindOf(bool bitmap)
     return bitmap ? QStringLiteral("bitmap") : QStringLiteral("JPEG");
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("TF_PortariaDetalhe", text);
-}
-
 } // namespace
 
 QImage decodeMovementPhoto(const QByteArray &bytes, const QString &fileName)
@@ -43,9 +38,13 @@ MovementPhotoFile readMovementPhotoFile(const QString &path)
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, tr("Não foi possível ler o arquivo \"%1\". A foto não foi gravada.").arg(name)};
+        return {{}, QCoreApplication::translate("TF_PortariaDetalhe",
+                                                "Não foi possível ler o arquivo \"%1\". A foto não foi gravada.")
+                        .arg(name)};
     if (file.size() > maxMovementPhotoBytes)
-        return {{}, tr("O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada.").arg(name)};
+        return {{}, QCoreApplication::translate("TF_PortariaDetalhe",
+                                                "O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada.")
+                        .arg(name)};
     MovementPhotoFile result{file.readAll(), {}};
     // What is stored must show again: the file is decoded as its name says it will be read.
     const bool bitmap = isBitmapName(name);
@@ -54,6 +53,8 @@ MovementPhotoFile readMovementPhotoFile(const QString &path)
     QImageReader reader(&buffer, bitmap ? "BMP" : "JPEG");
     reader.setDecideFormatFromContent(false);
     if (reader.read().isNull())
-        return {{}, tr("O arquivo \"%1\" não é uma imagem %2 válida. A foto não foi gravada.").arg(name, kindOf(bitmap))};
+        return {{}, QCoreApplication::translate("TF_PortariaDetalhe",
+                                                "O arquivo \"%1\" não é uma imagem %2 válida. A foto não foi gravada.")
+                        .arg(name, kindOf(bitmap))};
     return result;
 }

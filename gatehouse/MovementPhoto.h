@@ -13,7 +13,7 @@ QImage decodeMovementPhoto(const QByteArray &bytes, const QString &fileName);
 inline constexpr qint64 maxMovementPhotoBytes = 10 * 1024 * 1024;
 
 // A picture file as the gate stores it: its bytes, unchanged, or why it is refused (too
-// large, unreadable, or not a picture of the kind its name says), in Portuguese.
+// large, unreadable, or not a picture of the kind its name says), in the active language.
 struct MovementPhotoFile
 {
     QByteArray bytes;

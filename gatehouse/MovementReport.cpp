@@ -45,22 +45,53 @@ T *placeAt(Band *band, double left, double top, double width, double height, Arg
 }
 
 // A caption sized to its text, right-aligned ones keeping their right edge: a font a little
-// wider than the design's must not lose the last letter.
-ReportLabel *label(Band *band, const char *name, const char *caption, double left, double top, double width,
-                   double height, const QFont &f, Qt::Alignment alignment = Qt::AlignLeft)
+// wider than the design's (or a longer translation) must not lose the last letter. Its
+// Portuguese source is kept for the next change of language.
+ReportLabel *label(TMovementReport::Captions &captions, Band *band, const char *name, const char *caption,
+                   double left, double top, double width, double height, const QFont &f,
+                   Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto *item = placeAt<ReportLabel>(band, left, top, width, height, QString::fromLatin1(name), text(caption));
     item->setFont(f);
     item->setAlignment(alignment);
     item->setAutoSize(true);
+    captions.emplace_back(item, caption);
     return item;
 }
 
+// The list statement writes a few captions of the header itself, in Portuguese: the date
+// window's caption, "<Todos>" for no plate and the " à " between the dates. They show in the
+// active language; anything else the field holds (a plate, a date) shows as it is.
+class StatementText : public ReportDataText
+{
+public:
+    using ReportDataText::ReportDataText;
+
+    QString text(const LayoutContext &context) const override
+    {
+        QString shown = ReportDataText::text(context);
+        static const char *const captions[] = {
+            QT_TRANSLATE_NOOP("TMovementReport", "Período por Entrada:"),
+            QT_TRANSLATE_NOOP("TMovementReport", "Período por Chegada:"),
+            QT_TRANSLATE_NOOP("TMovementReport", "Período por Saída:"),
+            QT_TRANSLATE_NOOP("TMovementReport", "<Todos>"),
+        };
+        for (const char *caption : captions) {
+            if (shown == QString::fromUtf8(caption))
+                return ::text(caption);
+        }
+        if (fieldName() == QLatin1String("P_DATA"))
+            shown.replace(QStringLiteral(" à "), ::text(QT_TRANSLATE_NOOP("TMovementReport", " à ")));
+        return shown;
+    }
+};
+
+template<class T = ReportDataText>
 ReportDataText *field(Band *band, const char *name, double left, double top, double width, double height,
                       const QFont &f, Qt::Alignment alignment = Qt::AlignLeft, const QString &format = {})
 {
     const QString fieldName = QString::fromLatin1(name);
-    auto *item = placeAt<ReportDataText>(band, left, top, width, height, fieldName, fieldName);
+    auto *item = placeAt<T>(band, left, top, width, height, fieldName, fieldName);
     item->setFont(f);
     item->setAlignment(alignment);
     item->setDisplayFormat(format);
@@ -123,7 +154,8 @@ void TMovementReport::buildHeader()
     ppLogotipo = placeAt<ReportPicture>(header, 5.027, 2.117, 36.777, 11.906, QStringLiteral("ppLogotipo"));
     ppLogotipo->setStretch(true);
     ppLogotipo->setImage(placeholderLogo());
-    label(header, "ppTitulo", QT_TRANSLATE_NOOP("TMovementReport", "Relatório de Veículos"), 224.632, 7.938, 56.092,
+    label(m_captions, header, "ppTitulo",
+          QT_TRANSLATE_NOOP("TMovementReport", "Relatório de Veículos"), 224.632, 7.938, 56.092,
           6.350, arial(16, true));
     line(header, "ppLinha1", 15.346);
     buildFilter(header);
@@ -136,21 +168,22 @@ void TMovementReport::buildFilter(Band *header)
 {
     const QFont italic = arial(7, false, true);
     const QFont plain = arial(7);
-    label(header, "ppLbEmpresa", QT_TRANSLATE_NOOP("TMovementReport", "Empresa:"), 18.785, 16.404, 10.414, 2.836,
-          italic, Qt::AlignRight);
+    label(m_captions, header, "ppLbEmpresa", QT_TRANSLATE_NOOP("TMovementReport", "Empresa:"),
+          18.785, 16.404, 10.414, 2.836, italic, Qt::AlignRight);
     field(header, "P_EMPRESA", 30.163, 16.404, 50.006, 2.921, plain);
     ppPendentes = checkBox(header, "ppPendentes", 222.780, "P");
-    label(header, "ppLbPendentes", QT_TRANSLATE_NOOP("TMovementReport", "Pendentes"), 228.293, 16.404, 11.684, 2.836,
-          italic, Qt::AlignRight);
+    label(m_captions, header, "ppLbPendentes", QT_TRANSLATE_NOOP("TMovementReport", "Pendentes"),
+          228.293, 16.404, 11.684, 2.836, italic, Qt::AlignRight);
     ppTodos = checkBox(header, "ppTodos", 247.915, "T");
-    label(header, "ppLbTodos", QT_TRANSLATE_NOOP("TMovementReport", "Todos"), 253.524, 16.404, 6.562, 2.836, italic,
-          Qt::AlignRight);
-    label(header, "ppLbPlaca", QT_TRANSLATE_NOOP("TMovementReport", "Placa Veículo:"), 13.494, 20.108, 15.610, 2.910,
-          italic, Qt::AlignRight);
-    field(header, "P_VEICULO", 30.163, 20.108, 50.006, 2.921, plain);
+    label(m_captions, header, "ppLbTodos", QT_TRANSLATE_NOOP("TMovementReport", "Todos"), 253.524,
+          16.404, 6.562, 2.836, italic, Qt::AlignRight);
+    label(m_captions, header, "ppLbPlaca", QT_TRANSLATE_NOOP("TMovementReport", "Placa Veículo:"),
+          13.494, 20.108, 15.610, 2.910, italic, Qt::AlignRight);
+    field<StatementText>(header, "P_VEICULO", 30.163, 20.108, 50.006, 2.921, plain);
     // The caption of the date window, right-aligned against its value like the labels above.
-    field(header, "P_FILTRO_DATA", 3.440, 23.813, 25.665, 2.910, italic, Qt::AlignRight)->setAutoSize(true);
-    field(header, "P_DATA", 30.163, 23.813, 50.006, 2.921, plain);
+    field<StatementText>(header, "P_FILTRO_DATA", 3.440, 23.813, 25.665, 2.910, italic, Qt::AlignRight)
+        ->setAutoSize(true);
+    field<StatementText>(header, "P_DATA", 30.163, 23.813, 50.006, 2.921, plain);
 }
 
 void TMovementReport::buildColumnHeadings(Band *header)
@@ -176,7 +209,8 @@ void TMovementReport::buildColumnHeadings(Band *header)
         {"ppColPesagem", QT_TRANSLATE_NOOP("TMovementReport", "Pesagem"), 274.903, 8.890, 2.498, Qt::AlignRight},
     };
     for (const auto &h : headings)
-        label(header, h.name, h.caption, h.left, 29.633, h.width, h.height, arial(6), h.alignment);
+        label(m_captions, header, h.name, h.caption, h.left, 29.633, h.width, h.height, arial(6),
+              h.alignment);
 }
 
 void TMovementReport::buildDetail()
@@ -208,21 +242,29 @@ void TMovementReport::buildFooter()
     Band *footer = ppReport1->addBand(BandKind::PageFooter, QStringLiteral("ppFooterBand1"), 6.615);
     line(footer, "ppLinha4", 0);
     const QFont eight = arial(8);
-    label(footer, "ppLbSoftware", QT_TRANSLATE_NOOP("TMovementReport", "QUILLMAR Software"), 2.117, 1.058, 30.163,
-          3.387, font(QStringLiteral("Verdana"), 8));
+    label(m_captions, footer, "ppLbSoftware",
+          QT_TRANSLATE_NOOP("TMovementReport", "QUILLMAR Software"), 2.117, 1.058, 30.163, 3.387,
+          font(QStringLiteral("Verdana"), 8));
     field(footer, "P_USUARIO", 115.359, 1.058, 24.342, 3.175, eight);
-    label(footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TMovementReport", "Emissão:"), 219.340, 1.058, 11.377, 3.704,
-          eight);
+    label(m_captions, footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TMovementReport", "Emissão:"),
+          219.340, 1.058, 11.377, 3.704, eight);
     auto *printed = placeAt<ReportSystemData>(footer, 236.538, 1.058, 25.950, 3.260, QStringLiteral("ppEmissao"),
                                               ReportSystemData::Kind::DateTime);
     printed->setFont(eight);
     printed->setAutoSize(true);
-    label(footer, "ppLbPagina", QT_TRANSLATE_NOOP("TMovementReport", "Pag.:"), 267.230, 1.058, 6.350, 3.704, eight);
+    label(m_captions, footer, "ppLbPagina", QT_TRANSLATE_NOOP("TMovementReport", "Pag.:"), 267.230,
+          1.058, 6.350, 3.704, eight);
     auto *page = placeAt<ReportSystemData>(footer, 280.194, 0.794, 1.588, 3.704, QStringLiteral("ppPagina"),
                                            ReportSystemData::Kind::PageNumber);
     page->setFont(eight);
     page->setAlignment(Qt::AlignRight);
     page->setAutoSize(true);
+}
+
+void TMovementReport::retranslate()
+{
+    for (const auto &[item, source] : m_captions)
+        item->setCaption(text(source));
 }
 
 void TMovementReport::ppReport1BeforePrint()

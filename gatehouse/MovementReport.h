@@ -13,6 +13,8 @@
 #include "report/ReportSystemData.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -28,6 +30,9 @@ class Query;
 class TMovementReport
 {
 public:
+    // The report's captions with the Portuguese text each was made from.
+    using Captions = std::vector<std::pair<krep::ReportLabel *, const char *>>;
+
     // The list query is not owned and must outlive the report.
     explicit TMovementReport(kdb::Query *mainTable);
     ~TMovementReport();
@@ -44,6 +49,9 @@ public:
     // Before each layout: the logo, once.
     void ppReport1BeforePrint();
 
+    // The captions again, in the active language.
+    void retranslate();
+
     // Shows the report in the library's preview, owned by the owner for the one showing and
     // released after it, also after a failure (which then passes on).
     void Preview(QWidget *owner);
@@ -56,4 +64,5 @@ private:
     void buildFooter();
 
     std::unique_ptr<krep::Report> m_report;
+    Captions m_captions;
 };

@@ -47,17 +47,18 @@ struct ColumnSpec
     int band;
 };
 
-// The list's columns, all sorted ascending at start in this order.
+// The list's columns, all sorted ascending at start in this order; captions in Portuguese,
+// shown through the screen's translations.
 const ColumnSpec columnSpecs[] = {
-    {"Placa Carreta", "PLACA_VEICULO", 99, "", 0},
-    {"Data Chegada", "DESC_DATA_CHEGADA", 150, "dd/mm/yyyy hh:mm", 0},
-    {"Km Chegada", "KM_CHEGADA", 97, "##,###,##0.0", 0},
-    {"Data Entrada", "DESC_DATA_ENTRADA", 135, "dd/mm/yyyy hh:mm", 0},
-    {"Data Saída", "DESC_DATA_SAIDA", 135, "dd/mm/yyyy hh:mm", 0},
-    {"KM Saída", "KM_SAIDA", 75, "##,###,##0.0", 0},
-    {"Motorista", "NOME_MOTORISTA", 190, "", 0},
-    {"Usuário", "USUARIO_CRIACAO", 55, "", 1},
-    {"Data", "DATA_CRIACAO", 60, "dd/mm/yyyy hh:mm", 1},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Placa Carreta"), "PLACA_VEICULO", 99, "", 0},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Data Chegada"), "DESC_DATA_CHEGADA", 150, "dd/mm/yyyy hh:mm", 0},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Km Chegada"), "KM_CHEGADA", 97, "##,###,##0.0", 0},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Data Entrada"), "DESC_DATA_ENTRADA", 135, "dd/mm/yyyy hh:mm", 0},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Data Saída"), "DESC_DATA_SAIDA", 135, "dd/mm/yyyy hh:mm", 0},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "KM Saída"), "KM_SAIDA", 75, "##,###,##0.0", 0},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Motorista"), "NOME_MOTORISTA", 190, "", 0},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Usuário"), "USUARIO_CRIACAO", 55, "", 1},
+    {QT_TRANSLATE_NOOP("TF_Portaria", "Data"), "DATA_CRIACAO", 60, "dd/mm/yyyy hh:mm", 1},
 };
 
 // The dates the list shows as text sort by the date itself, not by "dd/mm/yyyy hh:mm".
@@ -275,6 +276,7 @@ void TF_Portaria::retranslateUi()
 {
     TF_EntryGrid5::retranslateUi();
     translateScreenTexts();
+    MovementReport.retranslate();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -570,9 +572,9 @@ void TF_Portaria::validatePendingPlate(kdb::Query &row)
     const QString found = open.fieldByName(QStringLiteral("codigo_empresa")).asString();
     if (found != row.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString())
         refuse(kui::MessageIcon::Warning,
-               tr("Na empresa ") + found
-                   + tr(", já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! "
-                        "Por favor, verifique!"),
+               tr("Na empresa %1, já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data "
+                  "de Saída! Por favor, verifique!")
+                   .arg(found),
                this);
     refuse(kui::MessageIcon::Warning,
            tr("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, "

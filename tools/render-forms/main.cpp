@@ -4,6 +4,7 @@
 #include "SampleData.h"
 
 #include "ui/GridSuite.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,7 +28,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption listOpt(QStringLiteral("list"), QStringLiteral("Lista os formulários."));
     const QCommandLineOption zoomOpt(QStringLiteral("zoom"), QStringLiteral("Amplia a imagem (pixels repetidos), para inspeção."),
                                      QStringLiteral("fator"), QStringLiteral("1"));
-    cli.addOptions({outOpt, listOpt, zoomOpt});
+    const QCommandLineOption languageOpt(QStringLiteral("language"),
+                                         QStringLiteral("Idioma dos formulários: 1 português, 2 espanhol, 3 inglês."),
+                                         QStringLiteral("idioma"), QStringLiteral("1"));
+    cli.addOptions({outOpt, listOpt, zoomOpt, languageOpt});
     cli.addPositionalArgument(QStringLiteral("nomes"), QStringLiteral("Formulários a desenhar (todos, sem nomes)."));
     cli.process(app);
 
@@ -42,6 +46,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "render-forms: não foi possível criar %s\n", qPrintable(out.path()));
         return 1;
     }
+    kui::TranslationDispatcher::instance().setActiveLanguage(cli.value(languageOpt).toInt());
     try {
         SampleData data;
         int rendered = 0;

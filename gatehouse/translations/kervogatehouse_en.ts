@@ -1,0 +1,341 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="pt_BR">
+<context>
+    <name>TF_Portaria</name>
+    <message>
+        <source>A foto &quot;%1&quot; não pôde ser lida como %2.</source>
+        <translation>The photo &quot;%1&quot; could not be read as %2.</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Trailer Plate</translation>
+    </message>
+    <message>
+        <source>Data Chegada</source>
+        <translation>Arrival Date</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Arrival Km</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Entry Date</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Exit Date</translation>
+    </message>
+    <message>
+        <source>KM Saída</source>
+        <translation>Exit Km</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Portaria</source>
+        <translation>Gatehouse</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Pendentes</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Criação</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>A data inicial não pode ser maior que a final</source>
+        <translation>The start date cannot be later than the end date</translation>
+    </message>
+    <message>
+        <source>A data final é menor que a inicial</source>
+        <translation>The end date is earlier than the start date</translation>
+    </message>
+    <message>
+        <source>Código Veículo e Número da Placa não cadastrado no Sistema.</source>
+        <translation>Vehicle code and plate number not registered in the system.</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Inativo no sistema. Verifique!</source>
+        <translation>The vehicle is inactive in the system. Please check!</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Baixado no sistema. Verifique!</source>
+        <translation>The vehicle is written off in the system. Please check!</translation>
+    </message>
+    <message>
+        <source>Na empresa %1, já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, verifique!</source>
+        <translation>In company %1 a vehicle with this same plate is already registered and has no exit date yet. Please check!</translation>
+    </message>
+    <message>
+        <source>Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, verifique!</source>
+        <translation>A vehicle with this same plate is already registered and has no exit date yet. Please check!</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Placa do Veículo</source>
+        <translation>The vehicle plate must be entered</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Data de Entrada ou Data de Chegada</source>
+        <translation>The entry date or the arrival date must be entered</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Empresa</source>
+        <translation>The company must be entered</translation>
+    </message>
+    <message>
+        <source>Atenção! Data de Chegada não pode ser maior que a Data de Entrada.</source>
+        <translation>Attention! The arrival date cannot be later than the entry date.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PortariaDetalhe</name>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;. A foto não foi gravada.</source>
+        <translation>The file &quot;%1&quot; could not be read. The photo was not saved.</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; tem mais que 10 MB. A foto não foi gravada.</source>
+        <translation>The file &quot;%1&quot; is larger than 10 MB. The photo was not saved.</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; não é uma imagem %2 válida. A foto não foi gravada.</source>
+        <translation>The file &quot;%1&quot; is not a valid %2 image. The photo was not saved.</translation>
+    </message>
+    <message>
+        <source>Detalhes do Veículo</source>
+        <translation>Vehicle Details</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Trailer Plate</translation>
+    </message>
+    <message>
+        <source>Veículo</source>
+        <translation>Vehicle</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Tractor Plate</translation>
+    </message>
+    <message>
+        <source>Tipo Veículo</source>
+        <translation>Vehicle Type</translation>
+    </message>
+    <message>
+        <source>Data Criação</source>
+        <translation>Created On</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Data Chegada</source>
+        <translation>Arrival Date</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Arrival Km</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Entry Date</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Exit Date</translation>
+    </message>
+    <message>
+        <source>Km Saída</source>
+        <translation>Exit Km</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source> Foto </source>
+        <translation> Photo </translation>
+    </message>
+    <message>
+        <source>Duplo click para selecionar a foto</source>
+        <translation>Double-click to choose the photo</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp *.BMP)</source>
+        <translation>Bitmaps (*.bmp *.BMP)</translation>
+    </message>
+    <message>
+        <source>Jpg (*.jpg *.JPG)</source>
+        <translation>Jpg (*.jpg *.JPG)</translation>
+    </message>
+    <message>
+        <source>(*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Inativo no sistema. Verifique!</source>
+        <translation>The vehicle is inactive in the system. Please check!</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Baixado no sistema. Verifique!</source>
+        <translation>The vehicle is written off in the system. Please check!</translation>
+    </message>
+    <message>
+        <source>Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!</source>
+        <translation>The vehicle entered is blocked. Check the transport block history!</translation>
+    </message>
+    <message>
+        <source>Veículo inválido ou não cadastrado.</source>
+        <translation>Invalid or unregistered vehicle.</translation>
+    </message>
+    <message>
+        <source>Motorista não Cadastrado no Sistema como Funcionário!</source>
+        <translation>Driver not registered in the system as an employee!</translation>
+    </message>
+    <message>
+        <source>Foto</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>O nome do arquivo não pode ter mais que trinta caracteres!</source>
+        <translation>The file name cannot be longer than thirty characters!</translation>
+    </message>
+</context>
+<context>
+    <name>TMovementReport</name>
+    <message>
+        <source>Relatório de Veículos</source>
+        <translation>Vehicle Report</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Pendentes</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Placa Veículo:</source>
+        <translation>Vehicle Plate:</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Trailer Plate</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Tractor Plate</translation>
+    </message>
+    <message>
+        <source>Tipo Veículo</source>
+        <translation>Vehicle Type</translation>
+    </message>
+    <message>
+        <source>Data Chegada</source>
+        <translation>Arrival Date</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Arrival Km</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Entry Date</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Exit Date</translation>
+    </message>
+    <message>
+        <source>Km Saída</source>
+        <translation>Exit Km</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Pesagem</source>
+        <translation>Weighing</translation>
+    </message>
+    <message>
+        <source>QUILLMAR Software</source>
+        <translation>QUILLMAR Software</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
+    </message>
+    <message>
+        <source>Período por Entrada:</source>
+        <translation>Period by Entry:</translation>
+    </message>
+    <message>
+        <source>Período por Chegada:</source>
+        <translation>Period by Arrival:</translation>
+    </message>
+    <message>
+        <source>Período por Saída:</source>
+        <translation>Period by Exit:</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
+    </message>
+    <message>
+        <source> à </source>
+        <translation> to </translation>
+    </message>
+</context>
+</TS>

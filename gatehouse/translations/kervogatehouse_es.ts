@@ -1,0 +1,341 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
+<context>
+    <name>TF_Portaria</name>
+    <message>
+        <source>A foto &quot;%1&quot; não pôde ser lida como %2.</source>
+        <translation>La foto &quot;%1&quot; no se pudo leer como %2.</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Placa remolque</translation>
+    </message>
+    <message>
+        <source>Data Chegada</source>
+        <translation>Fecha llegada</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Km llegada</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Fecha entrada</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Fecha salida</translation>
+    </message>
+    <message>
+        <source>KM Saída</source>
+        <translation>Km salida</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Portaria</source>
+        <translation>Portería</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Pendentes</source>
+        <translation>Pendientes</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Criação</source>
+        <translation>Creación</translation>
+    </message>
+    <message>
+        <source>A data inicial não pode ser maior que a final</source>
+        <translation>La fecha inicial no puede ser mayor que la final</translation>
+    </message>
+    <message>
+        <source>A data final é menor que a inicial</source>
+        <translation>La fecha final es menor que la inicial</translation>
+    </message>
+    <message>
+        <source>Código Veículo e Número da Placa não cadastrado no Sistema.</source>
+        <translation>Código de vehículo y número de placa no registrados en el sistema.</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Inativo no sistema. Verifique!</source>
+        <translation>El vehículo está inactivo en el sistema. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Baixado no sistema. Verifique!</source>
+        <translation>El vehículo está dado de baja en el sistema. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Na empresa %1, já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, verifique!</source>
+        <translation>En la empresa %1 ya hay un vehículo registrado con esta misma placa que todavía no tiene fecha de salida. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, verifique!</source>
+        <translation>Ya hay un vehículo registrado con esta misma placa que todavía no tiene fecha de salida. ¡Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Placa do Veículo</source>
+        <translation>Es necesario informar la placa del vehículo</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Data de Entrada ou Data de Chegada</source>
+        <translation>Es necesario informar la fecha de entrada o la fecha de llegada</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Empresa</source>
+        <translation>Es necesario informar la empresa</translation>
+    </message>
+    <message>
+        <source>Atenção! Data de Chegada não pode ser maior que a Data de Entrada.</source>
+        <translation>¡Atención! La fecha de llegada no puede ser mayor que la fecha de entrada.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_PortariaDetalhe</name>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;. A foto não foi gravada.</source>
+        <translation>No se pudo leer el archivo &quot;%1&quot;. La foto no se guardó.</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; tem mais que 10 MB. A foto não foi gravada.</source>
+        <translation>El archivo &quot;%1&quot; tiene más de 10 MB. La foto no se guardó.</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; não é uma imagem %2 válida. A foto não foi gravada.</source>
+        <translation>El archivo &quot;%1&quot; no es una imagen %2 válida. La foto no se guardó.</translation>
+    </message>
+    <message>
+        <source>Detalhes do Veículo</source>
+        <translation>Detalles del vehículo</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Placa remolque</translation>
+    </message>
+    <message>
+        <source>Veículo</source>
+        <translation>Vehículo</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Placa tractor</translation>
+    </message>
+    <message>
+        <source>Tipo Veículo</source>
+        <translation>Tipo vehículo</translation>
+    </message>
+    <message>
+        <source>Data Criação</source>
+        <translation>Fecha creación</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Data Chegada</source>
+        <translation>Fecha llegada</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Km llegada</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Fecha entrada</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Fecha salida</translation>
+    </message>
+    <message>
+        <source>Km Saída</source>
+        <translation>Km salida</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source> Foto </source>
+        <translation> Foto </translation>
+    </message>
+    <message>
+        <source>Duplo click para selecionar a foto</source>
+        <translation>Doble clic para elegir la foto</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp *.BMP)</source>
+        <translation>Mapas de bits (*.bmp *.BMP)</translation>
+    </message>
+    <message>
+        <source>Jpg (*.jpg *.JPG)</source>
+        <translation>Jpg (*.jpg *.JPG)</translation>
+    </message>
+    <message>
+        <source>(*.*)</source>
+        <translation>Todos los archivos (*.*)</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Inativo no sistema. Verifique!</source>
+        <translation>El vehículo está inactivo en el sistema. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Veículo encontra-se Baixado no sistema. Verifique!</source>
+        <translation>El vehículo está dado de baja en el sistema. ¡Verifique!</translation>
+    </message>
+    <message>
+        <source>Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!</source>
+        <translation>El vehículo informado está bloqueado. ¡Verifique el historial de bloqueos de transporte!</translation>
+    </message>
+    <message>
+        <source>Veículo inválido ou não cadastrado.</source>
+        <translation>Vehículo inválido o no registrado.</translation>
+    </message>
+    <message>
+        <source>Motorista não Cadastrado no Sistema como Funcionário!</source>
+        <translation>¡Conductor no registrado en el sistema como empleado!</translation>
+    </message>
+    <message>
+        <source>Foto</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>O nome do arquivo não pode ter mais que trinta caracteres!</source>
+        <translation>¡El nombre del archivo no puede tener más de treinta caracteres!</translation>
+    </message>
+</context>
+<context>
+    <name>TMovementReport</name>
+    <message>
+        <source>Relatório de Veículos</source>
+        <translation>Informe de vehículos</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Pendentes</source>
+        <translation>Pendientes</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Placa Veículo:</source>
+        <translation>Placa vehículo:</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Placa remolque</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Placa tractor</translation>
+    </message>
+    <message>
+        <source>Tipo Veículo</source>
+        <translation>Tipo vehículo</translation>
+    </message>
+    <message>
+        <source>Data Chegada</source>
+        <translation>Fecha llegada</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Km llegada</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Fecha entrada</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Fecha salida</translation>
+    </message>
+    <message>
+        <source>Km Saída</source>
+        <translation>Km salida</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Destino</source>
+        <translation>Destino</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Pesagem</source>
+        <translation>Pesaje</translation>
+    </message>
+    <message>
+        <source>QUILLMAR Software</source>
+        <translation>QUILLMAR Software</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
+    </message>
+    <message>
+        <source>Período por Entrada:</source>
+        <translation>Período por entrada:</translation>
+    </message>
+    <message>
+        <source>Período por Chegada:</source>
+        <translation>Período por llegada:</translation>
+    </message>
+    <message>
+        <source>Período por Saída:</source>
+        <translation>Período por salida:</translation>
+    </message>
+    <message>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;Todos&gt;</translation>
+    </message>
+    <message>
+        <source> à </source>
+        <translation> a </translation>
+    </message>
+</context>
+</TS>
