@@ -49,9 +49,14 @@ void Database::open()
     if (m_handle)
         return;
     const QString driver = m_params.value(QStringLiteral("DRIVER"), QStringLiteral("SQLITE")).trimmed().toUpper();
-    if (driver != QLatin1String("SQLITE"))
+    std::unique_ptr<DriverConnection> connection;
+    if (driver == QLatin1String("SQLITE"))
+        connection = openSqliteConnection(m_params);
+    else if (driver == QLatin1String("POSTGRES"))
+        connection = openPostgresConnection(m_params);
+    else
         throw ConnectionError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(driver), -1);
-    m_own = std::make_unique<ConnectionHandle>(&m_session, openSqliteConnection(m_params));
+    m_own = std::make_unique<ConnectionHandle>(&m_session, std::move(connection));
     m_handle = m_own.get();
     if (afterConnect)
         afterConnect(*this);

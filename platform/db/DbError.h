@@ -32,10 +32,18 @@ class KDB_EXPORT DatabaseError : public Error
 {
 public:
     DatabaseError(const QString &rawMessage, int code) : Error(rawMessage), m_code(code) {}
+    // A server's error: its five-character SQLSTATE ("23505") is kept as given.
+    DatabaseError(const QString &rawMessage, int code, const QString &sqlState)
+        : Error(rawMessage), m_code(code), m_sqlState(sqlState)
+    {
+    }
     int code() const { return m_code; }
+    // Empty for SQLite, whose codes are its extended result codes.
+    const QString &sqlState() const { return m_sqlState; }
 
 private:
     int m_code;
+    QString m_sqlState;
 };
 
 // A write that conflicts with what others did. Callers catch it to tell the user, reread

@@ -59,5 +59,7 @@ public:
 
 struct ConnectionParameters;
 std::unique_ptr<DriverConnection> openSqliteConnection(const ConnectionParameters &params);
+// A server connection over libpq; the database must hold the runtime of PostgresRuntime.h.
+std::unique_ptr<DriverConnection> openPostgresConnection(const ConnectionParameters &params);
 
 } // namespace kdb

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/oracle/OracleParser.h"
 #include "db/oracle/OracleTokenizer.h"
+#include "db/postgres/PostgresWriter.h"
 #include "db/sqlite/SqliteWriter.h"
 
 #include <QHash>
@@ -51,15 +52,24 @@ bool startsQuery(const Tokens &tokens)
     return false;
 }
 
-TranslatedStatement translateStatement(const QString &sql, const Tokens &tokens, int first, int end)
+TranslatedStatement writeFor(Dialect target, const QString &sql, const Tokens &tokens,
+                             SqlStatement &statement, int first, int end)
 {
-    OracleParser parser(tokens, first, end);
-    SqlStatement statement = parser.parseStatement();
+    if (target == Dialect::Postgres)
+        return PostgresWriter(sql, tokens).write(statement, first, end);
     return SqliteWriter(sql, tokens).write(statement, first, end);
 }
 
+TranslatedStatement translateStatement(Dialect target, const QString &sql, const Tokens &tokens,
+                                       int first, int end)
+{
+    OracleParser parser(tokens, first, end);
+    SqlStatement statement = parser.parseStatement();
+    return writeFor(target, sql, tokens, statement, first, end);
+}
+
 // One statement of a block: DML as usual, anything else must be a procedure call.
-void translateBlockStatement(const QString &sql, const Tokens &tokens, int first, int end,
+void translateBlockStatement(Dialect target, const QString &sql, const Tokens &tokens, int first, int end,
                              Translation &out)
 {
     static const QStringList plsql = {
@@ -77,16 +87,16 @@ void translateBlockStatement(const QString &sql, const Tokens &tokens, int first
         throw TranslationError(QStringLiteral("PL/SQL %1 in a BEGIN … END block").arg(head.text));
     if (head.isWord(QLatin1String("INSERT")) || head.isWord(QLatin1String("UPDATE")) ||
         head.isWord(QLatin1String("DELETE"))) {
-        out.statements.push_back(translateStatement(sql, tokens, first, end));
+        out.statements.push_back(translateStatement(target, sql, tokens, first, end));
         return;
     }
     OracleParser parser(tokens, first, end);
     SqlStatement call = parser.parseProcedureCall();
-    out.statements.push_back(SqliteWriter(sql, tokens).write(call, first, end));
+    out.statements.push_back(writeFor(target, sql, tokens, call, first, end));
 }
 
 // BEGIN a; b; END; — the statements a and b, run by the engine as one unit.
-Translation translateBlock(const QString &sql, const Tokens &tokens)
+Translation translateBlock(Dialect target, const QString &sql, const Tokens &tokens)
 {
     int end = int(tokens.size());
     if (tokens[end - 1].isSymbol(QLatin1String(";")))
@@ -101,7 +111,7 @@ Translation translateBlock(const QString &sql, const Tokens &tokens)
         if (stop == end)
             throw TranslationError(QStringLiteral("statement without ; in a BEGIN … END block"));
         if (stop > i)
-            translateBlockStatement(sql, tokens, i, stop, out);
+            translateBlockStatement(target, sql, tokens, i, stop, out);
         i = stop + 1;
     }
     out.params = bindNames(tokens, 0, int(tokens.size()));
@@ -116,7 +126,7 @@ QString sqlText(const QString &text)
 }
 
 // SET ROLE r IDENTIFIED BY pw [, …] — the password is taken as written.
-Translation translateSetRole(const QString &sql, const Tokens &tokens)
+Translation translateSetRole(Dialect target, const QString &sql, const Tokens &tokens)
 {
     int end = int(tokens.size());
     if (tokens[end - 1].isSymbol(QLatin1String(";")))
@@ -144,7 +154,10 @@ Translation translateSetRole(const QString &sql, const Tokens &tokens)
             password = sqlText(quoted ? tokens[from].text
                                       : sql.mid(tokens[from].offset, stop - tokens[from].offset));
         }
-        calls << QStringLiteral("ora_set_role(%1, %2)").arg(sqlText(role.text), password);
+        calls << QStringLiteral("%1(%2, %3)")
+                     .arg(target == Dialect::Postgres ? QLatin1String("ora.set_role")
+                                                      : QLatin1String("ora_set_role"),
+                          sqlText(role.text), password);
         if (next < end && !tokens[next].isSymbol(QLatin1String(",")))
             throw TranslationError(QStringLiteral("SET ROLE other than a list of roles"));
         i = next + 1;
@@ -158,19 +171,19 @@ Translation translateSetRole(const QString &sql, const Tokens &tokens)
     return out;
 }
 
-Translation translateToSqlite(const QString &sql)
+Translation translateFromOracle(const QString &sql, Dialect target)
 {
     const Tokens tokens = OracleTokenizer(sql).tokenize();
     if (tokens.empty())
         throw TranslationError(QStringLiteral("empty statement"));
     const OracleToken &head = tokens.front();
     if (head.isWord(QLatin1String("BEGIN")))
-        return translateBlock(sql, tokens);
+        return translateBlock(target, sql, tokens);
     if (head.isWord(QLatin1String("DECLARE")))
         throw TranslationError(QStringLiteral("PL/SQL block with DECLARE"));
     if (head.isWord(QLatin1String("SET")) && tokens.size() > 2 &&
         tokens[1].isWord(QLatin1String("ROLE")))
-        return translateSetRole(sql, tokens);
+        return translateSetRole(target, sql, tokens);
     int end = int(tokens.size());
     if (tokens[end - 1].isSymbol(QLatin1String(";")))
         --end;
@@ -178,7 +191,7 @@ Translation translateToSqlite(const QString &sql)
         throw TranslationError(
             QStringLiteral("several statements separated by ; outside a BEGIN … END block"));
     Translation out;
-    out.statements.push_back(translateStatement(sql, tokens, 0, end));
+    out.statements.push_back(translateStatement(target, sql, tokens, 0, end));
     out.params = out.statements.front().params;
     out.returnsRows = startsQuery(tokens);
     return out;
@@ -255,11 +268,10 @@ Translation translate(const QString &oracleSql, Dialect target)
     case Dialect::Oracle:
         return keepOracle(oracleSql);
     case Dialect::Sqlite:
-        return translateToSqlite(oracleSql);
     case Dialect::Postgres:
         break;
     }
-    throw TranslationError(QStringLiteral("PostgreSQL dialect not available yet"));
+    return translateFromOracle(oracleSql, target);
 }
 
 std::shared_ptr<const Translation> translateCached(const QString &oracleSql, Dialect target)

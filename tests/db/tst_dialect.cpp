@@ -1,9 +1,12 @@
 // The Oracle dialect: statements written as the system writes them, translated for SQLite
-// and run on small fixtures with the runtime registered; results are compared with what
-// Oracle returns for them.
+// and for PostgreSQL and run on small fixtures with the runtime of each; results are
+// compared with what Oracle returns for them, one expectation for both databases.
+#include "PgTestDatabase.h"
+
 #include "gatehouse/MovementStatements.h"
 
 #include "db/DbError.h"
+#include "db/Driver.h"
 #include "db/OracleDialect.h"
 
 #include <QFile>
@@ -28,6 +31,33 @@ double days(int y, int m, int d)
 {
     return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
 }
+
+// A date parameter: a day number on SQLite, a timestamp on PostgreSQL.
+QVariant date(int y, int m, int d, double fraction = 0)
+{
+    return QVariant::fromValue(QDateTime(QDate(y, m, d), QTime(0, 0)).addSecs(qint64(fraction * 86400)));
+}
+
+// What a test sees of a database: Oracle statements in, rows out as "a|b;c|d", errors as
+// "error: <the database's message>", refusals as "refused: <construct>".
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    virtual Dialect dialect() const = 0;
+    virtual QString run(const Translation &t, const QVariantMap &binds = {}) = 0;
+    // Result column names of a statement, without running it.
+    virtual QStringList columnNames(const TranslatedStatement &st) = 0;
+
+    QString run(const QString &oracleSql, const QVariantMap &binds = {})
+    {
+        try {
+            return run(translate(oracleSql, dialect()), binds);
+        } catch (const TranslationError &e) {
+            return QStringLiteral("refused: ") + e.message();
+        }
+    }
+};
 
 // ---- functions the enterprise extension provides on a real connection -----------------
 
@@ -78,7 +108,7 @@ void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 // An in-memory database as the engine's driver opens one: no double-quoted string
 // literals, the runtime registered, and the enterprise routines the cases call.
-class Connection
+class Connection final : public Backend
 {
 public:
     Connection()
@@ -108,7 +138,22 @@ public:
 
     // Runs every statement of the translation; the rows of the last one that returns a
     // result, as "a|b;c|d". Errors come back as "error: <the database's message>".
-    QString run(const Translation &t, const QVariantMap &binds = {})
+    Dialect dialect() const override { return Dialect::Sqlite; }
+
+    QStringList columnNames(const TranslatedStatement &st) override
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, st.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            return {QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(m_db))};
+        QStringList names;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            names << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        sqlite3_finalize(stmt);
+        return names;
+    }
+
+    using Backend::run;
+    QString run(const Translation &t, const QVariantMap &binds = {}) override
     {
         QString result;
         for (const TranslatedStatement &st : t.statements) {
@@ -130,15 +175,6 @@ public:
         return result;
     }
 
-    QString run(const QString &oracleSql, const QVariantMap &binds = {})
-    {
-        try {
-            return run(translate(oracleSql, Dialect::Sqlite), binds);
-        } catch (const TranslationError &e) {
-            return QStringLiteral("refused: ") + e.message();
-        }
-    }
-
 private:
     void add(const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **))
     {
@@ -150,6 +186,8 @@ private:
     {
         if (v.typeId() == QMetaType::Double)
             sqlite3_bind_double(stmt, i, v.toDouble());
+        else if (v.typeId() == QMetaType::QDateTime)
+            sqlite3_bind_double(stmt, i, kdb::DateTime::fromQDateTime(v.toDateTime()).days);
         else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
             sqlite3_bind_int64(stmt, i, v.toLongLong());
         else if (v.toString().isEmpty()) // as the engine binds Oracle's empty text
@@ -189,6 +227,170 @@ private:
 
     sqlite3 *m_db = nullptr;
     PackageState m_state;
+};
+
+// The same fixtures on PostgreSQL, through the engine's driver: the enterprise routines
+// the cases call as the enterprise database defines them (state per session), the runtime's
+// USER giving the log-on name the SQLite cases see.
+const char *const PgRoutines = R"(
+    CREATE SCHEMA "KERVO";
+    CREATE SCHEMA "KERVO_FRO";
+    CREATE FUNCTION "KERVO"."PKG_KERVO.GET_EMPRESA"() RETURNS numeric LANGUAGE sql STABLE AS
+      $$ SELECT coalesce(nullif(current_setting('kdb.empresa', true), ''), '7')::numeric $$;
+    CREATE FUNCTION "KERVO"."PKG_KERVO.SET_EMPRESA"(e numeric) RETURNS void LANGUAGE plpgsql AS
+      $$ BEGIN PERFORM set_config('kdb.empresa', e::text, false); END $$;
+    CREATE FUNCTION "KERVO_FRO"."DESCRICAO_EQUIPAMENTO"(c numeric) RETURNS text LANGUAGE sql AS
+      $$ SELECT 'EQUIPAMENTO ' || c $$;
+    CREATE OR REPLACE FUNCTION ora.set_role(r text, p text) RETURNS text LANGUAGE sql AS
+      $$ SELECT r || ':' || p $$;
+    CREATE OR REPLACE FUNCTION ora."user"() RETURNS text LANGUAGE sql STABLE AS $$ SELECT 'KERVO'::text $$;
+)";
+
+const char *const PgSmallTables = R"(
+    DROP SCHEMA IF EXISTS "K" CASCADE;
+    DROP SCHEMA IF EXISTS "KERVO_PEC" CASCADE;
+    DROP SCHEMA IF EXISTS "KERVO_RH" CASCADE;
+    DROP SCHEMA IF EXISTS "KERVO_FIS" CASCADE;
+    DROP TABLE IF EXISTS "KERVO_FRO"."V_EQUIPAMENTO";
+    CREATE SCHEMA "K";
+    CREATE TABLE "K"."A" ("ID" numeric PRIMARY KEY, "NOME" varchar(40));
+    CREATE TABLE "K"."B" ("ID" numeric PRIMARY KEY, "A_ID" numeric, "V" varchar(10));
+    CREATE TABLE "K"."C" ("ID" numeric PRIMARY KEY, "B_ID" numeric, "W" varchar(10));
+    CREATE TABLE "K"."T" ("ID" numeric, "V" varchar(10), "D" timestamp(0));
+    CREATE SEQUENCE "K"."SQ_TESTE";
+    CREATE SEQUENCE "K"."SQ";
+    INSERT INTO "K"."A" VALUES (1, 'um'), (2, 'dois'), (3, 'três');
+    INSERT INTO "K"."B" VALUES (10, 1, 'b1'), (11, 1, 'b2'), (12, 2, 'b3');
+    INSERT INTO "K"."C" VALUES (100, 10, 'c1'), (101, 12, NULL);
+    INSERT INTO "K"."T" VALUES (1, 'b', NULL), (2, NULL, NULL), (3, 'a', NULL);
+)";
+
+const char *const PgGatehouseTables = R"(
+    CREATE SCHEMA "KERVO_PEC";
+    CREATE SCHEMA "KERVO_RH";
+    CREATE SCHEMA "KERVO_FIS";
+    CREATE TABLE "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO" numeric PRIMARY KEY,
+        "PLACA_VEICULO" varchar(10), "PLACA_CAVALO" varchar(10), "CODIGO_VEICULO" numeric,
+        "CODIGO_EMPRESA" numeric, "DATA_CHEGADA" timestamp(0), "KM_CHEGADA" numeric,
+        "DATA_ENTRADA" timestamp(0), "DATA_SAIDA" timestamp(0), "KM_SAIDA" numeric,
+        "CODIGO_MOTORISTA" numeric, "MOTORISTA" varchar(60), "DESTINO" varchar(60),
+        "MOTIVO" varchar(250), "PREVISAO_RETORNO" timestamp(0), "CODIGO_OBJETO_CUSTO" numeric,
+        "DATA_CRIACAO" timestamp(0), "USUARIO_CRIACAO" varchar(30));
+    CREATE TABLE "KERVO_RH"."FUNCIONARIO" ("CODIGO_FUNCIONARIO" numeric PRIMARY KEY,
+        "NOME" varchar(60));
+    CREATE TABLE "KERVO_FRO"."V_EQUIPAMENTO" ("CODIGO_EQUIPAMENTO" numeric,
+        "NUMERO_PLACA" varchar(10), "DESCRICAO_TIPO" varchar(30), "ATIVO_INATIVO" varchar(1));
+    CREATE TABLE "KERVO_FIS"."EMPRESA" ("CODIGO_EMPRESA" numeric PRIMARY KEY,
+        "RAZAO_SOCIAL" varchar(60));
+    CREATE TABLE "KERVO_PEC"."PESAGEM" ("ID_PESAGEM" numeric PRIMARY KEY,
+        "SEQUENCIAL_CONTROLE_VEICULO" numeric);
+    INSERT INTO "KERVO_FIS"."EMPRESA" VALUES (1, 'Frigorífico Sul'), (2, 'Frigorífico Norte');
+    INSERT INTO "KERVO_RH"."FUNCIONARIO" VALUES (50, 'JOÃO MOTORISTA');
+    INSERT INTO "KERVO_FRO"."V_EQUIPAMENTO" VALUES (10, 'ABC1234', 'CARRETA', 'A'),
+        (11, 'XYZ 9876', 'TRUCK', 'I'), (12, 'XYZ9876', 'BITREM', 'A'),
+        (13, 'QQQ0001', 'TOCO', 'I');
+    INSERT INTO "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO", "PLACA_VEICULO",
+        "CODIGO_VEICULO", "CODIGO_EMPRESA", "DATA_ENTRADA", "DATA_SAIDA", "KM_CHEGADA", "KM_SAIDA",
+        "CODIGO_MOTORISTA", "MOTORISTA") VALUES
+        (1, 'ABC 1234', 10, 1, '2024-03-10 08:00', NULL, 1200, 1500, 50, NULL),
+        (2, 'XYZ9876', NULL, NULL, '2024-03-10 09:00', '2024-03-10 18:00', NULL, NULL, NULL, 'Fulano'),
+        (3, 'ABC1234', 10, 2, '2024-03-11 08:00', NULL, NULL, NULL, NULL, 'Outro'),
+        (4, 'QQQ0001', NULL, 1, '2024-03-12 23:59:30', NULL, 10, NULL, 99, 'Beltrano'),
+        (5, 'ZZZ0002', NULL, 1, '2024-03-13 00:00:01', NULL, NULL, NULL, NULL, 'Depois');
+    INSERT INTO "KERVO_PEC"."PESAGEM" VALUES (700, 1), (701, 1);
+)";
+
+class PgBackend final : public Backend
+{
+public:
+    PgBackend() : m_database(QString::fromUtf8(PgRoutines))
+    {
+        m_connection = openPostgresConnection(m_database.params());
+    }
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+
+    // Fresh fixture tables and package state for the next case.
+    void reset()
+    {
+        m_connection->execute(QString::fromUtf8(PgSmallTables));
+        m_connection->execute(QStringLiteral("SELECT set_config('kdb.empresa', '7', false)"));
+    }
+
+    void exec(const char *sql) { m_connection->execute(QString::fromUtf8(sql)); }
+
+    QStringList columnNames(const TranslatedStatement &st) override
+    {
+        try {
+            auto stmt = m_connection->prepare(st.sql);
+            QStringList names;
+            for (int c = 0; c < stmt->columnCount(); ++c)
+                names << stmt->columnName(c);
+            return names;
+        } catch (const kdb::Error &e) {
+            return {QStringLiteral("error: ") + e.message()};
+        }
+    }
+
+    using Backend::run;
+    QString run(const Translation &t, const QVariantMap &binds = {}) override
+    {
+        QString result;
+        for (const TranslatedStatement &st : t.statements) {
+            try {
+                auto stmt = m_connection->prepare(st.sql);
+                for (int i = 0; i < st.params.size(); ++i)
+                    stmt->bind(i + 1, valueOf(binds.value(st.params.at(i))));
+                const bool returnsRows = stmt->columnCount() > 0;
+                QStringList rows;
+                while (stmt->step()) {
+                    QStringList cells;
+                    for (int c = 0; c < stmt->columnCount(); ++c)
+                        cells << cell(stmt->column(c));
+                    rows << cells.join(u'|');
+                }
+                if (returnsRows)
+                    result = rows.join(u';');
+            } catch (const kdb::Error &e) {
+                return QStringLiteral("error: ") + e.message();
+            }
+        }
+        return result;
+    }
+
+private:
+    static Value valueOf(const QVariant &v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            return Value(v.toDouble());
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return Value(qint64(v.toLongLong()));
+        case QMetaType::QDateTime:
+            return Value(v.toDateTime());
+        default:
+            return v.isValid() ? Value(v.toString()) : Value();
+        }
+    }
+
+    static QString cell(const Value &v)
+    {
+        switch (v.kind()) {
+        case Value::Kind::Null:
+            return QStringLiteral("<null>");
+        case Value::Kind::Float:
+        case Value::Kind::Integer:
+            return QString::number(v.toDouble(), 'g', 15);
+        case Value::Kind::DateTime:
+            return QString::number(v.toDateTime().days, 'g', 15);
+        default:
+            return v.toString();
+        }
+    }
+
+    PgTestDatabase m_database;
+    std::unique_ptr<DriverConnection> m_connection;
 };
 
 const char *const SmallTables = R"(
@@ -243,8 +445,8 @@ const char *const GatehouseTables = R"(
 QVariantMap listBinds(const QString &dateFilter, const QString &kind, const QString &plate)
 {
     return {{"FILTRA_DATA", dateFilter},
-            {"DATA_INICIAL", days(2024, 3, 10) + 0.4},
-            {"DATA_FINAL", days(2024, 3, 12) + 0.4},
+            {"DATA_INICIAL", date(2024, 3, 10, 0.4)},
+            {"DATA_FINAL", date(2024, 3, 12, 0.4)},
             {"TIPO_FILTRO", kind},
             {"PLACA_VEICULO", plate},
             {"CODIGO_EMPRESA", 1.0}};
@@ -257,18 +459,50 @@ class TestDialect : public QObject
     Q_OBJECT
 
     std::unique_ptr<Connection> m_db;
+    std::unique_ptr<PgBackend> m_pg;
+
+    // Every case runs on both databases and must give the same answer.
+    static const QStringList &databases()
+    {
+        static const QStringList names = {QStringLiteral("sqlite"), QStringLiteral("postgres")};
+        return names;
+    }
 
     void addCase(const char *name, const QString &sql, const QString &expected,
                  const QVariantMap &binds = {}, const QString &check = QString())
     {
-        QTest::newRow(name) << sql << binds << check << expected;
+        for (const QString &db : databases())
+            QTest::addRow("%s: %s", qPrintable(db), name) << db << sql << binds << check << expected;
+    }
+
+    // The backend of a row; PostgreSQL's fixture is laid anew for it.
+    Backend *backend(const QString &database, const char *extraPgFixture = nullptr)
+    {
+        if (database != u"postgres")
+            return m_db.get();
+        if (!m_pg)
+            m_pg = std::make_unique<PgBackend>();
+        m_pg->reset();
+        if (extraPgFixture)
+            m_pg->exec(extraPgFixture);
+        return m_pg.get();
     }
 
     // The names and values of some columns of a result, one row per line, rows sorted.
-    QStringList columns(const TranslatedStatement &st, const QVariantMap &binds,
+    QStringList columns(Backend &db, const TranslatedStatement &st, const QVariantMap &binds,
                         const QStringList &names);
 
+    void addRanges(const QString &db);
+    void addRefusals(const QString &db);
+    static void databaseColumn()
+    {
+        QTest::addColumn<QString>("database");
+        for (const QString &db : databases())
+            QTest::newRow(qPrintable(db)) << db;
+    }
+
 private slots:
+    void cleanupTestCase() { m_pg.reset(); }
     void init()
     {
         m_db = std::make_unique<Connection>();
@@ -281,21 +515,33 @@ private slots:
     void refusals();
     void runtimeRanges_data();
     void runtimeRanges();
+    void deepButBoundedStatementsTranslate_data() { databaseColumn(); }
     void deepButBoundedStatementsTranslate();
     void bindNamesIgnoreCase();
+    void resultColumnNamesAndHints_data() { databaseColumn(); }
     void resultColumnNamesAndHints();
     void plainComparisonsUseIndexes_data();
     void plainComparisonsUseIndexes();
+    void gatehouseListRows_data() { databaseColumn(); }
     void gatehouseListRows();
     void gatehouseListFilters_data();
     void gatehouseListFilters();
     void oracleTargetKeepsText();
-    void postgresNotAvailable();
+    void postgresText_data();
+    void postgresText();
     void cacheSharesTranslations();
 };
 
+// A PostgreSQL row skips, naming the variable, when no server is configured.
+#define DATABASE_OF_ROW(db, ...)                                                                   \
+    QFETCH(QString, database);                                                                     \
+    if (database == u"postgres")                                                                   \
+        KDB_NEED_POSTGRES();                                                                       \
+    Backend *db = backend(database, ##__VA_ARGS__)
+
 void TestDialect::semantics_data()
 {
+    QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariantMap>("binds");
     QTest::addColumn<QString>("check");
@@ -377,7 +623,7 @@ void TestDialect::semantics_data()
             "error: ORA-01722: invalid number");
     addCase("date parameter to the end of its day",
             "select to_char(trunc(:d) + 0.99999, 'DD/MM/YYYY HH24:MI:SS') from dual",
-            "15/03/2024 23:59:59", {{"D", days(2024, 3, 15) + 0.75}});
+            "15/03/2024 23:59:59", {{"D", date(2024, 3, 15, 0.75)}});
     addCase("date minus date, lenient TO_DATE",
             "select to_date(x.d, 'DD/MM/YYYY') - to_date('01/01/2024', 'DD/MM/YYYY') from (select "
             "'1-3-2024' d from dual) x",
@@ -466,7 +712,7 @@ void TestDialect::semantics_data()
             "select kervo.pkg_kervo.get_empresa, count(*) from k.t");
     addCase("INSERT with SYSDATE and USER",
             "insert into k.t (id, v, d) values (:id, user, sysdate)", "KERVO|1", {{"ID", 9}},
-            "select v, count(*) from k.t where d > to_date('01/01/2020', 'DD/MM/YYYY') and id = 9");
+            "select max(v), count(*) from k.t where d > to_date('01/01/2020', 'DD/MM/YYYY') and id = 9");
     addCase("UPDATE with a table alias", "UPDATE K.T P SET\nV = :v\nWHERE P.ID = :id", "z",
             {{"V", "z"}, {"ID", 1}}, "select v from k.t where id = 1");
     addCase("SET ROLE keeps the password as written", "SET ROLE KERVO_USER IDENTIFIED BY 1Abc2",
@@ -477,108 +723,124 @@ void TestDialect::semantics_data()
 // functions refuse a text longer than Oracle's 4000 bytes.
 void TestDialect::runtimeRanges_data()
 {
+    QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
+    for (const QString &db : databases())
+        addRanges(db);
+}
+
+void TestDialect::addRanges(const QString &db)
+{
     const QString tooLong = QStringLiteral("error: ORA-01489: result of string concatenation is too long");
     const QString noDate = QStringLiteral("error: ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    QTest::newRow("number too wide for its mask") << "select to_char(1e300, '999') from dual" << "####";
-    QTest::newRow("no date that far") << "select to_char(1e300, 'DD/MM/YYYY') from dual" << noDate;
-    QTest::newRow("no date before 4712 BC") << "select trunc(-1e18, 'MM') from dual" << noDate;
-    QTest::newRow("INSTR from past the end") << "select instr('abc', 'b', 1e18) from dual" << "0";
-    QTest::newRow("INSTR from far before the start") << "select instr('abcb', 'b', -1e18) from dual" << "0";
-    QTest::newRow("INSTR occurrence never reached") << "select instr('abcb', 'b', 1, 1e18) from dual" << "0";
-    QTest::newRow("SUBSTR from past the end") << "select nvl(substr('abc', 1e18), 'null') from dual" << "null";
-    QTest::newRow("SUBSTR of a huge length") << "select substr('abc', 2, 1e300) from dual" << "bc";
-    QTest::newRow("ROUND to a huge number of places") << "select round(1.5, 1e18) from dual" << "1.5";
-    QTest::newRow("TRUNC to a huge negative place") << "select trunc(123.4, -1e18) from dual" << "0";
-    QTest::newRow("RPAD to 1e18") << "select rpad('a', 1e18) from dual" << tooLong;
-    QTest::newRow("LPAD past 4000") << "select lpad('a', 4001, 'x') from dual" << tooLong;
-    QTest::newRow("RPAD to 4000 bytes") << "select length(rpad('a', 4000, 'x')) from dual" << "4000";
-    QTest::newRow("RPAD of two-byte letters past 4000 bytes") << "select rpad('a', 2001, 'é') from dual"
+    QTest::addRow("%s: number too wide for its mask", qPrintable(db)) << db << "select to_char(1e300, '999') from dual" << "####";
+    QTest::addRow("%s: no date that far", qPrintable(db)) << db << "select to_char(1e300, 'DD/MM/YYYY') from dual" << noDate;
+    QTest::addRow("%s: no date before 4712 BC", qPrintable(db)) << db << "select trunc(-1e18, 'MM') from dual" << noDate;
+    QTest::addRow("%s: INSTR from past the end", qPrintable(db)) << db << "select instr('abc', 'b', 1e18) from dual" << "0";
+    QTest::addRow("%s: INSTR from far before the start", qPrintable(db)) << db << "select instr('abcb', 'b', -1e18) from dual" << "0";
+    QTest::addRow("%s: INSTR occurrence never reached", qPrintable(db)) << db << "select instr('abcb', 'b', 1, 1e18) from dual" << "0";
+    QTest::addRow("%s: SUBSTR from past the end", qPrintable(db)) << db << "select nvl(substr('abc', 1e18), 'null') from dual" << "null";
+    QTest::addRow("%s: SUBSTR of a huge length", qPrintable(db)) << db << "select substr('abc', 2, 1e300) from dual" << "bc";
+    QTest::addRow("%s: ROUND to a huge number of places", qPrintable(db)) << db << "select round(1.5, 1e18) from dual" << "1.5";
+    QTest::addRow("%s: TRUNC to a huge negative place", qPrintable(db)) << db << "select trunc(123.4, -1e18) from dual" << "0";
+    QTest::addRow("%s: RPAD to 1e18", qPrintable(db)) << db << "select rpad('a', 1e18) from dual" << tooLong;
+    QTest::addRow("%s: LPAD past 4000", qPrintable(db)) << db << "select lpad('a', 4001, 'x') from dual" << tooLong;
+    QTest::addRow("%s: RPAD to 4000 bytes", qPrintable(db)) << db << "select length(rpad('a', 4000, 'x')) from dual" << "4000";
+    QTest::addRow("%s: RPAD of two-byte letters past 4000 bytes", qPrintable(db)) << db << "select rpad('a', 2001, 'é') from dual"
                                                                 << tooLong;
-    QTest::newRow("concatenation past 4000") << "select rpad('a', 3000) || rpad('b', 3000) from dual"
+    QTest::addRow("%s: concatenation past 4000", qPrintable(db)) << db << "select rpad('a', 3000) || rpad('b', 3000) from dual"
                                              << tooLong;
 }
 
 void TestDialect::runtimeRanges()
 {
+    DATABASE_OF_ROW(db);
     QFETCH(QString, sql);
     QFETCH(QString, expected);
-    QCOMPARE(m_db->run(sql), expected);
+    QCOMPARE(db->run(sql), expected);
 }
 
 void TestDialect::semantics()
 {
+    DATABASE_OF_ROW(db);
     QFETCH(QString, sql);
     QFETCH(QVariantMap, binds);
     QFETCH(QString, check);
     QFETCH(QString, expected);
-    const QString result = m_db->run(sql, binds);
+    const QString result = db->run(sql, binds);
     if (!check.isEmpty()) {
         QVERIFY2(!result.startsWith(QLatin1String("error")) &&
                      !result.startsWith(QLatin1String("refused")),
                  qPrintable(result));
     }
-    QCOMPARE(check.isEmpty() ? result : m_db->run(check), expected);
+    QCOMPARE(check.isEmpty() ? result : db->run(check), expected);
 }
 
 void TestDialect::refusals_data()
 {
+    QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("construct");
-    QTest::newRow("marks on two tables")
+    for (const QString &db : databases())
+        addRefusals(db);
+}
+
+void TestDialect::addRefusals(const QString &db)
+{
+    QTest::addRow("%s: marks on two tables", qPrintable(db)) << db
         << "select a.id from k.a a, k.b b where a.id(+) = b.a_id(+)"
         << "outer-join mark (+) on two tables in one condition: A, B";
-    QTest::newRow("mark under OR")
+    QTest::addRow("%s: mark under OR", qPrintable(db)) << db
         << "select a.id from k.a a, k.b b where b.a_id(+) = a.id or b.v(+) = 'x'"
         << "outer-join mark (+) in a condition under OR: B.A_ID";
-    QTest::newRow("mark in IN")
+    QTest::addRow("%s: mark in IN", qPrintable(db)) << db
         << "select a.id from k.a a, k.b b where b.a_id(+) = a.id and b.v(+) in ('x', 'y')"
         << "outer-join mark (+) in an IN condition: B.V";
-    QTest::newRow("cycle")
+    QTest::addRow("%s: cycle", qPrintable(db)) << db
         << "select a.id from k.a a, k.b b where a.id(+) = b.a_id and b.a_id(+) = a.id"
         << "outer-join marks (+) form a cycle: A, B";
-    QTest::newRow("unqualified mark")
+    QTest::addRow("%s: unqualified mark", qPrintable(db)) << db
         << "select a.id from k.a a, k.b b where a_id(+) = a.id"
         << "outer-join mark (+) on a column without a table qualifier: A_ID";
-    QTest::newRow("mark outside WHERE") << "select b.v(+) from k.b b"
+    QTest::addRow("%s: mark outside WHERE", qPrintable(db)) << db << "select b.v(+) from k.b b"
                                         << "outer-join mark (+) outside a WHERE clause: B.V";
-    QTest::newRow("mark with ANSI join")
+    QTest::addRow("%s: mark with ANSI join", qPrintable(db)) << db
         << "select a.id from k.a a left join k.b b on b.a_id = a.id, k.c c where c.b_id(+) = b.id"
         << "outer-join mark (+) together with ANSI LEFT JOIN";
-    QTest::newRow("|| in what does not parse")
+    QTest::addRow("%s: || in what does not parse", qPrintable(db)) << db
         << "select extract(year from sysdate) || 'x' from dual"
         << "operator || in a construct the translator does not parse";
-    QTest::newRow("two statements")
+    QTest::addRow("%s: two statements", qPrintable(db)) << db
         << "select 1 from dual; select 2 from dual"
         << "several statements separated by ; outside a BEGIN … END block";
-    QTest::newRow("PL/SQL IF") << "BEGIN IF 1 = 1 THEN NULL; END IF; END;"
+    QTest::addRow("%s: PL/SQL IF", qPrintable(db)) << db << "BEGIN IF 1 = 1 THEN NULL; END IF; END;"
                                << "PL/SQL IF in a BEGIN … END block";
-    QTest::newRow("DECLARE") << "DECLARE x NUMBER; BEGIN NULL; END;"
+    QTest::addRow("%s: DECLARE", qPrintable(db)) << db << "DECLARE x NUMBER; BEGIN NULL; END;"
                              << "PL/SQL block with DECLARE";
-    QTest::newRow("CONNECT BY") << "select level from dual connect by level < 3"
+    QTest::addRow("%s: CONNECT BY", qPrintable(db)) << db << "select level from dual connect by level < 3"
                                 << "hierarchical query (CONNECT BY)";
     // A NUL would end the statement early for SQLite: "where id > 0" alone deletes every row.
-    QTest::newRow("NUL outside a literal")
+    QTest::addRow("%s: NUL outside a literal", qPrintable(db)) << db
         << QStringLiteral("delete from k.t where id > 0 ") + QChar(0) + QStringLiteral(" and id = 5")
         << "control character U+0000 outside a text literal";
-    QTest::newRow("control character in a comment")
+    QTest::addRow("%s: control character in a comment", qPrintable(db)) << db
         << QStringLiteral("select 1 from dual -- ") + QChar(0x1b) + QStringLiteral("[2J")
         << "control character U+001B outside a text literal";
     const QString deep = QStringLiteral("statement nested deeper than 200 levels (parentheses, NOT, "
                                         "function calls or a chain of operators)");
-    QTest::newRow("parentheses") << QStringLiteral("select %1 1 %2 from dual")
+    QTest::addRow("%s: parentheses", qPrintable(db)) << db << QStringLiteral("select %1 1 %2 from dual")
                                         .arg(QString(300, u'('), QString(300, u')'))
                                  << deep;
-    QTest::newRow("NOT") << QStringLiteral("select 1 from dual where %1 1 = 1").arg(QStringLiteral("not ").repeated(300))
+    QTest::addRow("%s: NOT", qPrintable(db)) << db << QStringLiteral("select 1 from dual where %1 1 = 1").arg(QStringLiteral("not ").repeated(300))
                          << deep;
-    QTest::newRow("signs") << QStringLiteral("select %1 1 from dual").arg(QStringLiteral("- ").repeated(300)) << deep;
-    QTest::newRow("function calls") << QStringLiteral("select %1 1 %2 from dual")
+    QTest::addRow("%s: signs", qPrintable(db)) << db << QStringLiteral("select %1 1 from dual").arg(QStringLiteral("- ").repeated(300)) << deep;
+    QTest::addRow("%s: function calls", qPrintable(db)) << db << QStringLiteral("select %1 1 %2 from dual")
                                            .arg(QStringLiteral("nvl(").repeated(300), QStringLiteral(", 0)").repeated(300))
                                     << deep;
-    QTest::newRow("chain of operators") << QStringLiteral("select 1%1 from dual").arg(QStringLiteral(" + 1").repeated(300))
+    QTest::addRow("%s: chain of operators", qPrintable(db)) << db << QStringLiteral("select 1%1 from dual").arg(QStringLiteral(" + 1").repeated(300))
                                         << deep;
-    QTest::newRow("nested subqueries") << QStringLiteral("select %1 1 from dual %2 from dual")
+    QTest::addRow("%s: nested subqueries", qPrintable(db)) << db << QStringLiteral("select %1 1 from dual %2 from dual")
                                               .arg(QStringLiteral("(select ").repeated(300),
                                                    QStringLiteral(" from dual)").repeated(299))
                                        << deep;
@@ -586,18 +848,20 @@ void TestDialect::refusals_data()
 
 void TestDialect::refusals()
 {
+    DATABASE_OF_ROW(db);
     QFETCH(QString, sql);
     QFETCH(QString, construct);
-    QCOMPARE(m_db->run(sql), QStringLiteral("refused: ") + construct);
+    QCOMPARE(db->run(sql), QStringLiteral("refused: ") + construct);
 }
 
 // Nesting up to the limit stays a statement like any other.
 void TestDialect::deepButBoundedStatementsTranslate()
 {
+    DATABASE_OF_ROW(db);
     const QString parens = QStringLiteral("select %1 1 %2 x from dual").arg(QString(60, u'('), QString(60, u')'));
-    QCOMPARE(m_db->run(parens), QStringLiteral("1"));
+    QCOMPARE(db->run(parens), QStringLiteral("1"));
     const QString chain = QStringLiteral("select 0%1 x from dual").arg(QStringLiteral(" + 1").repeated(150));
-    QCOMPARE(m_db->run(chain), QStringLiteral("150"));
+    QCOMPARE(db->run(chain), QStringLiteral("150"));
 }
 
 void TestDialect::bindNamesIgnoreCase()
@@ -622,21 +886,14 @@ void TestDialect::bindNamesIgnoreCase()
 // Result columns are named as Oracle names them, and date expressions are marked.
 void TestDialect::resultColumnNamesAndHints()
 {
+    DATABASE_OF_ROW(db);
     const Translation t = translate(
         QStringLiteral(
             "select a.id, nvl(a.nome, 'x'), a.nome apelido, a.nome \"Nome Próprio\", sysdate,"
             " 1 + 1, trunc(sysdate, 'MM'), to_date('01/01/2024', 'DD/MM/YYYY') + 1, k.sq.nextval"
             " from k.a a where a.id = 1"),
-        Dialect::Sqlite);
-    sqlite3_stmt *stmt = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(m_db->handle(), t.statements.front().sql.toUtf8().constData(), -1,
-                                &stmt, nullptr),
-             SQLITE_OK);
-    QStringList names;
-    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-        names << QString::fromUtf8(sqlite3_column_name(stmt, c));
-    sqlite3_finalize(stmt);
-    QCOMPARE(names, QStringList({"ID", "NVL(A.NOME,'X')", "APELIDO", "Nome Próprio", "SYSDATE",
+        db->dialect());
+    QCOMPARE(db->columnNames(t.statements.front()), QStringList({"ID", "NVL(A.NOME,'X')", "APELIDO", "Nome Próprio", "SYSDATE",
                                  "1+1", "TRUNC(SYSDATE,'MM')",
                                  "TO_DATE('01/01/2024','DD/MM/YYYY')+1", "NEXTVAL"}));
     using H = ColumnHint;
@@ -645,7 +902,7 @@ void TestDialect::resultColumnNamesAndHints()
                              H::DateTime, H::None}));
 
     const Translation wrapped = translate(
-        QStringLiteral("select * from (select sysdate d, 1 n from dual)"), Dialect::Sqlite);
+        QStringLiteral("select * from (select sysdate d, 1 n from dual)"), db->dialect());
     QCOMPARE(wrapped.statements.front().columnHints, std::vector<H>({H::DateTime, H::None}));
 }
 
@@ -677,7 +934,7 @@ void TestDialect::plainComparisonsUseIndexes()
     QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan));
 }
 
-QStringList TestDialect::columns(const TranslatedStatement &st, const QVariantMap &binds,
+QStringList TestDialect::columns(Backend &db, const TranslatedStatement &st, const QVariantMap &binds,
                                  const QStringList &names)
 {
     QStringList list;
@@ -688,28 +945,25 @@ QStringList TestDialect::columns(const TranslatedStatement &st, const QVariantMa
     select.sql =
         QStringLiteral("SELECT %1 FROM (%2) T").arg(list.join(QLatin1String(", ")), st.sql);
     outer.statements.push_back(select);
-    QStringList rows = m_db->run(outer, binds).split(u';', Qt::SkipEmptyParts);
+    QStringList rows = db.run(outer, binds).split(u';', Qt::SkipEmptyParts);
     rows.sort();
     return rows;
 }
 
 void TestDialect::gatehouseListRows()
 {
-    m_db->exec(GatehouseTables);
-    const Translation t =
-        translate(gatehouseList(), Dialect::Sqlite);
+    DATABASE_OF_ROW(db, PgGatehouseTables);
+    if (db == m_db.get())
+        m_db->exec(GatehouseTables);
+    const Translation t = translate(gatehouseList(), db->dialect());
     QCOMPARE(t.params, QStringList({"FILTRA_DATA", "DATA_INICIAL", "DATA_FINAL", "TIPO_FILTRO",
                                     "PLACA_VEICULO", "CODIGO_EMPRESA"}));
-    sqlite3_stmt *stmt = nullptr;
-    QVERIFY2(sqlite3_prepare_v2(m_db->handle(), t.statements.front().sql.toUtf8().constData(), -1,
-                                &stmt, nullptr) == SQLITE_OK,
-             sqlite3_errmsg(m_db->handle()));
-    QCOMPARE(sqlite3_column_count(stmt), 35);
-    QCOMPARE(QString::fromUtf8(sqlite3_column_name(stmt, 34)), QStringLiteral("P_USUARIO"));
-    sqlite3_finalize(stmt);
+    const QStringList names = db->columnNames(t.statements.front());
+    QCOMPARE(names.size(), 35);
+    QCOMPARE(names.at(34), QStringLiteral("P_USUARIO"));
 
     const QStringList rows =
-        columns(t.statements.front(), listBinds("E", "T", ""),
+        columns(*db, t.statements.front(), listBinds("E", "T", ""),
                 {"SEQUENCIAL_CONTROLE_VEICULO", "NOME_MOTORISTA", "DESCRICAO_TIPO",
                  "DESCRICAO_MOTORISTA", "P_EMPRESA", "ID_PESAGEM", "KM_DIFERENCA", "P_VEICULO",
                  "DESC_DATA_ENTRADA", "P_DATA", "P_FILTRO_DATA", "P_USUARIO"});
@@ -727,27 +981,32 @@ void TestDialect::gatehouseListRows()
 
 void TestDialect::gatehouseListFilters_data()
 {
+    QTest::addColumn<QString>("database");
     QTest::addColumn<QVariantMap>("binds");
     QTest::addColumn<QStringList>("movements");
-    QTest::newRow("pending by entry")
-        << listBinds("E", "P", "") << QStringList({"1|700", "1|701", "4|<null>"});
-    QTest::newRow("plate X lists all")
-        << listBinds("E", "T", "X") << QStringList({"1|700", "1|701", "2|<null>", "4|<null>"});
-    QTest::newRow("plate without blanks")
-        << listBinds("E", "T", "ABC1234") << QStringList({"1|700", "1|701"});
-    QTest::newRow("plate typed with a blank") << listBinds("E", "T", "ABC 1234") << QStringList();
-    QTest::newRow("pending by exit date") << listBinds("S", "P", "") << QStringList();
-    QTest::newRow("all by exit date") << listBinds("S", "T", "") << QStringList({"2|<null>"});
+    for (const QString &db : databases()) {
+        const char *d = qPrintable(db);
+        QTest::addRow("%s: pending by entry", d)
+            << db << listBinds("E", "P", "") << QStringList({"1|700", "1|701", "4|<null>"});
+        QTest::addRow("%s: plate X lists all", d)
+            << db << listBinds("E", "T", "X") << QStringList({"1|700", "1|701", "2|<null>", "4|<null>"});
+        QTest::addRow("%s: plate without blanks", d)
+            << db << listBinds("E", "T", "ABC1234") << QStringList({"1|700", "1|701"});
+        QTest::addRow("%s: plate typed with a blank", d) << db << listBinds("E", "T", "ABC 1234") << QStringList();
+        QTest::addRow("%s: pending by exit date", d) << db << listBinds("S", "P", "") << QStringList();
+        QTest::addRow("%s: all by exit date", d) << db << listBinds("S", "T", "") << QStringList({"2|<null>"});
+    }
 }
 
 void TestDialect::gatehouseListFilters()
 {
+    DATABASE_OF_ROW(db, PgGatehouseTables);
     QFETCH(QVariantMap, binds);
     QFETCH(QStringList, movements);
-    m_db->exec(GatehouseTables);
-    const Translation t =
-        translate(gatehouseList(), Dialect::Sqlite);
-    QCOMPARE(columns(t.statements.front(), binds, {"SEQUENCIAL_CONTROLE_VEICULO", "ID_PESAGEM"}),
+    if (db == m_db.get())
+        m_db->exec(GatehouseTables);
+    const Translation t = translate(gatehouseList(), db->dialect());
+    QCOMPARE(columns(*db, t.statements.front(), binds, {"SEQUENCIAL_CONTROLE_VEICULO", "ID_PESAGEM"}),
              movements);
 }
 
@@ -763,10 +1022,40 @@ void TestDialect::oracleTargetKeepsText()
     QVERIFY(translate(QStringLiteral("BEGIN x; END;"), Dialect::Oracle).isBlock);
 }
 
-void TestDialect::postgresNotAvailable()
+// The PostgreSQL text of the names and constructs whose spelling differs from SQLite's.
+void TestDialect::postgresText_data()
 {
-    QVERIFY_THROWS_EXCEPTION(TranslationError,
-                             translate(QStringLiteral("select 1 from dual"), Dialect::Postgres));
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<QString>("postgres");
+    QTest::newRow("schema, table and column names")
+        << "select c.placa from KERVO_PEC.CONTROLE_VEICULO c where c.\"Código\" = :p"
+        << "SELECT \"C\".\"PLACA\" FROM \"KERVO_PEC\".\"CONTROLE_VEICULO\" AS \"C\" WHERE \"C\".\"Código\" = $1";
+    QTest::newRow("routine and package routine")
+        << "select KERVO_FRO.DESCRICAO_EQUIPAMENTO(x.a), KERVO.PKG_KERVO.SET_EMPRESA(:e) from dual x"
+        << "SELECT \"KERVO_FRO\".\"DESCRICAO_EQUIPAMENTO\"(\"X\".\"A\") AS \"KERVO_FRO.DESCRICAO_EQUIPAMENTO(X.A)\", "
+           "\"KERVO\".\"PKG_KERVO.SET_EMPRESA\"($1) AS \"KERVO.PKG_KERVO.SET_EMPRESA(:E)\" FROM ora.dual AS \"X\"";
+    QTest::newRow("sequences")
+        << "select S.SEQ.NEXTVAL, S.SEQ.CURRVAL from dual"
+        << "SELECT nextval('\"S\".\"SEQ\"') AS \"NEXTVAL\", currval('\"S\".\"SEQ\"') AS \"CURRVAL\" FROM ora.dual";
+    QTest::newRow("DECODE, SYSDATE, USER, MINUS")
+        << "select decode(a, null, sysdate) d from t minus select user from dual"
+        << "SELECT CASE WHEN \"A\" IS NOT DISTINCT FROM NULL THEN ora.sysdate() END AS \"D\" FROM \"T\" "
+           "EXCEPT SELECT ora.user() AS \"USER\" FROM ora.dual";
+    QTest::newRow("subquery in FROM named, LIKE without escape")
+        << "select * from (select nome from k.a) where nome like 'a\\%'"
+        << "SELECT * FROM (SELECT \"NOME\" FROM \"K\".\"A\") AS kdb_1 WHERE \"NOME\" LIKE 'a\\%' ESCAPE ''";
+    QTest::newRow("division and concatenation")
+        << "select a / 2 || 'x' from t"
+        << "SELECT ora.concat(ora.to_char((CAST(\"A\" AS numeric) / 2)), 'x') AS \"A/2||'X'\" FROM \"T\"";
+    QTest::newRow("SET ROLE") << "SET ROLE KERVO_USER IDENTIFIED BY \"p'w\""
+                              << "SELECT ora.set_role('KERVO_USER', 'p''w')";
+}
+
+void TestDialect::postgresText()
+{
+    QFETCH(QString, oracle);
+    QFETCH(QString, postgres);
+    QCOMPARE(translate(oracle, Dialect::Postgres).statements.front().sql, postgres);
 }
 
 void TestDialect::cacheSharesTranslations()

@@ -197,7 +197,7 @@ QString mutate(const QString &seed, const QString &other, Random &random)
 
 void translateAndRun(Sandbox &sandbox, const QString &text, Random &random)
 {
-    for (const kdb::Dialect target : {kdb::Dialect::Sqlite, kdb::Dialect::Oracle}) {
+    for (const kdb::Dialect target : {kdb::Dialect::Sqlite, kdb::Dialect::Postgres, kdb::Dialect::Oracle}) {
         kdb::Translation translation;
         try {
             translation = kdb::translate(text, target);

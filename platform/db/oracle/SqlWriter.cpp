@@ -1,0 +1,865 @@
+#include "db/oracle/SqlWriter.h"
+
+#include "db/DbError.h"
+#include "db/sqlite/OracleNls.h"
+#include "db/oracle/OuterJoinRewriter.h"
+
+namespace kdb {
+
+namespace {
+
+using Kind = SqlExpr::Kind;
+
+bool isComparisonOperator(const QString &op)
+{
+    return op == u"=" || op == u"<>" || op == u"!=" || op == u"^=" || op == u"~=" || op == u"<" ||
+           op == u">" || op == u"<=" || op == u">=";
+}
+
+// Binding strength as the targets see it; an operand weaker than its place is parenthesized.
+int level(const SqlExpr &e)
+{
+    switch (e.kind) {
+    case Kind::Or:
+        return 1;
+    case Kind::And:
+        return 2;
+    case Kind::Not:
+        return 3;
+    case Kind::IsNull:
+    case Kind::Like:
+    case Kind::Between:
+    case Kind::In:
+        return 4;
+    case Kind::Unary:
+        return 8;
+    case Kind::Binary:
+        if (isComparisonOperator(e.text))
+            return 4;
+        if (e.text == u"+" || e.text == u"-")
+            return 6;
+        if (e.text == u"*")
+            return 7;
+        return 9; // "||" and "/" are written as a call or in parentheses
+    default:
+        return 9;
+    }
+}
+
+bool isPlainFunction(const SqlExpr &e, const char *upper)
+{
+    return e.kind == Kind::Call && e.name.isPlainWord(QLatin1String(upper));
+}
+
+bool isDateExpr(const SqlExpr &e);
+
+bool anyDate(const std::vector<SqlExpr> &args, size_t from, size_t step)
+{
+    for (size_t i = from; i < args.size(); i += step) {
+        if (isDateExpr(args[i]))
+            return true;
+    }
+    return false;
+}
+
+// Whether an expression certainly yields a date (so that it is typed and shown as one).
+bool isDateExpr(const SqlExpr &e)
+{
+    switch (e.kind) {
+    case Kind::Column:
+        return e.name.isPlainWord(QLatin1String("SYSDATE"));
+    case Kind::Paren:
+        return isDateExpr(e.args.front());
+    case Kind::Case:
+        return anyDate(e.args, e.hasOperand ? 2 : 1, 2) || (e.hasElse && isDateExpr(e.args.back()));
+    case Kind::Binary:
+        if (e.text == u"+")
+            return isDateExpr(e.args[0]) || isDateExpr(e.args[1]);
+        if (e.text == u"-")
+            return isDateExpr(e.args[0]) && !isDateExpr(e.args[1]);
+        return false;
+    case Kind::Call:
+        break;
+    default:
+        return false;
+    }
+    if (isPlainFunction(e, "TO_DATE"))
+        return true;
+    if (e.args.empty())
+        return false;
+    if (isPlainFunction(e, "TRUNC") || isPlainFunction(e, "ROUND"))
+        return isDateExpr(e.args[0]) || (e.args.size() == 2 && e.args[1].kind == Kind::Text);
+    if (isPlainFunction(e, "NVL") || isPlainFunction(e, "COALESCE") ||
+        isPlainFunction(e, "GREATEST") || isPlainFunction(e, "LEAST"))
+        return anyDate(e.args, 0, 1);
+    if (isPlainFunction(e, "DECODE"))
+        return anyDate(e.args, 2, 2) || (e.args.size() % 2 == 0 && isDateExpr(e.args.back()));
+    return false;
+}
+
+void collectConcat(const SqlExpr &e, std::vector<const SqlExpr *> &out)
+{
+    if (e.kind == Kind::Binary && e.text == u"||") {
+        collectConcat(e.args[0], out);
+        collectConcat(e.args[1], out);
+    } else {
+        out.push_back(&e);
+    }
+}
+
+} // namespace
+
+QString SqlWriter::quoteName(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+QString SqlWriter::sqlText(const QString &text)
+{
+    QString q = text;
+    q.replace(u'\'', QLatin1String("''"));
+    return u'\'' + q + u'\'';
+}
+
+bool SqlWriter::isDate(const SqlExpr &e)
+{
+    return isDateExpr(e);
+}
+
+void SqlWriter::collectConcatOperands(const SqlExpr &e, std::vector<const SqlExpr *> &out)
+{
+    collectConcat(e, out);
+}
+
+TranslatedStatement SqlWriter::write(SqlStatement &statement, int first, int end)
+{
+    for (int i = first; i < end; ++i) {
+        const OracleToken &t = m_tokens[i];
+        if (t.type == OracleToken::Type::Bind && !m_params.contains(t.text))
+            m_params << t.text;
+    }
+    writeStatement(statement);
+    TranslatedStatement out;
+    out.sql = m_out;
+    out.params = m_params;
+    out.drawsSequence = m_drawsSequence;
+    if (statement.kind == SqlStatement::Kind::Query)
+        out.columnHints = hintsOf(*statement.query);
+    return out;
+}
+
+// ---- statements -----------------------------------------------------------------------
+
+void SqlWriter::writeStatement(SqlStatement &st)
+{
+    switch (st.kind) {
+    case SqlStatement::Kind::Query:
+        writeQuery(*st.query);
+        break;
+    case SqlStatement::Kind::Insert:
+        writeInsert(st);
+        break;
+    case SqlStatement::Kind::Update:
+        writeUpdate(st);
+        break;
+    case SqlStatement::Kind::Delete:
+        writeDelete(st);
+        break;
+    case SqlStatement::Kind::Call:
+        writeProcedureCall(st.values.front());
+        break;
+    case SqlStatement::Kind::Raw:
+        writeRaw(st.firstToken, st.endToken);
+        break;
+    }
+}
+
+void SqlWriter::writeTarget(const SqlFromItem &target)
+{
+    m_out += tableName(target.table);
+    if (!target.alias.isEmpty())
+        m_out += QLatin1String(" AS ") + ident(target.alias, target.aliasQuoted);
+}
+
+void SqlWriter::writeInsert(SqlStatement &st)
+{
+    m_out += QLatin1String("INSERT INTO ");
+    writeTarget(st.target);
+    if (!st.columns.empty()) {
+        QStringList names;
+        for (const SqlName &c : st.columns)
+            names << ident(c.parts.last(), !c.isPlain(c.size() - 1));
+        m_out += QLatin1String(" (") + names.join(QLatin1String(", ")) + u')';
+    }
+    if (st.query) {
+        m_out += u' ';
+        writeQuery(*st.query);
+        return;
+    }
+    m_out += QLatin1String(" VALUES (");
+    writeList(st.values);
+    m_out += u')';
+}
+
+void SqlWriter::writeUpdate(SqlStatement &st)
+{
+    m_out += QLatin1String("UPDATE ");
+    writeTarget(st.target);
+    m_out += QLatin1String(" SET ");
+    m_targetScope = {st.target};
+    m_scopes.push_back(&m_targetScope);
+    for (size_t i = 0; i < st.assignments.size(); ++i) {
+        const SqlAssignment &a = st.assignments[i];
+        QStringList names;
+        for (const SqlName &c : a.columns)
+            names << ident(c.parts.last(), !c.isPlain(c.size() - 1));
+        m_out +=
+            (i ? QLatin1String(", ") : QLatin1String("")) +
+            (names.size() == 1 ? names.front() : u'(' + names.join(QLatin1String(", ")) + u')') +
+            QLatin1String(" = ");
+        writeExpr(a.value);
+    }
+    if (st.where) {
+        m_out += QLatin1String(" WHERE ");
+        writeExpr(*st.where);
+    }
+    m_scopes.pop_back();
+}
+
+void SqlWriter::writeDelete(SqlStatement &st)
+{
+    m_out += QLatin1String("DELETE FROM ");
+    writeTarget(st.target);
+    m_targetScope = {st.target};
+    m_scopes.push_back(&m_targetScope);
+    if (st.where) {
+        m_out += QLatin1String(" WHERE ");
+        writeExpr(*st.where);
+    }
+    m_scopes.pop_back();
+}
+
+void SqlWriter::writeProcedureCall(const SqlExpr &call)
+{
+    m_out += QLatin1String("SELECT ") + routineName(call.name) + u'(';
+    writeList(call.args);
+    m_out += u')';
+}
+
+// ---- queries --------------------------------------------------------------------------
+
+void SqlWriter::writeQuery(SqlQuery &q)
+{
+    const bool compound = q.terms.size() > 1;
+    for (size_t i = 0; i < q.terms.size(); ++i) {
+        if (i)
+            m_out += u' ' + q.setOperators.at(int(i) - 1) + u' ';
+        writeTerm(q.terms[i], compound, !q.orderBy.empty());
+    }
+    if (q.orderBy.empty())
+        return;
+    const bool scoped = !compound && q.terms.front().select;
+    if (scoped)
+        m_scopes.push_back(&q.terms.front().select->from);
+    writeOrderBy(q.orderBy);
+    if (scoped)
+        m_scopes.pop_back();
+}
+
+// Operands of a set operation are written without parentheses (SQLite takes none).
+void SqlWriter::writeTerm(SqlQueryTerm &term, bool compound, bool outerOrderBy)
+{
+    if (term.select) {
+        writeSelect(*term.select);
+        return;
+    }
+    SqlQuery &nested = *term.nested;
+    const bool plainBlock =
+        nested.terms.size() == 1 && nested.terms.front().select && nested.orderBy.empty();
+    if ((!compound && !(outerOrderBy && !nested.orderBy.empty())) || plainBlock) {
+        writeQuery(nested);
+        return;
+    }
+    m_out += QLatin1String("SELECT * FROM (");
+    writeQuery(nested);
+    m_out += u')' + derivedAlias();
+}
+
+void SqlWriter::writeSelect(SqlSelect &s)
+{
+    OuterJoinRewriter(s).rewrite();
+    m_out += s.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
+    m_scopes.push_back(&s.from);
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        if (i)
+            m_out += QLatin1String(", ");
+        writeSelectItem(s.items[i]);
+    }
+    if (!s.from.empty()) {
+        m_out += QLatin1String(" FROM ");
+        writeFrom(s.from);
+    }
+    if (s.where) {
+        m_out += QLatin1String(" WHERE ");
+        writeExpr(*s.where);
+    }
+    if (!s.groupBy.empty()) {
+        m_out += QLatin1String(" GROUP BY ");
+        writeList(s.groupBy);
+    }
+    if (s.having) {
+        m_out += QLatin1String(" HAVING ");
+        writeExpr(*s.having);
+    }
+    m_scopes.pop_back();
+}
+
+// Oracle names a column without alias by the column or by the expression's text; the
+// target would name it by the translated text, so such items get Oracle's name as alias.
+void SqlWriter::writeSelectItem(const SqlSelectItem &item)
+{
+    writeExpr(item.expr);
+    if (!item.alias.isEmpty())
+        m_out += QLatin1String(" AS ") + ident(item.alias, item.aliasQuoted);
+    else if (item.expr.kind != Kind::Star && item.expr.kind != Kind::Raw &&
+             !isPlainColumn(item.expr))
+        m_out += QLatin1String(" AS ") + quoteName(oracleColumnName(item.expr));
+}
+
+bool SqlWriter::isPlainColumn(const SqlExpr &e) const
+{
+    if (e.kind != Kind::Column)
+        return false;
+    if (e.name.size() == 1)
+        return !e.name.isPlainWord(QLatin1String("SYSDATE")) &&
+               !e.name.isPlainWord(QLatin1String("USER"));
+    return resolve(e.name.left(e.name.size() - 1)) != nullptr;
+}
+
+QString SqlWriter::oracleColumnName(const SqlExpr &e) const
+{
+    if (e.kind == Kind::Column && e.name.size() > 1 && e.name.isPlain(e.name.size() - 1)) {
+        const QString last = e.name.parts.last();
+        if (last == u"NEXTVAL" || last == u"CURRVAL")
+            return last;
+    }
+    QString text;
+    for (int i = e.firstToken; i < e.endToken; ++i)
+        text += m_source.mid(m_tokens[i].offset, m_tokens[i].length);
+    return text.toUpper();
+}
+
+void SqlWriter::writeFrom(std::vector<SqlFromItem> &from)
+{
+    bool joins = false;
+    for (const SqlFromItem &item : from)
+        joins = joins || !item.join.isEmpty();
+    for (size_t i = 0; i < from.size(); ++i) {
+        const SqlFromItem &item = from[i];
+        if (i)
+            m_out += !item.join.isEmpty() ? u' ' + item.join + u' '
+                     : joins             ? commaBeforeJoins()
+                                         : QLatin1String(", ");
+        if (item.kind == SqlFromItem::Kind::Derived) {
+            // A subquery in FROM sees the enclosing blocks, not its sibling tables.
+            const Scope own = m_scopes.back();
+            m_scopes.pop_back();
+            m_out += u'(';
+            writeQuery(*item.query);
+            m_out += u')';
+            m_scopes.push_back(own);
+            if (!item.alias.isEmpty())
+                m_out += u' ' + ident(item.alias, item.aliasQuoted);
+            else
+                m_out += derivedAlias();
+        } else {
+            writeTarget(item);
+        }
+        if (item.on) {
+            m_out += QLatin1String(" ON ");
+            writeExpr(*item.on);
+        } else if (!item.usingColumns.isEmpty()) {
+            QStringList names;
+            for (const QString &c : item.usingColumns)
+                names << ident(c, false);
+            m_out += QLatin1String(" USING (") + names.join(QLatin1String(", ")) + u')';
+        }
+    }
+}
+
+// Oracle sorts nulls last ascending and first descending; SQLite the other way round, so
+// the order is always written out.
+void SqlWriter::writeOrderBy(const std::vector<SqlOrderItem> &items)
+{
+    m_out += QLatin1String(" ORDER BY ");
+    for (size_t i = 0; i < items.size(); ++i) {
+        const SqlOrderItem &item = items[i];
+        if (i)
+            m_out += QLatin1String(", ");
+        writeExpr(item.expr);
+        if (!item.direction.isEmpty())
+            m_out += u' ' + item.direction;
+        const QString nulls = !item.nulls.isEmpty()       ? item.nulls
+                              : item.direction == u"DESC" ? QStringLiteral("FIRST")
+                                                          : QStringLiteral("LAST");
+        m_out += QLatin1String(" NULLS ") + nulls;
+    }
+}
+
+// Tokens the parser did not understand: names folded, literals and binds carried over;
+// operators whose meaning differs on the target are refused rather than passed on.
+void SqlWriter::writeRaw(int first, int end)
+{
+    using Type = OracleToken::Type;
+    for (int i = first; i < end; ++i) {
+        const OracleToken &t = m_tokens[i];
+        const OracleToken *prev = i > first ? &m_tokens[i - 1] : nullptr;
+        const bool tight = !prev || prev->isSymbol(QLatin1String("(")) ||
+                           prev->isSymbol(QLatin1String(".")) || t.isSymbol(QLatin1String(")")) ||
+                           t.isSymbol(QLatin1String(",")) || t.isSymbol(QLatin1String(".")) ||
+                           (t.isSymbol(QLatin1String("(")) && prev->type == Type::Word);
+        if (!tight)
+            m_out += u' ';
+        switch (t.type) {
+        case Type::Word:
+            m_out += t.text == u"SYSDATE" ? runtimeFunction(QLatin1String("sysdate")) + QLatin1String("()")
+                     : t.text == u"USER"  ? runtimeFunction(QLatin1String("user")) + QLatin1String("()")
+                                          : t.text;
+            break;
+        case Type::QuotedName:
+            m_out += quoteName(t.text);
+            break;
+        case Type::String:
+            m_out += t.text.isEmpty() ? QStringLiteral("NULL") : sqlText(t.text);
+            break;
+        case Type::Number:
+            m_out += t.text;
+            break;
+        case Type::Bind:
+            writeBind(t.text);
+            break;
+        case Type::OuterJoinMark:
+            throw TranslationError(
+                QStringLiteral("outer-join mark (+) in a construct the translator does not parse"));
+        case Type::Symbol:
+            if (t.text == u"||" || t.text == u"/")
+                throw TranslationError(
+                    QStringLiteral("operator %1 in a construct the translator does not parse")
+                        .arg(t.text));
+            m_out += (t.text == u"!=" || t.text == u"^=" || t.text == u"~=") ? QStringLiteral("<>")
+                                                                             : t.text;
+            break;
+        }
+    }
+}
+
+// ---- expressions ----------------------------------------------------------------------
+
+void SqlWriter::writeBind(const QString &name)
+{
+    m_out += placeholder(int(m_params.indexOf(name)) + 1);
+}
+
+void SqlWriter::writeList(const std::vector<SqlExpr> &args, int from)
+{
+    for (size_t i = from; i < args.size(); ++i) {
+        if (int(i) > from)
+            m_out += QLatin1String(", ");
+        writeExpr(args[i]);
+    }
+}
+
+void SqlWriter::writeOperand(const SqlExpr &e, int minLevel)
+{
+    if (level(e) >= minLevel) {
+        writeExpr(e);
+        return;
+    }
+    m_out += u'(';
+    writeExpr(e);
+    m_out += u')';
+}
+
+void SqlWriter::writeExpr(const SqlExpr &e)
+{
+    switch (e.kind) {
+    case Kind::Number:
+        m_out += e.text;
+        break;
+    case Kind::Text:
+        m_out += e.text.isEmpty() ? QStringLiteral("NULL") : sqlText(e.text);
+        break;
+    case Kind::Null:
+        m_out += QLatin1String("NULL");
+        break;
+    case Kind::Bind:
+        writeBind(e.text);
+        break;
+    case Kind::Column:
+        writeColumn(e);
+        break;
+    case Kind::Star:
+        writeStar(e);
+        break;
+    case Kind::Call:
+        writeCall(e);
+        break;
+    case Kind::Unary:
+        m_out += e.text + u' ';
+        writeOperand(e.args[0], 8);
+        break;
+    case Kind::Binary:
+        writeBinary(e);
+        break;
+    case Kind::And:
+    case Kind::Or:
+        for (size_t i = 0; i < e.args.size(); ++i) {
+            if (i)
+                m_out += e.kind == Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
+            writeOperand(e.args[i], e.kind == Kind::And ? 3 : 2);
+        }
+        break;
+    case Kind::Not:
+        m_out += QLatin1String("NOT ");
+        writeOperand(e.args[0], 4);
+        break;
+    case Kind::Case:
+        writeCase(e);
+        break;
+    case Kind::Paren:
+    case Kind::List:
+        m_out += u'(';
+        writeList(e.args);
+        m_out += u')';
+        break;
+    case Kind::Exists:
+    case Kind::Subquery:
+        m_out += e.kind == Kind::Exists ? QLatin1String("EXISTS (") : QLatin1String("(");
+        writeQuery(*e.query);
+        m_out += u')';
+        break;
+    case Kind::Raw:
+        writeRaw(e.firstToken, e.endToken);
+        break;
+    default:
+        writePredicate(e);
+        break;
+    }
+}
+
+void SqlWriter::writePredicate(const SqlExpr &e)
+{
+    writeOperand(e.args[0], 5);
+    const QLatin1String no(e.negated ? " NOT" : "");
+    if (e.kind == Kind::IsNull) {
+        m_out += QLatin1String(" IS") + no + QLatin1String(" NULL");
+    } else if (e.kind == Kind::Like) {
+        m_out += no + QLatin1String(" LIKE ");
+        writeOperand(e.args[1], 5);
+        if (e.args.size() > 2) {
+            m_out += QLatin1String(" ESCAPE ");
+            writeOperand(e.args[2], 5);
+        } else {
+            m_out += noEscape();
+        }
+    } else if (e.kind == Kind::Between) {
+        m_out += no + QLatin1String(" BETWEEN ");
+        writeOperand(e.args[1], 5);
+        m_out += QLatin1String(" AND ");
+        writeOperand(e.args[2], 5);
+    } else {
+        m_out += no + QLatin1String(" IN (");
+        if (e.query)
+            writeQuery(*e.query);
+        else
+            writeList(e.args, 1);
+        m_out += u')';
+    }
+}
+
+void SqlWriter::writeBinary(const SqlExpr &e)
+{
+    const QString &op = e.text;
+    if (op == u"||") {
+        std::vector<const SqlExpr *> operands;
+        collectConcat(e, operands);
+        writeConcat(operands);
+    } else if (op == u"/") {
+        writeDivision(e);
+    } else if (isComparisonOperator(op)) {
+        writeOperand(e.args[0], 5);
+        m_out +=
+            u' ' + (op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op) + u' ';
+        writeOperand(e.args[1], 5);
+    } else {
+        const int l = level(e);
+        writeOperand(e.args[0], l);
+        m_out += u' ' + op + u' ';
+        writeOperand(e.args[1], l + 1);
+    }
+}
+
+void SqlWriter::writeColumn(const SqlExpr &e)
+{
+    const SqlName &n = e.name;
+    if (e.outerJoin)
+        throw TranslationError(
+            QStringLiteral("outer-join mark (+) outside a WHERE clause: %1").arg(n.display()));
+    if (n.size() == 1) {
+        if (n.isPlainWord(QLatin1String("SYSDATE")))
+            m_out += runtimeFunction(QLatin1String("sysdate")) + QLatin1String("()");
+        else if (n.isPlainWord(QLatin1String("USER")))
+            m_out += runtimeFunction(QLatin1String("user")) + QLatin1String("()");
+        else
+            m_out += ident(n.parts.at(0), !n.isPlain(0));
+        return;
+    }
+    const QString &last = n.parts.last();
+    const bool plainLast = n.isPlain(n.size() - 1);
+    if (plainLast && (last == u"NEXTVAL" || last == u"CURRVAL")) {
+        m_drawsSequence = m_drawsSequence || last == u"NEXTVAL";
+        m_out += sequenceCall(n.left(n.size() - 1), last == u"NEXTVAL");
+        return;
+    }
+    if (const SqlFromItem *item = resolve(n.left(n.size() - 1))) {
+        m_out += qualifierText(*item) + u'.' + ident(last, !plainLast);
+        return;
+    }
+    // Not a column of a table in scope: a package function called without parentheses.
+    m_out += routineName(n) + QLatin1String("()");
+}
+
+void SqlWriter::writeStar(const SqlExpr &e)
+{
+    if (e.name.isEmpty()) {
+        m_out += u'*';
+        return;
+    }
+    const SqlFromItem *item = resolve(e.name);
+    m_out += (item ? qualifierText(*item) : tableName(e.name)) + QLatin1String(".*");
+}
+
+const SqlFromItem *SqlWriter::resolve(const SqlName &qualifier) const
+{
+    for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
+        for (const SqlFromItem &item : **scope) {
+            if (item.isNamedBy(qualifier))
+                return &item;
+        }
+    }
+    return nullptr;
+}
+
+QString SqlWriter::qualifierText(const SqlFromItem &item) const
+{
+    if (!item.alias.isEmpty())
+        return ident(item.alias, item.aliasQuoted);
+    return tableName(item.table);
+}
+
+void SqlWriter::writeCase(const SqlExpr &e)
+{
+    m_out += QLatin1String("CASE");
+    size_t i = 0;
+    if (e.hasOperand) {
+        m_out += u' ';
+        writeExpr(e.args[i++]);
+    }
+    const size_t pairsEnd = e.hasElse ? e.args.size() - 1 : e.args.size();
+    for (; i < pairsEnd; i += 2) {
+        m_out += QLatin1String(" WHEN ");
+        writeExpr(e.args[i]);
+        m_out += QLatin1String(" THEN ");
+        writeExpr(e.args[i + 1]);
+    }
+    if (e.hasElse) {
+        m_out += QLatin1String(" ELSE ");
+        writeExpr(e.args.back());
+    }
+    m_out += QLatin1String(" END");
+}
+
+void SqlWriter::writeCall(const SqlExpr &e)
+{
+    if (e.name.size() > 1 || !e.name.isPlain(0)) {
+        m_out += routineName(e.name) + u'(';
+        writeList(e.args);
+        m_out += u')';
+        return;
+    }
+    const QString &fn = e.name.parts.at(0);
+    if (writeBuiltin(fn, e))
+        return;
+    m_out += fn + u'(';
+    if (e.distinct)
+        m_out += QLatin1String("DISTINCT ");
+    writeList(e.args);
+    m_out += u')';
+}
+
+// Oracle functions that the targets lack or compute differently.
+bool SqlWriter::writeBuiltin(const QString &fn, const SqlExpr &e)
+{
+    using Writer = void (SqlWriter::*)(const SqlExpr &);
+    static const QHash<QString, Writer> rewritten = {
+        {"DECODE", &SqlWriter::writeDecode},     {"REPLACE", &SqlWriter::writeReplace},
+        {"CONCAT", &SqlWriter::writeConcatCall}, {"TO_CHAR", &SqlWriter::writeToChar},
+        {"NVL2", &SqlWriter::writeNvl2},         {"TRIM", &SqlWriter::writeTrim},
+        {"LTRIM", &SqlWriter::writeTrim},        {"RTRIM", &SqlWriter::writeTrim},
+        {"GREATEST", &SqlWriter::writeExtreme},  {"LEAST", &SqlWriter::writeExtreme}};
+    static const QHash<QString, QLatin1String> renamed = {{"NVL", QLatin1String("coalesce")},
+                                                          {"UPPER", QLatin1String("upper")},
+                                                          {"LOWER", QLatin1String("lower")}};
+    // Functions whose Oracle meaning the runtime supplies.
+    static const QHash<QString, QLatin1String> runtime = {
+        {"TRUNC", QLatin1String("trunc")},         {"ROUND", QLatin1String("round")},
+        {"TO_DATE", QLatin1String("to_date")},     {"TO_NUMBER", QLatin1String("to_number")},
+        {"SUBSTR", QLatin1String("substr")},       {"INSTR", QLatin1String("instr")},
+        {"RPAD", QLatin1String("rpad")},           {"LPAD", QLatin1String("lpad")}};
+    if (const Writer w = rewritten.value(fn)) {
+        (this->*w)(e);
+        return true;
+    }
+    QString name;
+    if (renamed.contains(fn))
+        name = renamed.value(fn);
+    else if (runtime.contains(fn))
+        name = runtimeFunction(runtime.value(fn));
+    else if (fn == u"CHR")
+        name = chrFunction();
+    else
+        return false;
+    m_out += name + u'(';
+    writeList(e.args);
+    m_out += u')';
+    return true;
+}
+
+void SqlWriter::writeConcatCall(const SqlExpr &e)
+{
+    std::vector<const SqlExpr *> operands;
+    for (const SqlExpr &a : e.args)
+        operands.push_back(&a);
+    writeConcat(operands);
+}
+
+// TO_CHAR of a date without a mask shows it in the session's date format.
+void SqlWriter::writeToChar(const SqlExpr &e)
+{
+    m_out += runtimeFunction(QLatin1String("to_char")) + u'(';
+    writeList(e.args);
+    if (e.args.size() == 1 && isDateExpr(e.args[0]))
+        m_out += QLatin1String(", '") + QLatin1String(nls::DateFormat) + u'\'';
+    m_out += u')';
+}
+
+void SqlWriter::writeNvl2(const SqlExpr &e)
+{
+    if (e.args.size() != 3)
+        throw TranslationError(QStringLiteral("NVL2 with %1 arguments").arg(e.args.size()));
+    m_out += QLatin1String("CASE WHEN ");
+    writeOperand(e.args[0], 5);
+    m_out += QLatin1String(" IS NOT NULL THEN ");
+    writeExpr(e.args[1]);
+    m_out += QLatin1String(" ELSE ");
+    writeExpr(e.args[2]);
+    m_out += QLatin1String(" END");
+}
+
+// Oracle's trimmed empty text is null.
+void SqlWriter::writeTrim(const SqlExpr &e)
+{
+    m_out += QLatin1String("nullif(") + e.name.parts.at(0).toLower() + u'(';
+    writeList(e.args);
+    m_out += QLatin1String("), '')");
+}
+
+// DECODE: two nulls are equal.
+void SqlWriter::writeDecode(const SqlExpr &e)
+{
+    if (e.args.size() < 3)
+        throw TranslationError(QStringLiteral("DECODE with fewer than three arguments"));
+    m_out += QLatin1String("CASE");
+    size_t i = 1;
+    for (; i + 1 < e.args.size(); i += 2) {
+        m_out += QLatin1String(" WHEN ");
+        writeOperand(e.args[0], 5);
+        m_out += nullSafeEquals();
+        writeOperand(e.args[i], 5);
+        m_out += QLatin1String(" THEN ");
+        writeExpr(e.args[i + 1]);
+    }
+    if (i < e.args.size()) {
+        m_out += QLatin1String(" ELSE ");
+        writeExpr(e.args[i]);
+    }
+    m_out += QLatin1String(" END");
+}
+
+// REPLACE(x, ' ', '') stays a plain replace() so that an index on that expression serves
+// it; an empty or null search or replacement text means "remove", as in Oracle.
+void SqlWriter::writeReplace(const SqlExpr &e)
+{
+    if (e.args.size() < 2 || e.args.size() > 3)
+        throw TranslationError(QStringLiteral("REPLACE with %1 arguments").arg(e.args.size()));
+    m_out += QLatin1String("replace(");
+    writeExpr(e.args[0]);
+    for (size_t i = 1; i < 3; ++i) {
+        m_out += QLatin1String(", ");
+        if (i >= e.args.size() || e.args[i].kind == Kind::Null ||
+            (e.args[i].kind == Kind::Text && e.args[i].text.isEmpty())) {
+            m_out += QLatin1String("''");
+        } else if (e.args[i].kind == Kind::Text || e.args[i].kind == Kind::Number) {
+            writeExpr(e.args[i]);
+        } else {
+            m_out += QLatin1String("coalesce(");
+            writeExpr(e.args[i]);
+            m_out += QLatin1String(", '')");
+        }
+    }
+    m_out += u')';
+}
+
+// ---- result column hints --------------------------------------------------------------
+
+std::vector<ColumnHint> SqlWriter::hintsOf(const SqlQuery &q) const
+{
+    std::vector<ColumnHint> hints;
+    for (const SqlQueryTerm &term : q.terms) {
+        const std::vector<ColumnHint> h =
+            term.select ? hintsOf(*term.select) : hintsOf(*term.nested);
+        if (hints.size() < h.size())
+            hints.resize(h.size(), ColumnHint::None);
+        for (size_t i = 0; i < h.size(); ++i) {
+            if (h[i] == ColumnHint::DateTime)
+                hints[i] = ColumnHint::DateTime;
+        }
+    }
+    return hints;
+}
+
+// Hints stop at a * whose columns the translator cannot count (a table's).
+std::vector<ColumnHint> SqlWriter::hintsOf(const SqlSelect &s) const
+{
+    std::vector<ColumnHint> hints;
+    for (const SqlSelectItem &item : s.items) {
+        if (item.expr.kind != Kind::Star) {
+            hints.push_back(isDateExpr(item.expr) ? ColumnHint::DateTime : ColumnHint::None);
+            continue;
+        }
+        const SqlFromItem *source = nullptr;
+        for (const SqlFromItem &f : s.from) {
+            if (item.expr.name.isEmpty() ? s.from.size() == 1 : f.isNamedBy(item.expr.name))
+                source = &f;
+        }
+        if (!source || source->kind != SqlFromItem::Kind::Derived)
+            break;
+        const std::vector<ColumnHint> inner = hintsOf(*source->query);
+        hints.insert(hints.end(), inner.begin(), inner.end());
+    }
+    return hints;
+}
+
+} // namespace kdb

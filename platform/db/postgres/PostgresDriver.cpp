@@ -1,0 +1,794 @@
+#include "db/ConnectionParameters.h"
+#include "db/DbError.h"
+#include "db/Driver.h"
+#include "db/PostgresRuntime.h"
+
+#include <QDate>
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include <libpq-fe.h>
+
+namespace kdb {
+
+namespace {
+
+// Type OIDs of the built-in types the driver converts (pg_type.h).
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    TextOid = 25,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    DateOid = 1082,
+    TimestampOid = 1114,
+    TimestamptzOid = 1184,
+    NumericOid = 1700,
+};
+
+// SQLSTATE as PostgreSQL packs it into an integer: six bits a character.
+int packSqlState(const QByteArray &state)
+{
+    int code = 0;
+    for (int i = 0; i < state.size() && i < 5; ++i)
+        code += ((state.at(i) - '0') & 0x3F) << (6 * i);
+    return code;
+}
+
+[[noreturn]] void throwResultError(const PGresult *res, PGconn *conn)
+{
+    const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const QByteArray sqlState = state ? QByteArray(state) : QByteArray("08006");
+    const QString message = primary ? QString::fromUtf8(primary)
+                                    : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    const int code = packSqlState(sqlState);
+    const QString s = QString::fromLatin1(sqlState);
+    if (sqlState == "23505")
+        throw UniqueViolation(message, code, s);
+    throw DatabaseError(message, code, s);
+}
+
+[[noreturn]] void refuseNul()
+{
+    throw UsageError(QStringLiteral("O comando SQL tem texto após o seu fim (caractere nulo ou "
+                                    "um segundo comando): nada foi executado"));
+}
+
+// Days since 30/12/1899 of "YYYY-MM-DD[ HH:MM:SS[.ffffff]][+zz][ BC]" as the server prints
+// dates and timestamps with DateStyle ISO; the offset of a timestamptz is left out, since
+// the session's zone is the local one.
+double daysOf(const char *s, int length)
+{
+    auto num = [&](int from, int count) {
+        int v = 0;
+        for (int i = from; i < from + count && i < length; ++i)
+            v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    int yearDigits = 0;
+    while (yearDigits < length && s[yearDigits] >= '0' && s[yearDigits] <= '9')
+        ++yearDigits;
+    int year = num(0, yearDigits);
+    if (length >= 3 && s[length - 3] == ' ' && s[length - 2] == 'B' && s[length - 1] == 'C')
+        year = 1 - year;
+    const int p = yearDigits + 1;
+    const QDate date(year, num(p, 2), num(p + 3, 2));
+    double days = double(date.toJulianDay() - QDate(1899, 12, 30).toJulianDay());
+    if (length >= p + 14 && s[p + 5] == ' ') {
+        const int seconds = num(p + 6, 2) * 3600 + num(p + 9, 2) * 60 + num(p + 12, 2);
+        days += seconds / 86400.0;
+    }
+    return days;
+}
+
+QByteArray timestampText(double days)
+{
+    const double whole = std::floor(days);
+    qint64 seconds = std::llround((days - whole) * 86400.0);
+    QDate date = QDate(1899, 12, 30).addDays(qint64(whole));
+    if (seconds >= 86400) {
+        date = date.addDays(1);
+        seconds -= 86400;
+    }
+    if (!date.isValid())
+        throw ConversionError(QStringLiteral("Data fora do intervalo: %1").arg(days));
+    const int year = date.year();
+    QByteArray text = QByteArray::number(std::abs(year > 0 ? year : year - 1)).rightJustified(4, '0');
+    text += '-' + QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
+            QByteArray::number(date.day()).rightJustified(2, '0') + ' ' +
+            QByteArray::number(seconds / 3600).rightJustified(2, '0') + ':' +
+            QByteArray::number(seconds / 60 % 60).rightJustified(2, '0') + ':' +
+            QByteArray::number(seconds % 60).rightJustified(2, '0');
+    if (year < 0)
+        text += " BC";
+    return text;
+}
+
+QByteArray numberText(double v)
+{
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v < 0 ? "-Infinity" : "Infinity";
+    return QByteArray::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QByteArray byteaOf(const char *s, int length)
+{
+    // Hex output, "\x0a1b…", the server's default since 9.0.
+    if (length >= 2 && s[0] == '\\' && s[1] == 'x')
+        return QByteArray::fromHex(QByteArray::fromRawData(s + 2, length - 2));
+    size_t n = 0;
+    unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(s), &n);
+    QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(n));
+    PQfreemem(raw);
+    return out;
+}
+
+bool isNumberType(Oid t)
+{
+    return t == NumericOid || t == Int2Oid || t == Int4Oid || t == Int8Oid || t == Float4Oid ||
+           t == Float8Oid || t == OidOid || t == BoolOid;
+}
+
+bool isDateType(Oid t)
+{
+    return t == TimestampOid || t == TimestamptzOid || t == DateOid;
+}
+
+class PostgresConnection;
+
+class PostgresStatement final : public DriverStatement
+{
+public:
+    PostgresStatement(PostgresConnection &connection, QByteArray sql, int parameters);
+    ~PostgresStatement() override;
+
+    int parameterCount() const override { return int(m_values.size()); }
+    void bind(int index, const Value &value) override;
+    bool step() override;
+    int columnCount() const override
+    {
+        describe();
+        return int(m_columns.size());
+    }
+    QString columnName(int column) const override
+    {
+        describe();
+        return m_columns.at(column).name;
+    }
+    std::optional<FieldType> declaredType(int column) const override;
+    Value column(int column) const override;
+    void appendRow(std::vector<Value> &out) const override;
+    CellView cellView(int column) const override;
+    void reset() override;
+    qint64 rowsAffected() const override { return m_changes; }
+
+    // Reads what is left of this statement's result into memory, so that another command
+    // can use the connection while this one's rows are still to be read.
+    void bufferRest();
+
+private:
+    struct Column
+    {
+        QString name;
+        Oid type = 0;
+        Oid table = 0;
+    };
+
+    void describe() const;
+    void prepare() const;
+    void finish(PGresult *last);
+    void dropCurrent();
+    // Discards what the server still sends for this statement.
+    void drain();
+
+    PostgresConnection &m_connection;
+    QByteArray m_sql;
+    mutable QByteArray m_name;           // the prepared statement on the server
+    mutable std::vector<Oid> m_prepared; // parameter types it was prepared with
+    std::vector<Oid> m_types;
+    std::vector<QByteArray> m_values;
+    std::vector<bool> m_null;
+    std::vector<int> m_formats;
+    mutable std::vector<Column> m_columns;
+    mutable bool m_described = false;
+    enum class State { Idle, Streaming, Done } m_state = State::Idle;
+    PGresult *m_row = nullptr;
+    std::deque<PGresult *> m_buffered;
+    PGresult *m_error = nullptr; // a failure met while buffering, thrown at the next step
+    mutable std::vector<QByteArray> m_bytes; // bytea cells of the current row, decoded
+    qint64 m_changes = 0;
+};
+
+class PostgresConnection final : public DriverConnection
+{
+public:
+    explicit PostgresConnection(const ConnectionParameters &params);
+    ~PostgresConnection() override;
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+    std::unique_ptr<DriverStatement> prepare(const QString &sql) override;
+    void execute(const QString &sql) override;
+    bool inTransaction() const override;
+    QString userName() const override { return m_user; }
+
+    PGconn *handle() const { return m_conn; }
+    // Before a command: a statement still streaming rows keeps them in memory.
+    void settle(const PostgresStatement *except = nullptr);
+    // inTransaction, as it stood before the statement was sent: while rows stream the
+    // server's status reads "active".
+    void startStreaming(PostgresStatement *s, bool inTransaction)
+    {
+        m_streaming = s;
+        m_streamInTransaction = inTransaction;
+    }
+    void stopStreaming(const PostgresStatement *s)
+    {
+        if (m_streaming == s)
+            m_streaming = nullptr;
+    }
+    bool isStreaming(const PostgresStatement *s) const { return m_streaming == s; }
+    QByteArray newStatementName() { return "kdb_" + QByteArray::number(++m_statements); }
+    void deallocate(const QByteArray &name);
+    PGresult *exec(const QByteArray &sql);
+
+private:
+    [[noreturn]] void failConnect(const QString &context, const QString &password);
+    void setUpSession();
+    void checkRuntime();
+    void flushDeallocations();
+
+    PGconn *m_conn = nullptr;
+    QString m_user;
+    PostgresStatement *m_streaming = nullptr;
+    bool m_streamInTransaction = false;
+    quint64 m_statements = 0;
+    std::vector<QByteArray> m_deallocate; // names left while a transaction had failed
+};
+
+// ---- statement ------------------------------------------------------------------------
+
+PostgresStatement::PostgresStatement(PostgresConnection &connection, QByteArray sql, int parameters)
+    : m_connection(connection), m_sql(std::move(sql)), m_types(parameters, 0),
+      m_values(parameters), m_null(parameters, true), m_formats(parameters, 0)
+{
+}
+
+PostgresStatement::~PostgresStatement()
+{
+    try {
+        if (m_connection.isStreaming(this))
+            drain();
+    } catch (...) {
+    }
+    dropCurrent();
+    for (PGresult *r : m_buffered)
+        PQclear(r);
+    PQclear(m_error);
+    if (!m_name.isEmpty())
+        m_connection.deallocate(m_name);
+}
+
+void PostgresStatement::bind(int index, const Value &v)
+{
+    if (index < 1 || index > int(m_values.size()))
+        throw UsageError(QStringLiteral("Parâmetro %1 inexistente no comando").arg(index));
+    const int i = index - 1;
+    m_null[i] = false;
+    m_formats[i] = 0;
+    switch (v.kind()) {
+    case Value::Kind::Null:
+        m_null[i] = true;
+        m_types[i] = 0;
+        break;
+    case Value::Kind::Float:
+        m_types[i] = NumericOid;
+        m_values[i] = numberText(v.toDouble());
+        break;
+    case Value::Kind::Integer:
+        m_types[i] = NumericOid;
+        m_values[i] = QByteArray::number(v.toInteger());
+        break;
+    case Value::Kind::Boolean:
+        m_types[i] = NumericOid;
+        m_values[i] = v.toBool() ? "1" : "0";
+        break;
+    case Value::Kind::DateTime:
+        m_types[i] = TimestampOid;
+        m_values[i] = timestampText(v.toDateTime().days);
+        break;
+    case Value::Kind::Text: {
+        // Oracle keeps no empty text: '' is null. A text of unknown type takes the type its
+        // place asks for, as Oracle reads '12' where a number is compared.
+        m_values[i] = v.toString().toUtf8();
+        m_types[i] = 0;
+        m_null[i] = m_values[i].isEmpty();
+        if (m_values[i].contains('\0'))
+            throw ConversionError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
+        break;
+    }
+    case Value::Kind::Bytes:
+        m_values[i] = v.toBytes();
+        m_types[i] = ByteaOid;
+        m_formats[i] = 1;
+        m_null[i] = m_values[i].isEmpty();
+        break;
+    }
+}
+
+// Prepared with the types of the values bound; a null fits whatever type was prepared.
+void PostgresStatement::prepare() const
+{
+    bool fits = !m_name.isEmpty();
+    for (size_t i = 0; fits && i < m_types.size(); ++i)
+        fits = m_null[i] || m_types[i] == m_prepared[i];
+    if (fits)
+        return;
+    m_connection.settle(this);
+    if (!m_name.isEmpty()) {
+        m_connection.deallocate(m_name);
+        m_name.clear();
+    }
+    const QByteArray name = m_connection.newStatementName();
+    PGconn *conn = m_connection.handle();
+    PGresult *res = PQprepare(conn, name.constData(), m_sql.constData(), int(m_types.size()),
+                              m_types.data());
+    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
+        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+        throwResultError(res, conn);
+    }
+    PQclear(res);
+    m_name = name;
+    m_prepared = m_types;
+    m_described = false;
+}
+
+void PostgresStatement::describe() const
+{
+    prepare();
+    if (m_described)
+        return;
+    m_connection.settle(this);
+    PGconn *conn = m_connection.handle();
+    PGresult *res = PQdescribePrepared(conn, m_name.constData());
+    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+        throwResultError(res, conn);
+    m_columns.clear();
+    for (int c = 0; c < PQnfields(res); ++c)
+        m_columns.push_back({QString::fromUtf8(PQfname(res, c)), PQftype(res, c), PQftable(res, c)});
+    m_described = true;
+}
+
+void PostgresStatement::dropCurrent()
+{
+    PQclear(m_row);
+    m_row = nullptr;
+    for (QByteArray &b : m_bytes)
+        b.clear();
+}
+
+bool PostgresStatement::step()
+{
+    dropCurrent();
+    if (m_state == State::Idle) {
+        describe();
+        m_connection.settle(this);
+        std::vector<const char *> values(m_values.size());
+        std::vector<int> lengths(m_values.size());
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            values[i] = m_null[i] ? nullptr : m_values[i].constData();
+            lengths[i] = int(m_values[i].size());
+        }
+        PGconn *conn = m_connection.handle();
+        const bool inTransaction = m_connection.inTransaction();
+        if (!PQsendQueryPrepared(conn, m_name.constData(), int(values.size()), values.data(),
+                                 lengths.data(), m_formats.data(), 0))
+            throwResultError(nullptr, conn);
+        // Rows one at a time, so that a large result never sits whole in memory.
+        PQsetSingleRowMode(conn);
+        m_connection.startStreaming(this, inTransaction);
+        m_state = State::Streaming;
+        m_changes = 0;
+    }
+    if (!m_buffered.empty()) {
+        m_row = m_buffered.front();
+        m_buffered.pop_front();
+        return true;
+    }
+    if (m_error) {
+        PGresult *error = m_error;
+        m_error = nullptr;
+        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(error, PQclear);
+        throwResultError(error, m_connection.handle());
+    }
+    if (m_state != State::Streaming)
+        return false;
+    PGresult *res = PQgetResult(m_connection.handle());
+    if (res && PQresultStatus(res) == PGRES_SINGLE_TUPLE) {
+        m_row = res;
+        return true;
+    }
+    finish(res);
+    if (m_error)
+        return step();
+    return false;
+}
+
+// The last result of the statement: its count of rows written, or its error.
+void PostgresStatement::finish(PGresult *last)
+{
+    const ExecStatusType status = last ? PQresultStatus(last) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        m_changes = std::atoll(PQcmdTuples(last));
+        PQclear(last);
+    } else {
+        m_error = last ? last : PQmakeEmptyPGresult(m_connection.handle(), PGRES_FATAL_ERROR);
+    }
+    while (PGresult *rest = PQgetResult(m_connection.handle()))
+        PQclear(rest);
+    m_state = State::Done;
+    m_connection.stopStreaming(this);
+}
+
+void PostgresStatement::bufferRest()
+{
+    while (m_state == State::Streaming) {
+        PGresult *res = PQgetResult(m_connection.handle());
+        if (res && PQresultStatus(res) == PGRES_SINGLE_TUPLE)
+            m_buffered.push_back(res);
+        else
+            finish(res);
+    }
+}
+
+void PostgresStatement::drain()
+{
+    bufferRest();
+    for (PGresult *r : m_buffered)
+        PQclear(r);
+    m_buffered.clear();
+    PQclear(m_error);
+    m_error = nullptr;
+}
+
+void PostgresStatement::reset()
+{
+    if (m_state == State::Streaming)
+        drain();
+    dropCurrent();
+    for (PGresult *r : m_buffered)
+        PQclear(r);
+    m_buffered.clear();
+    PQclear(m_error);
+    m_error = nullptr;
+    m_state = State::Idle;
+    std::fill(m_null.begin(), m_null.end(), true);
+    std::fill(m_types.begin(), m_types.end(), Oid(0));
+}
+
+std::optional<FieldType> PostgresStatement::declaredType(int column) const
+{
+    describe();
+    const Column &c = m_columns.at(column);
+    if (isDateType(c.type))
+        return FieldType::DateTime;
+    if (!c.table) // an expression: its values tell, as on SQLite
+        return std::nullopt;
+    switch (c.type) {
+    case ByteaOid:
+        return FieldType::Blob;
+    case TextOid:
+        return FieldType::Memo;
+    case VarcharOid:
+    case BpcharOid:
+        return FieldType::Text;
+    default:
+        return isNumberType(c.type) ? std::optional(FieldType::Float) : std::optional(FieldType::Text);
+    }
+}
+
+CellView PostgresStatement::cellView(int c) const
+{
+    if (!m_row || PQgetisnull(m_row, 0, c))
+        return {};
+    const char *s = PQgetvalue(m_row, 0, c);
+    const int length = PQgetlength(m_row, 0, c);
+    const Oid type = m_columns.at(c).type;
+    if (type == BoolOid)
+        return {CellView::Kind::Number, s[0] == 't' ? 1.0 : 0.0, {}};
+    if (isNumberType(type))
+        return {CellView::Kind::Number, std::strtod(s, nullptr), {}};
+    if (isDateType(type))
+        return {CellView::Kind::Number, daysOf(s, length), {}};
+    if (type == ByteaOid) {
+        if (m_bytes.size() < m_columns.size())
+            m_bytes.resize(m_columns.size());
+        m_bytes[c] = byteaOf(s, length);
+        return {CellView::Kind::Bytes, 0, QByteArrayView(m_bytes[c])};
+    }
+    return {CellView::Kind::Text, 0, QByteArrayView(s, length)};
+}
+
+Value PostgresStatement::column(int c) const
+{
+    const CellView v = cellView(c);
+    switch (v.kind) {
+    case CellView::Kind::Null:
+        return Value();
+    case CellView::Kind::Number:
+        return isDateType(m_columns.at(c).type) ? Value(DateTime{v.number}) : Value(v.number);
+    case CellView::Kind::Text:
+        return Value::fromUtf8(v.bytes.data(), v.bytes.size());
+    case CellView::Kind::Bytes:
+        return Value(v.bytes.toByteArray());
+    }
+    return Value();
+}
+
+void PostgresStatement::appendRow(std::vector<Value> &out) const
+{
+    for (int c = 0; c < int(m_columns.size()); ++c)
+        out.push_back(column(c));
+}
+
+// ---- connection -----------------------------------------------------------------------
+
+QByteArray utf8Param(const ConnectionParameters &params, const char *name, const char *fallback = "")
+{
+    const QString v = params.value(QString::fromLatin1(name)).trimmed();
+    return v.isEmpty() ? QByteArray(fallback) : v.toUtf8();
+}
+
+PostgresConnection::PostgresConnection(const ConnectionParameters &params)
+{
+    const QByteArray host = utf8Param(params, "SERVER NAME");
+    const QByteArray port = utf8Param(params, "PORT");
+    const QByteArray database = utf8Param(params, "DATABASE NAME");
+    const QByteArray user = utf8Param(params, "USER NAME");
+    // The password is taken as written, blanks included.
+    const QString passwordText = params.value(QStringLiteral("PASSWORD"));
+    const QByteArray password = passwordText.toUtf8();
+    const QByteArray sslMode = utf8Param(params, "SSL MODE", "prefer").toLower();
+    if (host.isEmpty())
+        throw ConnectionError(QStringLiteral("Nenhum servidor PostgreSQL informado (SERVER NAME)"), -1);
+    if (database.isEmpty())
+        throw ConnectionError(QStringLiteral("Nenhum banco de dados informado (DATABASE NAME)"), -1);
+    if (host.contains('\0') || database.contains('\0') || user.contains('\0') || password.contains('\0'))
+        throw ConnectionError(QStringLiteral("Parâmetro de conexão com caractere nulo"), -1);
+    // Keyword arrays, never a conninfo text: no value can add a keyword of its own.
+    std::vector<const char *> keys = {"host", "dbname", "sslmode", "client_encoding",
+                                      "application_name", "connect_timeout"};
+    std::vector<const char *> values = {host.constData(), database.constData(), sslMode.constData(),
+                                        "UTF8", "kervo", "15"};
+    if (!port.isEmpty()) {
+        keys.push_back("port");
+        values.push_back(port.constData());
+    }
+    if (!user.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(user.constData());
+    }
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+        failConnect(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL %1 (banco %2): ")
+                        .arg(QString::fromUtf8(host), QString::fromUtf8(database)),
+                    passwordText);
+    // The server's notices (a DROP … IF EXISTS that found nothing) are not the user's business.
+    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    try {
+        setUpSession();
+        checkRuntime();
+    } catch (const DatabaseError &e) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        if (dynamic_cast<const ConnectionError *>(&e))
+            throw;
+        throw ConnectionError(e.message(), e.code(), e.sqlState());
+    }
+}
+
+PostgresConnection::~PostgresConnection()
+{
+    PQfinish(m_conn);
+}
+
+// The server's message, never the password: a server or proxy could echo what it was sent.
+void PostgresConnection::failConnect(const QString &context, const QString &password)
+{
+    QString message = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
+                             : QStringLiteral("sem memória");
+    if (password.size() >= 1)
+        message.replace(password, QStringLiteral("***"));
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    throw ConnectionError(context + message, packSqlState("08001"), QStringLiteral("08001"));
+}
+
+PGresult *PostgresConnection::exec(const QByteArray &sql)
+{
+    settle();
+    PGresult *res = PQexec(m_conn, sql.constData());
+    const ExecStatusType status = PQresultStatus(res);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+        throwResultError(res, m_conn);
+    }
+    return res;
+}
+
+// Names are looked up in the runtime first, so that its date operators (date + days,
+// date - date in days) serve the translated text; dates are read and shown as the
+// enterprise's users type them, and SYSDATE is the local clock.
+void PostgresConnection::setUpSession()
+{
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    const char *values[] = {zone.isEmpty() ? "UTC" : zone.constData()};
+    PGresult *res = PQexecParams(
+        m_conn,
+        "SELECT set_config('search_path', 'ora, pg_catalog, public', false),"
+        " set_config('DateStyle', 'ISO, DMY', false), set_config('TimeZone', $1, false),"
+        " set_config('extra_float_digits', '1', false), upper(session_user)",
+        1, nullptr, values, nullptr, nullptr, 0);
+    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK)
+        throwResultError(res, m_conn);
+    m_user = QString::fromUtf8(PQgetvalue(res, 0, 4));
+}
+
+void PostgresConnection::checkRuntime()
+{
+    const QString install = QStringLiteral(
+        "instale-o com o comando que cria o banco da empresa no PostgreSQL (kervo-demo --postgres), "
+        "que executa o roteiro do motor (kdb::postgresRuntimeSql)");
+    PGresult *res = PQexec(m_conn, "SELECT ora.runtime_version()");
+    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK) {
+        const char *state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        const QByteArray s = state ? state : "";
+        if (s == "42883" || s == "3F000")
+            throw ConnectionError(QStringLiteral("O banco não tem o esquema ora do motor de banco de "
+                                                 "dados (versão %1): %2")
+                                      .arg(postgresRuntimeVersion())
+                                      .arg(install),
+                                  packSqlState(s), QString::fromLatin1(s));
+        throwResultError(res, m_conn);
+    }
+    const int version = QByteArray(PQgetvalue(res, 0, 0)).toInt();
+    if (version != postgresRuntimeVersion())
+        throw ConnectionError(QStringLiteral("O esquema ora do banco está na versão %1, mas o motor "
+                                             "de banco de dados requer a versão %2: %3")
+                                  .arg(version)
+                                  .arg(postgresRuntimeVersion())
+                                  .arg(install),
+                              -1);
+}
+
+void PostgresConnection::settle(const PostgresStatement *except)
+{
+    if (m_streaming && m_streaming != except)
+        m_streaming->bufferRest();
+}
+
+// Counts "$n" outside literals, quoted names and comments: the statement's parameters.
+int countParameters(const QByteArray &sql)
+{
+    int highest = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const char c = sql.at(i);
+        if (c == '\'' || c == '"') {
+            const qsizetype close = sql.indexOf(c, i + 1);
+            i = close < 0 ? sql.size() : close;
+        } else if (c == '-' && i + 1 < sql.size() && sql.at(i + 1) == '-') {
+            const qsizetype eol = sql.indexOf('\n', i);
+            i = eol < 0 ? sql.size() : eol;
+        } else if (c == '/' && i + 1 < sql.size() && sql.at(i + 1) == '*') {
+            const qsizetype close = sql.indexOf("*/", i + 2);
+            i = close < 0 ? sql.size() : close + 1;
+        } else if (c == '$' && i + 1 < sql.size() && sql.at(i + 1) >= '0' && sql.at(i + 1) <= '9' &&
+                   (i == 0 || !(std::isalnum(uchar(sql.at(i - 1))) || sql.at(i - 1) == '_'))) {
+            int n = 0;
+            qsizetype j = i + 1;
+            while (j < sql.size() && sql.at(j) >= '0' && sql.at(j) <= '9' && n < 100000)
+                n = n * 10 + (sql.at(j++) - '0');
+            highest = std::max(highest, n);
+            i = j - 1;
+        }
+    }
+    return highest;
+}
+
+std::unique_ptr<DriverStatement> PostgresConnection::prepare(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    // The server would read the text only up to a NUL and run what came before it.
+    if (utf8.contains('\0'))
+        refuseNul();
+    if (utf8.trimmed().isEmpty())
+        throw UsageError(QStringLiteral("Comando SQL vazio"));
+    return std::make_unique<PostgresStatement>(*this, utf8, countParameters(utf8));
+}
+
+void PostgresConnection::execute(const QString &sql)
+{
+    QByteArray utf8 = sql.toUtf8();
+    if (utf8.contains('\0'))
+        refuseNul();
+    const QByteArray command = utf8.trimmed().toUpper();
+    // A write transaction at once, as the engine asks of SQLite; the server takes its locks
+    // row by row as it writes.
+    if (command == "BEGIN IMMEDIATE")
+        utf8 = "BEGIN";
+    PGresult *res = exec(utf8);
+    const QByteArray tag = PQcmdStatus(res);
+    PQclear(res);
+    // A COMMIT of a transaction that had already failed is a rollback, reported by the
+    // server as success: the work was not saved, and the caller must know it.
+    if ((command == "COMMIT" || command == "END") && tag == "ROLLBACK")
+        throw DatabaseError(QStringLiteral("A transação foi desfeita pelo servidor: um comando "
+                                           "anterior falhou e nada foi gravado"),
+                            packSqlState("25P02"), QStringLiteral("25P02"));
+    if (PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        flushDeallocations();
+}
+
+bool PostgresConnection::inTransaction() const
+{
+    switch (PQtransactionStatus(m_conn)) {
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR:
+        return true;
+    case PQTRANS_ACTIVE:
+        return m_streamInTransaction;
+    default:
+        return false;
+    }
+}
+
+// A prepared statement cannot be dropped inside a failed transaction; its name waits
+// for the transaction's end.
+void PostgresConnection::deallocate(const QByteArray &name)
+{
+    if (!m_conn)
+        return;
+    m_deallocate.push_back(name);
+    if (PQtransactionStatus(m_conn) != PQTRANS_INERROR && !m_streaming)
+        flushDeallocations();
+}
+
+void PostgresConnection::flushDeallocations()
+{
+    if (m_streaming)
+        return;
+    while (!m_deallocate.empty()) {
+        PQclear(PQexec(m_conn, ("DEALLOCATE " + m_deallocate.back()).constData()));
+        m_deallocate.pop_back();
+    }
+}
+
+} // namespace
+
+std::unique_ptr<DriverConnection> openPostgresConnection(const ConnectionParameters &params)
+{
+    return std::make_unique<PostgresConnection>(params);
+}
+
+} // namespace kdb

@@ -1,0 +1,96 @@
+#include "db/postgres/PostgresWriter.h"
+
+#include "db/DbError.h"
+
+namespace kdb {
+
+// Every name is quoted: PostgreSQL folds unquoted names to lower case, Oracle to upper.
+QString PostgresWriter::ident(const QString &name, bool) const
+{
+    return quoteName(name);
+}
+
+QString PostgresWriter::tableName(const SqlName &name) const
+{
+    const QString &last = name.parts.last();
+    if (name.size() <= 2 && name.isPlain(name.size() - 1) && last == u"DUAL")
+        return QStringLiteral("ora.dual");
+    QStringList parts;
+    for (const QString &p : name.parts)
+        parts << quoteName(p);
+    return parts.join(u'.');
+}
+
+// KERVO_FRO.F is "KERVO_FRO"."F"; a package routine KERVO.PKG.F is "KERVO"."PKG.F": the
+// owner is the schema, package and routine one function name.
+QString PostgresWriter::routineName(const SqlName &name) const
+{
+    if (name.size() == 1)
+        return quoteName(name.parts.at(0));
+    return quoteName(name.parts.at(0)) + u'.' + quoteName(name.parts.mid(1).join(u'.'));
+}
+
+QString PostgresWriter::sequenceCall(const SqlName &sequence, bool next) const
+{
+    return (next ? QLatin1String("nextval(") : QLatin1String("currval(")) +
+           sqlText(tableName(sequence)) + u')';
+}
+
+QString PostgresWriter::runtimeFunction(QLatin1String name) const
+{
+    return QLatin1String("ora.") + name;
+}
+
+QString PostgresWriter::placeholder(int number) const
+{
+    return u'$' + QString::number(number);
+}
+
+// PostgreSQL requires a name for every subquery in FROM; Oracle's own names are upper
+// case, so a lower-case one never hides a column qualifier.
+QString PostgresWriter::derivedAlias()
+{
+    return QStringLiteral(" AS kdb_%1").arg(++m_derived);
+}
+
+// Oracle divides exactly: integers as numbers, never with an integer quotient.
+void PostgresWriter::writeDivision(const SqlExpr &e)
+{
+    m_out += QLatin1String("(CAST(");
+    writeExpr(e.args[0]);
+    m_out += QLatin1String(" AS numeric) / ");
+    writeOperand(e.args[1], 8);
+    m_out += u')';
+}
+
+// || and CONCAT: each operand as TO_CHAR shows it (numbers as Oracle prints them, dates in
+// the session's format), a null as empty text; the runtime refuses a result past 4000 bytes.
+void PostgresWriter::writeConcat(const std::vector<const SqlExpr *> &operands)
+{
+    m_out += QLatin1String("ora.concat(");
+    for (size_t i = 0; i < operands.size(); ++i) {
+        if (i)
+            m_out += QLatin1String(", ");
+        if (operands[i]->kind == SqlExpr::Kind::Text) {
+            writeExpr(*operands[i]);
+            continue;
+        }
+        m_out += QLatin1String("ora.to_char(");
+        writeExpr(*operands[i]);
+        m_out += u')';
+    }
+    m_out += u')';
+}
+
+// Oracle's GREATEST and LEAST are null when any argument is; PostgreSQL's skip nulls.
+void PostgresWriter::writeExtreme(const SqlExpr &e)
+{
+    if (e.args.empty())
+        throw TranslationError(QStringLiteral("%1 without arguments").arg(e.name.parts.at(0)));
+    m_out += e.name.parts.at(0) == u"GREATEST" ? QLatin1String("ora.greatest(")
+                                               : QLatin1String("ora.least(");
+    writeList(e.args);
+    m_out += u')';
+}
+
+} // namespace kdb
