@@ -262,9 +262,10 @@ void TF_Portaria::translateScreenTexts()
     setWindowTitle(tr("Portaria"));
     Label1->setText(tr("Empresa"));
     Label2->setText(tr("Placa Carreta"));
-    cmdTipoData->setItemText(0, tr("Data Chegada"));
-    cmdTipoData->setItemText(1, tr("Data Entrada"));
-    cmdTipoData->setItemText(2, tr("Data Saída"));
+    // The date kind's box is narrower than a column title: its items are translated apart.
+    cmdTipoData->setItemText(0, tr("Data Chegada", "date kind"));
+    cmdTipoData->setItemText(1, tr("Data Entrada", "date kind"));
+    cmdTipoData->setItemText(2, tr("Data Saída", "date kind"));
     TagPrincipal->setTabText(0, tr("Pendentes"));
     TagPrincipal->setTabText(1, tr("Todos"));
     for (int i = 0; i < grdPrincipalDBTableView1->columnCount(); ++i)

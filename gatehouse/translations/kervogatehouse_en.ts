@@ -107,6 +107,21 @@
         <source>Atenção! Data de Chegada não pode ser maior que a Data de Entrada.</source>
         <translation>Attention! The arrival date cannot be later than the entry date.</translation>
     </message>
+    <message>
+        <source>Data Chegada</source>
+        <comment>date kind</comment>
+        <translation>Arrival Date</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <comment>date kind</comment>
+        <translation>Entry Date</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <comment>date kind</comment>
+        <translation>Exit Date</translation>
+    </message>
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>

@@ -107,6 +107,21 @@
         <source>Atenção! Data de Chegada não pode ser maior que a Data de Entrada.</source>
         <translation>¡Atención! La fecha de llegada no puede ser mayor que la fecha de entrada.</translation>
     </message>
+    <message>
+        <source>Data Chegada</source>
+        <comment>date kind</comment>
+        <translation>Llegada</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <comment>date kind</comment>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <comment>date kind</comment>
+        <translation>Salida</translation>
+    </message>
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
@@ -259,11 +274,11 @@
     </message>
     <message>
         <source>Placa Carreta</source>
-        <translation>Placa remolque</translation>
+        <translation>Pl. remolque</translation>
     </message>
     <message>
         <source>Placa Cavalo</source>
-        <translation>Placa tractor</translation>
+        <translation>Pl. tractor</translation>
     </message>
     <message>
         <source>Tipo Veículo</source>

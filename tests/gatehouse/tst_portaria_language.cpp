@@ -154,7 +154,7 @@ private slots:
                                  << ScreenTexts{
                                         QStringLiteral("Portería"),
                                         QStringLiteral("Placa remolque"),
-                                        QStringLiteral("Fecha entrada"),
+                                        QStringLiteral("Entrada"),
                                         QStringLiteral("Pendientes"),
                                         QStringLiteral("Fecha llegada"),
                                         QStringLiteral("Km salida"),
