@@ -33,6 +33,7 @@ struct ScreenTexts
     QString reportTitle;     // the movement report, laid out
     QString reportWindow;    // its date window caption, written by the list statement
     QString reportPlate;     // no plate chosen
+    QString reportBetween;   // between the window's two dates
     QString detailTitle;
     QString tractorLabel;
     QString photoBox;
@@ -51,6 +52,7 @@ const ScreenTexts portuguese{
     QStringLiteral("Relatório de Veículos"),
     QStringLiteral("Período por Entrada:"),
     QStringLiteral("<Todos>"),
+    QStringLiteral(" à "),
     QStringLiteral("Detalhes do Veículo"),
     QStringLiteral("Placa Cavalo"),
     QStringLiteral(" Foto "),
@@ -93,6 +95,7 @@ ScreenTexts listTexts(TF_Portaria &list, kui::RecordingDialogSeam &seam)
         t.reportTitle = printed(page, "ppTitulo");
         t.reportWindow = printed(page, "P_FILTRO_DATA");
         t.reportPlate = printed(page, "P_VEICULO");
+        t.reportBetween = printed(page, "P_DATA").remove(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     }
     t.photoRefusal = readMovementPhotoFile(QStringLiteral("/nonexistent/nada.jpg")).refusal;
     return t;
@@ -118,6 +121,7 @@ void compareList(const ScreenTexts &shown, const ScreenTexts &expected)
     QCOMPARE(shown.reportTitle, expected.reportTitle);
     QCOMPARE(shown.reportWindow, expected.reportWindow);
     QCOMPARE(shown.reportPlate, expected.reportPlate);
+    QCOMPARE(shown.reportBetween, expected.reportBetween);
     QCOMPARE(shown.photoRefusal, expected.photoRefusal);
 }
 
@@ -163,6 +167,7 @@ private slots:
                                         QStringLiteral("Informe de vehículos"),
                                         QStringLiteral("Período por entrada:"),
                                         QStringLiteral("<Todos>"),
+                                        QStringLiteral(" a "),
                                         QStringLiteral("Detalles del vehículo"),
                                         QStringLiteral("Placa tractor"),
                                         QStringLiteral(" Foto "),
@@ -181,6 +186,7 @@ private slots:
                                         QStringLiteral("Vehicle Report"),
                                         QStringLiteral("Period by Entry:"),
                                         QStringLiteral("<All>"),
+                                        QStringLiteral(" to "),
                                         QStringLiteral("Vehicle Details"),
                                         QStringLiteral("Tractor Plate"),
                                         QStringLiteral(" Photo "),
