@@ -93,15 +93,15 @@
     </message>
     <message>
         <source>É Necessário Informar a Placa do Veículo</source>
-        <translation>Es necesario informar la placa del vehículo</translation>
+        <translation>Es necesario ingresar la placa del vehículo</translation>
     </message>
     <message>
         <source>É Necessário Informar a Data de Entrada ou Data de Chegada</source>
-        <translation>Es necesario informar la fecha de entrada o la fecha de llegada</translation>
+        <translation>Es necesario ingresar la fecha de entrada o la fecha de llegada</translation>
     </message>
     <message>
         <source>É Necessário Informar a Empresa</source>
-        <translation>Es necesario informar la empresa</translation>
+        <translation>Es necesario ingresar la empresa</translation>
     </message>
     <message>
         <source>Atenção! Data de Chegada não pode ser maior que a Data de Entrada.</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!</source>
-        <translation>El vehículo informado está bloqueado. ¡Verifique el historial de bloqueos de transporte!</translation>
+        <translation>El vehículo ingresado está bloqueado. ¡Verifique el historial de bloqueos de transporte!</translation>
     </message>
     <message>
         <source>Veículo inválido ou não cadastrado.</source>
