@@ -41,12 +41,16 @@ QStringList postgresParams(const QString &conninfo)
                                            {QStringLiteral("hostaddr"), QStringLiteral("SERVER NAME")},
                                            {QStringLiteral("port"), QStringLiteral("PORT")},
                                            {QStringLiteral("dbname"), QStringLiteral("DATABASE NAME")}};
+    // A keyword given twice takes its last value, as libpq reads it.
+    std::map<QString, QString> values;
     for (const QString &pair : conninfo.split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(u'=');
         const auto name = names.find(pair.left(eq).trimmed());
         if (eq > 0 && name != names.end())
-            params << name->second + u'=' + pair.mid(eq + 1).trimmed();
+            values[name->second] = pair.mid(eq + 1).trimmed();
     }
+    for (const auto &[name, value] : values)
+        params << name + u'=' + value;
     return params;
 }
 
