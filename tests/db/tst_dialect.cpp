@@ -515,6 +515,8 @@ private slots:
     void refusals();
     void runtimeRanges_data();
     void runtimeRanges();
+    void runtimeParity_data();
+    void runtimeParity();
     void deepButBoundedStatementsTranslate_data() { databaseColumn(); }
     void deepButBoundedStatementsTranslate();
     void bindNamesIgnoreCase();
@@ -854,6 +856,72 @@ void TestDialect::refusals()
     QCOMPARE(db->run(sql), QStringLiteral("refused: ") + construct);
 }
 
+// The runtime functions over a grid of arguments: PostgreSQL's answer is SQLite's, an error
+// included (its Oracle message).
+void TestDialect::runtimeParity_data()
+{
+    QTest::addColumn<QString>("expression");
+    const QStringList dates = {"to_date('05/01/2024 19:08:09', 'DD/MM/YYYY HH24:MI:SS')",
+                               "to_date('29/02/2024 00:00:01', 'DD/MM/YYYY HH24:MI:SS')",
+                               "to_date('31/12/1999 12:00', 'DD/MM/YYYY HH24:MI')"};
+    const QStringList dateMasks = {"DD/MM/YYYY", "DD/MM/YYYY HH24:MI:SS", "fmDD/MM/YYYY", "Month",
+                                   "MONTH", "mon", "Dy", "DAY", "D", "DDD", "Q", "WW", "W", "J",
+                                   "HH:MI:SS AM", "hh12 a.m.", "SSSSS", "YY RR YYY Y", "CC",
+                                   "\"Dia\" DD \"de\" FMMonth", "FMDD FMMM", "YYYY-MM-DD\"T\"HH24"};
+    for (const QString &d : dates)
+        for (const QString &m : dateMasks)
+            QTest::newRow(qPrintable(d.mid(9, 10) + u' ' + m)) << QStringLiteral("to_char(%1, '%2')").arg(d, m);
+    const QStringList units = {"DD", "MM", "MON", "YYYY", "YEAR", "Q", "HH24", "MI", "D", "DAY", "CC"};
+    for (const QString &d : dates)
+        for (const QString &u : units) {
+            QTest::newRow(qPrintable(QStringLiteral("trunc %1 %2").arg(d.mid(9, 10), u)))
+                << QStringLiteral("to_char(trunc(%1, '%2'), 'DD/MM/YYYY HH24:MI:SS')").arg(d, u);
+            QTest::newRow(qPrintable(QStringLiteral("round %1 %2").arg(d.mid(9, 10), u)))
+                << QStringLiteral("to_char(round(%1, '%2'), 'DD/MM/YYYY HH24:MI:SS')").arg(d, u);
+        }
+    const QStringList numbers = {"0", "0.5", "-0.5", "1234.5678", "-1234.5", "1e15", "123456789012345678",
+                                 "0.000001234", "2.675", "-2.5", "99.995", "1/3"};
+    const QStringList numberMasks = {"999", "9999.99", "FM9999.99", "0000", "999G999D99", "S999.9",
+                                     "999MI", "FM990D00", "9.9", "99"};
+    for (const QString &n : numbers) {
+        QTest::newRow(qPrintable(QStringLiteral("text ") + n)) << QStringLiteral("to_char(%1)").arg(n);
+        QTest::newRow(qPrintable(QStringLiteral("concat ") + n)) << QStringLiteral("%1 || '|'").arg(n);
+        QTest::newRow(qPrintable(QStringLiteral("round ") + n)) << QStringLiteral("to_char(round(%1, 2)) || ' ' || to_char(trunc(%1, -1)) || ' ' || to_char(round(%1))").arg(n);
+        for (const QString &m : numberMasks)
+            QTest::newRow(qPrintable(n + u' ' + m)) << QStringLiteral("to_char(%1, '%2')").arg(n, m);
+    }
+    const QStringList texts = {"'01/02/2024'", "'1-2-24'", "'01022024'", "'1/2/2024 13:14:15'",
+                               "'31/04/2024'", "'01/13/2024'", "'x'", "'01/02/2024 25:00'", "'  3/ 4/2024'"};
+    for (const QString &t : texts)
+        for (const QString &m : {QStringLiteral("DD/MM/YYYY"), QStringLiteral("DD/MM/RR"), QStringLiteral("DDMMYYYY"),
+                                 QStringLiteral("DD/MM/YYYY HH24:MI:SS")})
+            QTest::newRow(qPrintable(t + u' ' + m)) << QStringLiteral("to_char(to_date(%1, '%2'), 'DD/MM/YYYY HH24:MI:SS')").arg(t, m);
+    const QStringList textCalls = {
+        "substr('abcdef', 2)", "substr('abcdef', -3, 2)", "substr('abcdef', 0)", "substr('abcdef', 3, 0)",
+        "substr('abcdef', 2.7, 1.9)", "substr(12345, 2, 3)", "instr('banana', 'an')", "instr('banana', 'an', 3)",
+        "instr('banana', 'an', 1, 2)", "instr('banana', 'an', -1)", "instr('banana', 'an', -1, 2)",
+        "instr('banana', 'an', -3)", "instr('banana', '')", "lpad('abc', 6, 'xy')", "rpad('abc', 2)",
+        "lpad('abc', 0)", "rpad('abc', 5, '')", "lpad(12, 5, '0')", "to_number(' 12.50 ')",
+        "to_number('1,234.5', '9G999D9')", "to_number('1,234.5')", "to_number('-.5e2')", "to_number('')",
+        "greatest(1, 3, 2)", "least('b', 'a')", "greatest(1, null)", "nvl2(null, 1, 2)", "decode(1, 1, 'a', 'b')",
+        "trim('  a ')", "trim('   ')", "replace('a b c', ' ')", "chr(65)", "upper('çã')", "concat('a', 1.50)"};
+    for (const QString &c : textCalls)
+        QTest::newRow(qPrintable(c)) << c;
+}
+
+void TestDialect::runtimeParity()
+{
+    QFETCH(QString, expression);
+    if (!PgTestDatabase::configured()) {
+        if (PgTestDatabase::required())
+            QFAIL("KERVO_TEST_PG is not set, but KERVO_TEST_PG_REQUIRED=1 asks for PostgreSQL");
+        QSKIP("KERVO_TEST_PG is not set: no PostgreSQL server for this test");
+    }
+    const QString sql = QStringLiteral("select %1 from dual").arg(expression);
+    const QString sqlite = m_db->run(sql);
+    QCOMPARE(backend(QStringLiteral("postgres"))->run(sql), sqlite);
+}
+
 // Nesting up to the limit stays a statement like any other.
 void TestDialect::deepButBoundedStatementsTranslate()
 {
@@ -908,30 +976,55 @@ void TestDialect::resultColumnNamesAndHints()
 
 void TestDialect::plainComparisonsUseIndexes_data()
 {
+    QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantMap>("binds");
     QTest::addColumn<QString>("index");
-    QTest::newRow("plate without blanks")
-        << "select e.codigo from k.v e where REPLACE(e.placa, ' ', '') = REPLACE(:placa, ' ', '')"
-        << "V_PLACA";
-    QTest::newRow("column and parameter") << "select e.placa from k.v e where e.codigo = :codigo"
-                                          << "V_CODIGO";
-    QTest::newRow("date window")
-        << "select e.placa from k.v e where e.data BETWEEN trunc(:d1) AND trunc(:d2) + 0.99999"
-        << "V_DATA";
+    for (const QString &db : databases()) {
+        const QByteArray name = db.toUtf8();
+        const char *d = name.constData();
+        QTest::addRow("%s: plate without blanks", d)
+            << db << "select e.codigo from k.v e where REPLACE(e.placa, ' ', '') = REPLACE(:placa, ' ', '')"
+            << QVariantMap{{"PLACA", "ABC 1234"}} << "V_PLACA";
+        QTest::addRow("%s: column and parameter", d)
+            << db << "select e.placa from k.v e where e.codigo = :codigo" << QVariantMap{{"CODIGO", 7}}
+            << "V_CODIGO";
+        QTest::addRow("%s: date window", d)
+            << db << "select e.placa from k.v e where e.data BETWEEN trunc(:d1) AND trunc(:d2) + 0.99999"
+            << QVariantMap{{"D1", date(2024, 3, 10, 0.5)}, {"D2", date(2024, 3, 12, 0.5)}} << "V_DATA";
+    }
 }
+
+// PostgreSQL is asked to avoid a full scan where it can: on a table this small it would
+// otherwise prefer one whatever the indexes.
+const char *const PgIndexedTable = R"(
+    CREATE TABLE "K"."V" ("CODIGO" numeric, "PLACA" varchar(10), "DATA" timestamp(0));
+    CREATE INDEX "V_PLACA" ON "K"."V" (replace("PLACA", ' ', ''));
+    CREATE INDEX "V_CODIGO" ON "K"."V" ("CODIGO");
+    CREATE INDEX "V_DATA" ON "K"."V" ("DATA");
+    SET enable_seqscan = off;
+)";
 
 void TestDialect::plainComparisonsUseIndexes()
 {
+    DATABASE_OF_ROW(db, PgIndexedTable);
     QFETCH(QString, sql);
+    QFETCH(QVariantMap, binds);
     QFETCH(QString, index);
     m_db->exec("CREATE TABLE \"K.V\" (CODIGO NUMBER, PLACA VARCHAR2(10), DATA DATE);"
                "CREATE INDEX V_PLACA ON \"K.V\" (replace(PLACA, ' ', ''));"
                "CREATE INDEX V_CODIGO ON \"K.V\" (CODIGO);"
                "CREATE INDEX V_DATA ON \"K.V\" (DATA);");
-    Translation explain = translate(sql, Dialect::Sqlite);
-    explain.statements.front().sql.prepend(QLatin1String("EXPLAIN QUERY PLAN "));
-    const QString plan = m_db->run(explain);
-    QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan));
+    Translation explain = translate(sql, db->dialect());
+    const bool sqlite = db->dialect() == Dialect::Sqlite;
+    explain.statements.front().sql.prepend(sqlite ? QLatin1String("EXPLAIN QUERY PLAN ") : QLatin1String("EXPLAIN "));
+    const QString plan = db->run(explain, binds);
+    if (!sqlite)
+        m_pg->exec("SET enable_seqscan = on");
+    QVERIFY2(plan.contains(sqlite ? QStringLiteral("USING INDEX ") + index
+                                  : QStringLiteral("Index Scan on \"%1\"").arg(index)) ||
+                 plan.contains(QStringLiteral("Index Scan using \"%1\"").arg(index)),
+             qPrintable(plan));
 }
 
 QStringList TestDialect::columns(Backend &db, const TranslatedStatement &st, const QVariantMap &binds,
@@ -985,7 +1078,8 @@ void TestDialect::gatehouseListFilters_data()
     QTest::addColumn<QVariantMap>("binds");
     QTest::addColumn<QStringList>("movements");
     for (const QString &db : databases()) {
-        const char *d = qPrintable(db);
+        const QByteArray name = db.toUtf8();
+        const char *d = name.constData();
         QTest::addRow("%s: pending by entry", d)
             << db << listBinds("E", "P", "") << QStringList({"1|700", "1|701", "4|<null>"});
         QTest::addRow("%s: plate X lists all", d)

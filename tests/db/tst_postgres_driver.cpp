@@ -78,6 +78,7 @@ private slots:
     void databaseWithoutTheRuntimeNamesTheCommand();
     void takenKeyIsAUniqueViolation();
     void failedCommitLeavesNoTransaction();
+    void blockRunsAsOneUnit();
     void nulAndSecondStatementRefused();
     void valuesKeepTheirTypes();
     void largeResultIsStreamed();
@@ -170,6 +171,26 @@ void TestPostgresDriver::failedCommitLeavesNoTransaction()
     }
     QVERIFY(!c.db.inTransaction());
     QCOMPARE(c.count(QStringLiteral("select count(*) from k.t")), 0.0);
+}
+
+// BEGIN … END runs all or nothing, alone or inside the caller's transaction.
+void TestPostgresDriver::blockRunsAsOneUnit()
+{
+    PgTestDatabase pg(QString::fromUtf8(Tables));
+    Connected c(pg);
+    const QString block = QStringLiteral("BEGIN insert into k.t (id) values (:a); insert into k.t (id) values (:b); END;");
+    QVERIFY_THROWS_EXCEPTION(UniqueViolation, c.exec(block, {{"A", 1}, {"B", 1}}));
+    QVERIFY(!c.db.inTransaction());
+    QCOMPARE(c.count(QStringLiteral("select count(*) from k.t")), 0.0);
+    {
+        Transaction tx(c.db);
+        c.exec(QStringLiteral("insert into k.t (id) values (7)"));
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, c.exec(block, {{"A", 8}, {"B", 8}}));
+        c.exec(block, {{"A", 9}, {"B", 10}});
+        tx.commit();
+    }
+    QCOMPARE(c.count(QStringLiteral("select count(*) from k.t where id in (7, 9, 10)")), 3.0);
+    QCOMPARE(c.count(QStringLiteral("select count(*) from k.t")), 3.0);
 }
 
 void TestPostgresDriver::nulAndSecondStatementRefused()

@@ -56,6 +56,8 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     WHEN abs(n) >= 1e40 OR (n <> 0 AND abs(n) < 1e-38)
       THEN replace(replace(rtrim(rtrim(split_part(pg_catalog.to_char(ora.significant(n), '9.99999999999999EEEE'), 'e', 1), '0'), '.')
                    || 'E' || split_part(pg_catalog.to_char(ora.significant(n), '9.99999999999999EEEE'), 'e', 2), ' ', ''), 'E+0', 'E+')
+    -- A whole number within 64 bits is exact, as SQLite keeps an integer.
+    WHEN n = pg_catalog.trunc(n) AND abs(n) < 9223372036854775808 THEN pg_catalog.trunc(n)::text
     ELSE regexp_replace(trim_scale(ora.significant(n))::text, '^(-?)0\.', '\1.')
   END
 $$;
@@ -116,6 +118,10 @@ BEGIN
   r := pg_catalog.to_char(ora.significant(n), mask);
   IF strpos(r, '#') > 0 THEN
     RETURN repeat('#', width + 1);
+  END IF;
+  -- Nothing before the point shows a zero only where the mask has a 0 there.
+  IF m LIKE 'FM%' AND r ~ '^-?0\.' AND split_part(replace(m, 'D', '.'), '.', 1) !~ '0' THEN
+    r := regexp_replace(r, '^(-?)0\.', '\1.');
   END IF;
   RETURN nullif(r, '');
 END $$;
@@ -255,9 +261,10 @@ BEGIN
       WHEN el IN ('SYYYY', 'RRRR') THEN 'YYYY'
       WHEN el = 'RR' THEN 'YY'
       WHEN el = 'HH' THEN 'HH12'
-      WHEN el = 'SSSSS' THEN 'SSSS'
+      -- Seconds of the day, five digits: written by ora.format_date after PostgreSQL's to_char.
+      WHEN el = 'SSSSS' THEN '"' || chr(1) || CASE WHEN fill THEN 'F' ELSE 'S' END || '"'
       ELSE el END;
-    IF fill AND el NOT IN ('AM', 'PM', 'A.M.', 'P.M.', 'D', 'Q', 'W') THEN
+    IF fill AND el NOT IN ('AM', 'PM', 'A.M.', 'P.M.', 'D', 'Q', 'W', 'SSSSS') THEN
       written := 'FM' || written;
     END IF;
     out := out || written;
@@ -267,7 +274,9 @@ END $$;
 
 CREATE OR REPLACE FUNCTION ora.format_date(d timestamp, mask text) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT nullif(pg_catalog.to_char(ora.check_date(d), ora.date_mask(mask)), '')
+  SELECT nullif(replace(replace(pg_catalog.to_char(ora.check_date(d), ora.date_mask(mask)),
+                                chr(1) || 'S', pg_catalog.to_char(extract(epoch FROM d::time)::int, 'FM00000')),
+                        chr(1) || 'F', extract(epoch FROM d::time)::int::text), '')
 $$;
 
 -- TO_DATE: separators in the text need not match those of the mask, and fields the mask
@@ -569,6 +578,10 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.round(ora.to_date(t), fmt) $$
 
 CREATE OR REPLACE FUNCTION ora.to_char(n numeric) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n) $$;
+CREATE OR REPLACE FUNCTION ora.to_char(n bigint) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::text $$;
+CREATE OR REPLACE FUNCTION ora.to_char(n integer) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::text $$;
 CREATE OR REPLACE FUNCTION ora.to_char(n double precision) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n::numeric) $$;
 CREATE OR REPLACE FUNCTION ora.to_char(d timestamp) RETURNS text
