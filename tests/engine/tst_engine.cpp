@@ -1,6 +1,7 @@
 // The database engine on a real enterprise database: connections, queries, fields, edit
 // states and cached updates.
 #include "enterprise/EnterpriseDb.h"
+#include "tests/db/PgTestDatabase.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -17,6 +18,14 @@ using namespace kdb;
 Q_DECLARE_METATYPE(kdb::Value)
 
 namespace {
+
+// The tables of the tests that run on both databases, as PostgreSQL holds them.
+const char *const PgItems = R"(
+    CREATE TABLE "ITEM" ("CODIGO" numeric PRIMARY KEY, "NOME" varchar(40), "QUANDO" timestamp(0),
+                         "FOTO" bytea, "OBS" text);
+    INSERT INTO "ITEM" VALUES (1, 'Um', '2023-03-15 12:00', NULL, NULL),
+                              (2, 'Dois', NULL, '\x0102', 'linha'), (3, NULL, '2023-03-16', NULL, NULL);
+)";
 
 const QString user = QStringLiteral("GUARITA");
 const QString password = QStringLiteral("senha-de-teste-1");
@@ -35,12 +44,39 @@ void rawExec(const QString &path, const char *sql)
 
 } // namespace
 
+#define SKIP_POSTGRES_WITHOUT_SERVER()                                                             \
+    do {                                                                                           \
+        QFETCH(QString, database);                                                                 \
+        if (database == u"postgres")                                                               \
+            KDB_NEED_POSTGRES();                                                                   \
+    } while (false)
+
 class TestEngine : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QString m_path;
+    std::unique_ptr<PgTestDatabase> m_pg;
+
+    // The tests that run Oracle statements run them on SQLite and on PostgreSQL.
+    static void databaseColumn()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+    }
+
+    bool onPostgres() const { return QTest::currentDataTag() && QByteArray(QTest::currentDataTag()).startsWith("postgres"); }
+
+    // The same setup written for each database (PostgreSQL's names quoted upper case).
+    void exec(const char *sqlite, const char *postgres)
+    {
+        if (onPostgres())
+            m_pg->exec(QString::fromUtf8(postgres));
+        else
+            rawExec(m_path, sqlite);
+    }
 
     QStringList params(const QString &pw = password) const
     {
@@ -48,12 +84,19 @@ class TestEngine : public QObject
                 QStringLiteral("PASSWORD=") + pw};
     }
 
-    // A connection named Data_Base, logged in; the caller owns it.
+    // A connection named Data_Base, logged in; the caller owns it. On a PostgreSQL row, to
+    // a database of the test server holding the items.
     std::unique_ptr<Database> connect()
     {
         auto db = std::make_unique<Database>();
         db->setDatabaseName(QStringLiteral("Data_Base"));
-        db->setParams(params());
+        if (onPostgres()) {
+            if (!m_pg)
+                m_pg = std::make_unique<PgTestDatabase>(QString::fromUtf8(PgItems));
+            db->setParams(m_pg->params().lines);
+        } else {
+            db->setParams(params());
+        }
         db->open();
         return db;
     }
@@ -146,8 +189,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(UsageError, foreign.setHandle(host->handle()));
     }
 
+    void fieldsAreTyped_data() { databaseColumn(); }
     void fieldsAreTyped()
     {
+        SKIP_POSTGRES_WITHOUT_SERVER();
         auto db = connect();
         Query q;
         q.setSql(QStringList{QStringLiteral("select codigo, nome, quando, foto, obs, codigo * 2 dobro"),
@@ -174,8 +219,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(UsageError, q.fieldByName(QStringLiteral("NAO_EXISTE")));
     }
 
+    void parameters_data() { databaseColumn(); }
     void parameters()
     {
+        SKIP_POSTGRES_WITHOUT_SERVER();
         auto db = connect();
         Query q;
         q.setSql(QStringLiteral("select :Nome a, :NOME b, :1 c, nvl(:vazio, 'nulo') d from dual"));
@@ -190,11 +237,15 @@ private slots:
         QCOMPARE(q.field(3).asString(), QStringLiteral("nulo"));
     }
 
+    void cachedUpdatesThroughUpdateObject_data() { databaseColumn(); }
     void cachedUpdatesThroughUpdateObject()
     {
+        SKIP_POSTGRES_WITHOUT_SERVER();
         auto db = connect();
-        rawExec(m_path, "CREATE TABLE IF NOT EXISTS CU (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20));"
-                        "DELETE FROM CU; INSERT INTO CU VALUES (1,'a'); INSERT INTO CU VALUES (2,'b');");
+        exec("CREATE TABLE IF NOT EXISTS CU (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20));"
+             "DELETE FROM CU; INSERT INTO CU VALUES (1,'a'); INSERT INTO CU VALUES (2,'b');",
+             R"(CREATE TABLE IF NOT EXISTS "CU" ("ID" numeric PRIMARY KEY, "NOME" varchar(20));
+                DELETE FROM "CU"; INSERT INTO "CU" VALUES (1, 'a'), (2, 'b');)");
         UpdateSql upd;
         upd.modifySql = {QStringLiteral("update cu set id = :id, nome = :nome where id = :OLD_ID")};
         upd.insertSql = {QStringLiteral("insert into cu (id, nome) values (:id, :nome)")};
@@ -230,11 +281,15 @@ private slots:
         QCOMPARE(rows, (QStringList{QStringLiteral("3=c"), QStringLiteral("10=A")}));
     }
 
+    void failedApplyRollsBackAndKeepsChanges_data() { databaseColumn(); }
     void failedApplyRollsBackAndKeepsChanges()
     {
+        SKIP_POSTGRES_WITHOUT_SERVER();
         auto db = connect();
-        rawExec(m_path, "CREATE TABLE IF NOT EXISTS CU2 (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20) NOT NULL);"
-                        "DELETE FROM CU2; INSERT INTO CU2 VALUES (1,'a'); INSERT INTO CU2 VALUES (2,'b');");
+        exec("CREATE TABLE IF NOT EXISTS CU2 (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20) NOT NULL);"
+             "DELETE FROM CU2; INSERT INTO CU2 VALUES (1,'a'); INSERT INTO CU2 VALUES (2,'b');",
+             R"(CREATE TABLE IF NOT EXISTS "CU2" ("ID" numeric PRIMARY KEY, "NOME" varchar(20) NOT NULL);
+                DELETE FROM "CU2"; INSERT INTO "CU2" VALUES (1, 'a'), (2, 'b');)");
         UpdateSql upd;
         upd.modifySql = {QStringLiteral("update cu2 set nome = :nome where id = :old_id")};
         Query q;
@@ -261,11 +316,15 @@ private slots:
         QCOMPARE(q.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("a"));
     }
 
+    void modifyOfVanishedRowFails_data() { databaseColumn(); }
     void modifyOfVanishedRowFails()
     {
+        SKIP_POSTGRES_WITHOUT_SERVER();
         auto db = connect();
-        rawExec(m_path, "CREATE TABLE IF NOT EXISTS CU3 (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20));"
-                        "DELETE FROM CU3; INSERT INTO CU3 VALUES (1,'a');");
+        exec("CREATE TABLE IF NOT EXISTS CU3 (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20));"
+             "DELETE FROM CU3; INSERT INTO CU3 VALUES (1,'a');",
+             R"(CREATE TABLE IF NOT EXISTS "CU3" ("ID" numeric PRIMARY KEY, "NOME" varchar(20));
+                DELETE FROM "CU3"; INSERT INTO "CU3" VALUES (1, 'a');)");
         UpdateSql upd;
         upd.modifySql = {QStringLiteral("update cu3 set nome = :nome where id = :old_id")};
         Query q;
@@ -273,7 +332,7 @@ private slots:
         q.setCachedUpdates(true);
         q.setUpdateObject(&upd);
         q.open();
-        rawExec(m_path, "DELETE FROM CU3");
+        exec("DELETE FROM CU3", R"(DELETE FROM "CU3")");
         q.edit();
         q.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("b"));
         q.post();
@@ -314,10 +373,13 @@ private slots:
         QCOMPARE(seen, (QStringList{QStringLiteral("new"), QStringLiteral("afterInsert"), QStringLiteral("beforePost")}));
     }
 
+    void blocksRunAsOneUnit_data() { databaseColumn(); }
     void blocksRunAsOneUnit()
     {
+        SKIP_POSTGRES_WITHOUT_SERVER();
         auto db = connect();
-        rawExec(m_path, "CREATE TABLE IF NOT EXISTS BLK (ID NUMBER PRIMARY KEY); DELETE FROM BLK;");
+        exec("CREATE TABLE IF NOT EXISTS BLK (ID NUMBER PRIMARY KEY); DELETE FROM BLK;",
+             R"(CREATE TABLE IF NOT EXISTS "BLK" ("ID" numeric PRIMARY KEY); DELETE FROM "BLK";)");
         Query q;
         q.setSql(QStringLiteral("BEGIN insert into blk values (1); insert into blk values (1); END;"));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, q.execSql());
@@ -373,17 +435,21 @@ private slots:
     // Text the database would leave unread is refused before anything runs.
     void statementRunsWholeOrNotAtAll_data()
     {
+        QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("NUL between conditions")
-            << QStringLiteral("delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5");
-        QTest::newRow("NUL inside a literal")
-            << QStringLiteral("delete from item where codigo > 0 and nome <> 'a") + QChar(0) + QStringLiteral("' and codigo = 5");
-        QTest::newRow("NUL in a block")
-            << QStringLiteral("BEGIN delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5; END;");
+        for (const char *database : {"sqlite", "postgres"}) {
+            QTest::addRow("%s: NUL between conditions", database) << QString::fromLatin1(database)
+                << QStringLiteral("delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5");
+            QTest::addRow("%s: NUL inside a literal", database) << QString::fromLatin1(database)
+                << QStringLiteral("delete from item where codigo > 0 and nome <> 'a") + QChar(0) + QStringLiteral("' and codigo = 5");
+            QTest::addRow("%s: NUL in a block", database) << QString::fromLatin1(database)
+                << QStringLiteral("BEGIN delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5; END;");
+        }
     }
 
     void statementRunsWholeOrNotAtAll()
     {
+        SKIP_POSTGRES_WITHOUT_SERVER();
         QFETCH(QString, sql);
         auto db = connect();
         Query q;
