@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/EnterpriseFixture.h"
+#include "tests/support/TestEnterprise.h"
 
 #include "db/Database.h"
 #include "db/Query.h"
@@ -13,26 +13,28 @@
 
 using QueryParams = std::vector<std::pair<QString, kdb::Value>>;
 
-// A fresh enterprise database with the connection "Data_Base" logged on to it as the test
-// user, the way the gatehouse's statements find it.
+// A fresh enterprise database (the engine KERVO_TEST_DATABASE chooses) with the connection
+// "Data_Base" logged on to it as the test user and the enterprise role enabled, the way the
+// library finds the host's connection.
 class GatehouseDb
 {
 public:
-    GatehouseDb() : m_connection(connect(QStringLiteral("Data_Base"))) {}
+    GatehouseDb() : m_fixture(makeTestEnterprise()), m_connection(connect(QStringLiteral("Data_Base"))) {}
 
-    EnterpriseFixture &fixture() { return m_fixture; }
+    TestEnterprise &fixture() { return *m_fixture; }
     kdb::Database &database() { return *m_connection; }
 
-    // Another connection component of the same session, logged on to the same file.
+    // Another connection component of the same session, logged on to the same database.
     std::unique_ptr<kdb::Database> connect(const QString &name) const
     {
         auto db = std::make_unique<kdb::Database>();
         db->setDatabaseName(name);
-        db->setParams({QStringLiteral("SERVER NAME=") + m_fixture.path(),
-                       QStringLiteral("USER NAME=") + m_fixture.user(),
-                       QStringLiteral("PASSWORD=") + m_fixture.password(),
-                       QStringLiteral("EXTENSION=") + EnterpriseFixture::extensionPath()});
+        db->setParams(m_fixture->logOnParams());
         db->open();
+        kdb::Query role(name);
+        // The fixture's own role password: letters and digits only.
+        role.setSql(QStringLiteral("set role kervo_user identified by %1").arg(m_fixture->rolePassword()));
+        role.execSql();
         return db;
     }
 
@@ -58,6 +60,6 @@ public:
     }
 
 private:
-    EnterpriseFixture m_fixture;
+    std::unique_ptr<TestEnterprise> m_fixture;
     std::unique_ptr<kdb::Database> m_connection;
 };

@@ -27,7 +27,7 @@ class PortariaFixture
 public:
     PortariaFixture()
     {
-        EnterpriseFixture &f = db.fixture();
+        TestEnterprise &f = db.fixture();
         f.company(1, QStringLiteral("Frigorífico Sul"));
         f.company(2, QStringLiteral("Frigorífico Norte"));
         f.company(3, QStringLiteral("Curtume Oeste"));

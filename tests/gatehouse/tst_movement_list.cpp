@@ -84,8 +84,9 @@ private slots:
 
 void TestMovementList::initTestCase()
 {
+    KERVO_REQUIRE_TEST_DATABASE();
     m_db = std::make_unique<GatehouseDb>();
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     f.company(1, QStringLiteral("FRIGORÍFICO SUL"));
     f.company(2, QStringLiteral("FRIGORÍFICO NORTE"));
     f.vehicle({.code = 10,
@@ -275,8 +276,7 @@ void TestMovementList::columns_data()
     QTest::newRow("pending exit") << all << 2 << "DESC_DATA_SAIDA" << QString();
     QTest::newRow("arrival text") << all << 1 << "DESC_DATA_CHEGADA"
                                   << "10/03/2024 08:00";
-    QTest::newRow("connected user") << all << 1 << "P_USUARIO"
-                                    << "KERVO_TESTE";
+    QTest::newRow("connected user") << all << 1 << "P_USUARIO" << m_db->fixture().user();
 }
 
 void TestMovementList::columns()

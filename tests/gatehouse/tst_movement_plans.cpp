@@ -4,6 +4,8 @@
 #include "GatehouseDb.h"
 #include "gatehouse/MovementStatements.h"
 
+#include "tests/support/EnterpriseFixture.h"
+
 #include "enterprise/demo/DemoGenerator.h"
 #include "enterprise/EnterpriseDb.h"
 #include "enterprise/SqliteConnection.h"
@@ -58,6 +60,8 @@ private slots:
 
 void TestMovementPlans::initTestCase()
 {
+    if (testDatabaseEngine() != QLatin1String("sqlite"))
+        QSKIP("the plans read are SQLite's own");
     m_fresh = std::make_unique<GatehouseDb>();
     m_fresh->fixture().company(1, QStringLiteral("FRIGORÍFICO SUL"));
     m_fresh->fixture().movement(

@@ -69,9 +69,16 @@ qint64 nextKey(const QString &database = QStringLiteral("Data_Base"))
         .asInteger();
 }
 
-QVariant scalar(EnterpriseFixture &f, const char *sql, const QVariantList &binds = {})
+// The first column of the first row, read through the engine as the gatehouse reads.
+kdb::Value stored(const char *sql, const QueryParams &params = {})
 {
-    return f.db().scalar(QString::fromUtf8(sql), binds);
+    auto q = GatehouseDb::open({QString::fromUtf8(sql)}, params);
+    return q->isEmpty() ? kdb::Value() : q->field(0).value();
+}
+
+QueryParams movementKey(qint64 key)
+{
+    return {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(key)}};
 }
 
 } // namespace
@@ -148,8 +155,9 @@ void TestMovementStatements::initTestCase()
     m_update.insertSql = MovementStatements::insertStatement();
     m_update.deleteSql = MovementStatements::deleteStatement();
 
+    KERVO_REQUIRE_TEST_DATABASE();
     m_db = std::make_unique<GatehouseDb>();
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     f.company(1, QStringLiteral("FRIGORÍFICO SUL"));
     f.company(2, QStringLiteral("FRIGORÍFICO NORTE"));
     f.company(3, QStringLiteral("CURTUME"));
@@ -194,7 +202,7 @@ void TestMovementStatements::initTestCase()
 
 void TestMovementStatements::insertStoresServerTimeAndUser()
 {
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     f.setClockOffset(3 * 86400); // the server's clock is days ahead of this workstation's
     auto q = openStore(QStringLiteral("INS0001"));
     const qint64 key = nextKey();
@@ -219,23 +227,24 @@ void TestMovementStatements::insertStoresServerTimeAndUser()
     f.setClockOffset(0);
 
     QVERIFY(!q->updatesPending());
-    const double created = scalar(f, R"(SELECT DATA_CRIACAO FROM "KERVO_PEC.CONTROLE_VEICULO"
-                                         WHERE SEQUENCIAL_CONTROLE_VEICULO = ?1)",
-                                  {key})
-                               .toDouble();
+    const double created = stored(R"(select data_criacao from kervo_pec.controle_veiculo
+                                      where sequencial_controle_veiculo = :sequencial_controle_veiculo)",
+                                  movementKey(key))
+                               .toDateTime()
+                               .days;
     QVERIFY2(created >= before - 1.0 / 86400 && created <= after + 1.0 / 86400,
              qPrintable(QString::number(created)));
     QVERIFY(created - kdb::DateTime::fromQDateTime(QDateTime::currentDateTime()).days > 2.9);
-    QCOMPARE(scalar(f, R"(SELECT USUARIO_CRIACAO FROM "KERVO_PEC.CONTROLE_VEICULO"
-                           WHERE SEQUENCIAL_CONTROLE_VEICULO = ?1)",
-                    {key})
+    QCOMPARE(stored(R"(select usuario_criacao from kervo_pec.controle_veiculo
+                        where sequencial_controle_veiculo = :sequencial_controle_veiculo)",
+                    movementKey(key))
                  .toString(),
              f.user());
 }
 
 void TestMovementStatements::modifyWritesTheRowItWasReadAs()
 {
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     const QDateTime created(QDate(2024, 5, 1), QTime(7, 30));
     f.movement({.key = 301,
                 .plate = QStringLiteral("MOD0001"),
@@ -246,7 +255,9 @@ void TestMovementStatements::modifyWritesTheRowItWasReadAs()
         {.key = 302, .plate = QStringLiteral("MOD0009"), .entry = QDateTime::currentDateTime()});
     auto q = openStore(QStringLiteral("MOD0001"));
     QCOMPARE(q->recordCount(), 1);
-    const QDateTime exit = QDateTime::currentDateTime().addSecs(3600);
+    // A DATE holds whole seconds.
+    const QDateTime soon = QDateTime::currentDateTime().addSecs(3600);
+    const QDateTime exit(soon.date(), QTime(soon.time().hour(), soon.time().minute(), soon.time().second()));
     q->edit();
     q->fieldByName(QStringLiteral("PLACA_VEICULO")).setValue(QStringLiteral("MOD 0002"));
     q->fieldByName(QStringLiteral("DESTINO")).setValue(QStringLiteral("MATRIZ"));
@@ -257,35 +268,26 @@ void TestMovementStatements::modifyWritesTheRowItWasReadAs()
     m_db->database().applyUpdates({q.get()});
 
     const QString row =
-        scalar(
-            f,
-            R"(SELECT PLACA_VEICULO || '|' || DESTINO || '|' || KM_SAIDA || '|' || USUARIO_CRIACAO
-                                       FROM "KERVO_PEC.CONTROLE_VEICULO" WHERE SEQUENCIAL_CONTROLE_VEICULO = 301)")
+        stored(R"(select placa_veiculo || '|' || destino || '|' || km_saida || '|' || usuario_criacao
+                    from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 301)")
             .toString();
     QCOMPARE(row, QStringLiteral("MOD 0002|MATRIZ|1234.5|PORTEIRO"));
-    QCOMPARE(
-        scalar(
-            f,
-            R"(SELECT DATA_SAIDA FROM "KERVO_PEC.CONTROLE_VEICULO" WHERE SEQUENCIAL_CONTROLE_VEICULO = 301)")
-            .toDouble(),
-        kdb::DateTime::fromQDateTime(exit).days);
-    QCOMPARE(
-        scalar(
-            f,
-            R"(SELECT DATA_CRIACAO FROM "KERVO_PEC.CONTROLE_VEICULO" WHERE SEQUENCIAL_CONTROLE_VEICULO = 301)")
-            .toDouble(),
-        kdb::DateTime::fromQDateTime(created).days);
-    QCOMPARE(
-        scalar(
-            f,
-            R"(SELECT PLACA_VEICULO FROM "KERVO_PEC.CONTROLE_VEICULO" WHERE SEQUENCIAL_CONTROLE_VEICULO = 302)")
-            .toString(),
-        QStringLiteral("MOD0009"));
+    QCOMPARE(stored("select data_saida from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 301")
+                 .toDateTime()
+                 .days,
+             kdb::DateTime::fromQDateTime(exit).days);
+    QCOMPARE(stored("select data_criacao from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 301")
+                 .toDateTime()
+                 .days,
+             kdb::DateTime::fromQDateTime(created).days);
+    QCOMPARE(stored("select placa_veiculo from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 302")
+                 .toString(),
+             QStringLiteral("MOD0009"));
 }
 
 void TestMovementStatements::deleteRemovesTheRowItWasReadAs()
 {
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     f.movement(
         {.key = 303, .plate = QStringLiteral("DEL0001"), .entry = QDateTime::currentDateTime()});
     f.movement(
@@ -294,12 +296,10 @@ void TestMovementStatements::deleteRemovesTheRowItWasReadAs()
     QCOMPARE(q->recordCount(), 1);
     q->remove();
     m_db->database().applyUpdates({q.get()});
-    QCOMPARE(scalar(f, R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO"
-                           WHERE SEQUENCIAL_CONTROLE_VEICULO IN (303, 304))")
-                 .toInt(),
+    QCOMPARE(stored("select count(*) from kervo_pec.controle_veiculo where sequencial_controle_veiculo in (303, 304)")
+                 .toInteger(),
              1);
-    QCOMPARE(scalar(f, R"(SELECT PLACA_VEICULO FROM "KERVO_PEC.CONTROLE_VEICULO"
-                           WHERE SEQUENCIAL_CONTROLE_VEICULO = 304)")
+    QCOMPARE(stored("select placa_veiculo from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 304")
                  .toString(),
              QStringLiteral("DEL0002"));
 }
@@ -490,7 +490,7 @@ void TestMovementStatements::companyList()
 
 void TestMovementStatements::photoStatements()
 {
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     f.movement(
         {.key = 201, .plate = QStringLiteral("FOT0001"), .entry = QDateTime::currentDateTime()});
     const QByteArray bytes = picture("JPEG");
@@ -610,9 +610,9 @@ void TestMovementStatements::racingWorkstationsStoreOnePendingMovement()
     }
     QVERIFY(second->updatesPending()); // rolled back, kept for the user to correct
     QVERIFY(!secondWorkstation->inTransaction());
-    QCOMPARE(scalar(m_db->fixture(), R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO"
-                                         WHERE replace(PLACA_VEICULO, ' ', '') = 'RAC0001' AND DATA_SAIDA IS NULL)")
-                 .toInt(),
+    QCOMPARE(stored(R"(select count(*) from kervo_pec.controle_veiculo
+                        where replace(placa_veiculo, ' ', '') = 'RAC0001' and data_saida is null)")
+                 .toInteger(),
              1);
 }
 

@@ -73,7 +73,7 @@ class TestPortariaDetail : public QObject
     std::unique_ptr<PortariaFixture> m_gate;
     QTemporaryDir m_files;
 
-    EnterpriseFixture &db() { return m_gate->db.fixture(); }
+    TestEnterprise &db() { return m_gate->db.fixture(); }
     kui::RecordingDialogSeam &seam() { return m_gate->seam; }
 
     // Opens the movement with that plate in the detail screen and runs act there.
@@ -90,6 +90,7 @@ class TestPortariaDetail : public QObject
     }
 
 private slots:
+    void initTestCase() { KERVO_REQUIRE_TEST_DATABASE(); }
     void init()
     {
         m_gate = std::make_unique<PortariaFixture>();

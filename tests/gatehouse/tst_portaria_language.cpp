@@ -143,6 +143,7 @@ class TestPortariaLanguage : public QObject
     std::unique_ptr<PortariaFixture> m_gate;
 
 private slots:
+    void initTestCase() { KERVO_REQUIRE_TEST_DATABASE(); }
     void init() { m_gate = std::make_unique<PortariaFixture>(); }
     void cleanup()
     {

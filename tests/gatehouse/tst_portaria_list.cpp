@@ -39,9 +39,10 @@ class TestPortariaList : public QObject
 
     std::unique_ptr<PortariaFixture> m_gate;
 
-    EnterpriseFixture &db() { return m_gate->db.fixture(); }
+    TestEnterprise &db() { return m_gate->db.fixture(); }
 
 private slots:
+    void initTestCase() { KERVO_REQUIRE_TEST_DATABASE(); }
     void init()
     {
         m_gate = std::make_unique<PortariaFixture>();

@@ -94,8 +94,9 @@ private:
 
 void TestMovementReport::initTestCase()
 {
+    KERVO_REQUIRE_TEST_DATABASE();
     m_db = std::make_unique<GatehouseDb>();
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     f.company(1, QStringLiteral("FRIGORÍFICO SUL"), png(QSize(40, 13), Qt::red));
     f.company(2, QStringLiteral("FRIGORÍFICO NORTE"));
     f.vehicle({.code = 10, .plate = QStringLiteral("ABC1234"), .type = QStringLiteral("CARRETA BAÚ")});
@@ -230,8 +231,14 @@ void TestMovementReport::elementsAtTheirPlaces()
     }
     if (!text.isEmpty())
         QCOMPARE(o->text(), text);
-    if (item == QLatin1String("P_USUARIO"))
-        QCOMPARE(o->text(), m_db->fixture().user().toUpper());
+    if (item == QLatin1String("P_USUARIO")) {
+        // The footer's box shows what fits of the user's name, from its start: a name of
+        // eleven letters whole.
+        const QString user = m_db->fixture().user().toUpper();
+        QVERIFY2(!o->text().isEmpty() && user.startsWith(o->text()), qPrintable(o->text()));
+        if (user.size() <= 11)
+            QCOMPARE(o->text(), user);
+    }
     if (o->kind == PageObject::Kind::Line) {
         QVERIFY(std::abs(o->line.length() - 284.3) < tolerance);
         QVERIFY(std::abs(o->penWidth - 0.75 * 25.4 / 72) < 1e-9);
@@ -317,7 +324,7 @@ void TestMovementReport::odometersRoundHalvesAwayFromZero()
     QFETCH(QString, printed);
     const qint64 key = movement({.plate = QStringLiteral("KMT0001"), .entry = at(10, 0), .kmArrival = km, .kmExit = km});
     const auto drop = qScopeGuard([&] {
-        m_db->fixture().db().exec(QStringLiteral("DELETE FROM \"KERVO_PEC.CONTROLE_VEICULO\" WHERE SEQUENCIAL_CONTROLE_VEICULO = %1").arg(key));
+        m_db->fixture().removeMovement(key);
     });
     auto list = openList(QStringLiteral("T"), QStringLiteral("KMT0001"));
     TMovementReport report(list.get());
@@ -355,10 +362,9 @@ void TestMovementReport::logoIsFetchedOnceInTheReportsLife()
     QVERIFY(std::abs(first.rect.width() - 36.777) < tolerance); // stretched to the box
     QVERIFY(std::abs(first.rect.height() - 11.906) < tolerance);
 
-    m_db->fixture().db().exec(QStringLiteral("UPDATE \"KERVO_FIS.EMPRESA\" SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 1"));
+    m_db->fixture().setLogo(1, QByteArray());
     const auto restore = qScopeGuard([&] {
-        EnterpriseFixture &f = m_db->fixture();
-        f.db().exec(QStringLiteral("DELETE FROM \"KERVO_FIS.EMPRESA\" WHERE CODIGO_EMPRESA = 3"));
+        m_db->fixture().removeCompany(3);
         setCurrentCompany(1);
     });
     QCOMPARE(report.ppReport1->layout().pages[0].find(QStringLiteral("ppLogotipo"))->image.size(), QSize(40, 13));
@@ -373,14 +379,15 @@ void TestMovementReport::logoIsFetchedOnceInTheReportsLife()
 
 void TestMovementReport::severalPagesSavedAsPdf()
 {
-    EnterpriseFixture &f = m_db->fixture();
+    TestEnterprise &f = m_db->fixture();
     QList<qint64> keys;
     for (int i = 0; i < 150; ++i)
         keys << f.movement({.plate = QStringLiteral("PDF%1").arg(i, 4, 10, QLatin1Char('0')), .arrival = at(5, 0),
                             .entry = at(11, i % 60), .kmArrival = 1000.0 * i, .driverName = QStringLiteral("MOTORISTA %1").arg(i),
                             .destination = QStringLiteral("DESTINO %1").arg(i), .reason = QStringLiteral("MOTIVO %1").arg(i)});
     const auto drop = qScopeGuard([&] {
-        f.db().exec(QStringLiteral("DELETE FROM \"KERVO_PEC.CONTROLE_VEICULO\" WHERE PLACA_VEICULO LIKE 'PDF%'"));
+        for (const qint64 key : keys)
+            f.removeMovement(key);
     });
     auto list = openList(QStringLiteral("T"));
     TMovementReport report(list.get());

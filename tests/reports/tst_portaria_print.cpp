@@ -68,6 +68,7 @@ class TestPortariaPrint : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { KERVO_REQUIRE_TEST_DATABASE(); }
     void init();
     void cleanup();
     void printsWhatTheListShowsAndStaysOnItsRow();
@@ -80,7 +81,7 @@ private:
 void TestPortariaPrint::init()
 {
     m_gate = std::make_unique<PortariaFixture>();
-    EnterpriseFixture &f = m_gate->db.fixture();
+    TestEnterprise &f = m_gate->db.fixture();
     for (const char *plate : {"AAA1111", "BBB2222", "CCC3333"})
         f.movement({.plate = QString::fromLatin1(plate), .arrival = PortariaFixture::todayAt(6, 0),
                     .entry = PortariaFixture::todayAt(7, 0), .kmArrival = 1500.5});
@@ -124,14 +125,12 @@ void TestPortariaPrint::printsWhatTheListShowsAndStaysOnItsRow()
 
 void TestPortariaPrint::logoIsFetchedOncePerListForm()
 {
-    EnterpriseFixture &f = m_gate->db.fixture();
-    auto logo = f.db().prepare(QStringLiteral("UPDATE \"KERVO_FIS.EMPRESA\" SET LOGOTIPO = ?1 WHERE CODIGO_EMPRESA = 1"));
-    logo.bindBlob(1, png(QSize(30, 10), Qt::blue));
-    logo.step();
+    TestEnterprise &f = m_gate->db.fixture();
+    f.setLogo(1, png(QSize(30, 10), Qt::blue));
 
     auto list = PortariaFixture::openList();
     QCOMPARE(printedFirstPage(*list).find(QStringLiteral("ppLogotipo"))->image.size(), QSize(30, 10));
-    f.db().exec(QStringLiteral("UPDATE \"KERVO_FIS.EMPRESA\" SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 1"));
+    f.setLogo(1, QByteArray());
     QCOMPARE(printedFirstPage(*list).find(QStringLiteral("ppLogotipo"))->image.size(), QSize(30, 10));
 
     // Another list form fetches it anew: now there is none, and the box prints empty.

@@ -55,6 +55,12 @@ QString EnterpriseFixture::extensionPath()
     return QDir(bin).filePath(QLatin1String(enterprise::kExtensionFileName));
 }
 
+QStringList EnterpriseFixture::logOnParams() const
+{
+    return {QStringLiteral("SERVER NAME=") + m_path, QStringLiteral("USER NAME=") + m_user,
+            QStringLiteral("PASSWORD=") + m_password, QStringLiteral("EXTENSION=") + extensionPath()};
+}
+
 std::unique_ptr<SqliteConnection> EnterpriseFixture::openConnection() const
 {
     auto db = std::make_unique<SqliteConnection>(m_path);
@@ -266,4 +272,20 @@ void EnterpriseFixture::weighing(const WeighingRow &row)
     run(*m_db, R"(INSERT INTO "KERVO_PEC.PESAGEM" (ID_PESAGEM, SEQUENCIAL_CONTROLE_VEICULO,
                       CODIGO_EMPRESA, DATA_PESAGEM) VALUES (?1, ?2, ?3, ?4))",
         {row.id, orNull(row.movement), orNull(row.company), row.at});
+}
+
+void EnterpriseFixture::setLogo(qint64 company, const QByteArray &logo)
+{
+    run(*m_db, R"(UPDATE "KERVO_FIS.EMPRESA" SET LOGOTIPO = ?1 WHERE CODIGO_EMPRESA = ?2)",
+        {logo.isEmpty() ? QVariant() : QVariant(logo), company});
+}
+
+void EnterpriseFixture::removeCompany(qint64 code)
+{
+    run(*m_db, R"(DELETE FROM "KERVO_FIS.EMPRESA" WHERE CODIGO_EMPRESA = ?1)", {code});
+}
+
+void EnterpriseFixture::removeMovement(qint64 key)
+{
+    run(*m_db, R"(DELETE FROM "KERVO_PEC.CONTROLE_VEICULO" WHERE SEQUENCIAL_CONTROLE_VEICULO = ?1)", {key});
 }

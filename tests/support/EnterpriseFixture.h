@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixtureRows.h"
+#include "TestEnterprise.h"
 #include "enterprise/SqliteConnection.h"
 
 #include <QByteArray>
@@ -21,15 +22,17 @@
 // loaded, so foreign keys and the extension's functions apply. Every failure throws
 // enterprise::SqliteError carrying the database's message. The folder and the database go
 // with the fixture.
-class EnterpriseFixture
+class EnterpriseFixture : public TestEnterprise
 {
 public:
     EnterpriseFixture();
 
+    QString engine() const override { return QStringLiteral("sqlite"); }
     QString path() const { return m_path; }
-    QString user() const { return m_user; }
-    QString password() const { return m_password; }
-    QString rolePassword() const { return m_rolePassword; }
+    QString user() const override { return m_user; }
+    QString password() const override { return m_password; }
+    QString rolePassword() const override { return m_rolePassword; }
+    QStringList logOnParams() const override;
     // The extension: $KERVO_BUILD_BIN/kervo_enterprise.so, else the build's bin folder.
     static QString extensionPath();
 
@@ -40,18 +43,21 @@ public:
     // A new connection logged on as the test user.
     std::unique_ptr<enterprise::SqliteConnection> logOn() const;
 
-    void addUser(const QString &user, const QString &password);
-    void permit(const QString &user, qint64 company);
-    void setClockOffset(qint64 seconds);
+    void addUser(const QString &user, const QString &password) override;
+    void permit(const QString &user, qint64 company) override;
+    void setClockOffset(qint64 seconds) override;
 
-    void company(qint64 code, const QString &name, const QByteArray &logo = QByteArray());
-    void owner(qint64 code, const QString &name, const QString &document);
-    void carrier(qint64 code, const QString &name, const QString &cgc);
-    void vehicle(const VehicleRow &row);
-    void employee(const EmployeeRow &row);
-    void driver(const EmployeeRow &row);     // an employee in the driver role
-    qint64 movement(const MovementRow &row); // returns the key
-    void weighing(const WeighingRow &row);
+    void company(qint64 code, const QString &name, const QByteArray &logo = QByteArray()) override;
+    void owner(qint64 code, const QString &name, const QString &document) override;
+    void carrier(qint64 code, const QString &name, const QString &cgc) override;
+    void vehicle(const VehicleRow &row) override;
+    void employee(const EmployeeRow &row) override;
+    void driver(const EmployeeRow &row) override;     // an employee in the driver role
+    qint64 movement(const MovementRow &row) override; // returns the key
+    void weighing(const WeighingRow &row) override;
+    void setLogo(qint64 company, const QByteArray &logo) override;
+    void removeCompany(qint64 code) override;
+    void removeMovement(qint64 key) override;
 
 private:
     qint64 ensureNamed(const char *table, const char *keyColumn, const char *nameColumn,

@@ -4,9 +4,13 @@
 #include "enterprise/Secrets.h"
 #include "enterprise/postgres/PostgresDb.h"
 
+#include <map>
+
 using enterprise::PgConnection;
 
 namespace {
+
+constexpr int kEmployeeTypeCode = 5;
 
 template <typename T> QVariant orNull(const std::optional<T> &value)
 {
@@ -80,6 +84,27 @@ QString PostgresFixture::conninfo() const
     return server() + QStringLiteral(" dbname=") + m_database;
 }
 
+QStringList PostgresFixture::logOnParams() const
+{
+    // The engine's names of the conninfo's keywords; one given twice takes its last value,
+    // as libpq reads it.
+    const std::map<QString, QString> names{{QStringLiteral("host"), QStringLiteral("SERVER NAME")},
+                                           {QStringLiteral("hostaddr"), QStringLiteral("SERVER NAME")},
+                                           {QStringLiteral("port"), QStringLiteral("PORT")},
+                                           {QStringLiteral("dbname"), QStringLiteral("DATABASE NAME")}};
+    std::map<QString, QString> values;
+    for (const QString &pair : conninfo().split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(u'=');
+        const auto name = names.find(pair.left(eq).trimmed());
+        if (eq > 0 && name != names.end())
+            values[name->second] = pair.mid(eq + 1).trimmed();
+    }
+    QStringList params{QStringLiteral("DRIVER=POSTGRES")};
+    for (const auto &[name, value] : values)
+        params << name + u'=' + value;
+    return params << QStringLiteral("USER NAME=") + m_user << QStringLiteral("PASSWORD=") + m_password;
+}
+
 std::unique_ptr<PgConnection> PostgresFixture::logOn() const
 {
     return logOn(m_user, m_password);
@@ -121,6 +146,20 @@ void PostgresFixture::permit(const QString &user, qint64 company)
 void PostgresFixture::setClockOffset(qint64 seconds)
 {
     enterprise::setPostgresClockOffset(conninfo(), seconds);
+}
+
+void PostgresFixture::owner(qint64 code, const QString &name, const QString &document)
+{
+    m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_FRO"."PROPRIETARIO" ("CODIGO_PROPRIETARIO", "NOME", "CNPJ_CPF")
+                                  VALUES ($1, $2, $3))"),
+                {code, name, document});
+}
+
+void PostgresFixture::carrier(qint64 code, const QString &name, const QString &cgc)
+{
+    m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_VEN"."TRANSPORTADORA" ("CODIGO_TRANSPORTADORA", "CGC", "RAZAO_SOCIAL")
+                                  VALUES ($1, $2, $3))"),
+                {code, cgc, name});
 }
 
 void PostgresFixture::company(qint64 code, const QString &name, const QByteArray &logo)
@@ -181,7 +220,7 @@ void PostgresFixture::vehicle(const VehicleRow &row)
                  row.blocked ? QStringLiteral("B") : QStringLiteral("D")});
 }
 
-void PostgresFixture::driver(const EmployeeRow &row)
+qint64 PostgresFixture::writeEmployee(const EmployeeRow &row)
 {
     const qint64 entity = row.entity.value_or(row.code + 100000);
     const QString cpf =
@@ -194,13 +233,30 @@ void PostgresFixture::driver(const EmployeeRow &row)
                                   VALUES ($1, $2, $3, CASE WHEN $4::boolean THEN NULL ELSE DATE '2023-03-15' END, $5, $6))"),
                 {row.code, row.name, entity, row.active ? QStringLiteral("true") : QStringLiteral("false"),
                  orNull(row.photo), orNull(row.photoFile)});
+    writeRole(entity, kEmployeeTypeCode, QStringLiteral("FUNCIONÁRIO"));
+    return entity;
+}
+
+void PostgresFixture::writeRole(qint64 entity, int typeCode, const QString &description)
+{
+    // Ids differ from codes, so a join on the wrong column finds nothing.
     m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_VEN"."TIPO_ENTIDADE" ("ID_TIPO_ENTIDADE", "CODIGO_TIPO_ENTIDADE", "DESCRICAO")
-                                  VALUES (100 + $1::numeric, $1, 'MOTORISTA') ON CONFLICT DO NOTHING)"),
-                {enterprise::kDriverEntityTypeCode});
+                                  VALUES (100 + $1::numeric, $1, $2) ON CONFLICT DO NOTHING)"),
+                {typeCode, description});
     m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" ("ID_ENTIDADE", "ID_TIPO_ENTIDADE")
                                   SELECT $1::numeric, "ID_TIPO_ENTIDADE" FROM "KERVO_VEN"."TIPO_ENTIDADE"
                                    WHERE "CODIGO_TIPO_ENTIDADE" = $2)"),
-                {entity, enterprise::kDriverEntityTypeCode});
+                {entity, typeCode});
+}
+
+void PostgresFixture::employee(const EmployeeRow &row)
+{
+    writeEmployee(row);
+}
+
+void PostgresFixture::driver(const EmployeeRow &row)
+{
+    writeRole(writeEmployee(row), enterprise::kDriverEntityTypeCode, QStringLiteral("MOTORISTA"));
 }
 
 qint64 PostgresFixture::movement(const MovementRow &row)
@@ -237,4 +293,21 @@ void PostgresFixture::weighing(const WeighingRow &row)
     m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_PEC"."PESAGEM" ("ID_PESAGEM", "SEQUENCIAL_CONTROLE_VEICULO",
                                       "CODIGO_EMPRESA", "DATA_PESAGEM") VALUES ($1, $2, $3, $4))"),
                 {row.id, orNull(row.movement), orNull(row.company), orNull(row.at)});
+}
+
+void PostgresFixture::setLogo(qint64 company, const QByteArray &logo)
+{
+    m_db->query(QStringLiteral(R"(UPDATE "KERVO_FIS"."EMPRESA" SET "LOGOTIPO" = $1 WHERE "CODIGO_EMPRESA" = $2)"),
+                {orNull(logo), company});
+}
+
+void PostgresFixture::removeCompany(qint64 code)
+{
+    m_db->query(QStringLiteral(R"(DELETE FROM "KERVO_FIS"."EMPRESA" WHERE "CODIGO_EMPRESA" = $1)"), {code});
+}
+
+void PostgresFixture::removeMovement(qint64 key)
+{
+    m_db->query(QStringLiteral(R"(DELETE FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "SEQUENCIAL_CONTROLE_VEICULO" = $1)"),
+                {key});
 }

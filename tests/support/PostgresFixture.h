@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixtureRows.h"
+#include "TestEnterprise.h"
 #include "enterprise/postgres/PgConnection.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@
 //     auto session = db.logOnWithRole();
 //
 // Fixture rows are written by the database's owner, so constraints apply but rights do not.
-class PostgresFixture
+class PostgresFixture : public TestEnterprise
 {
 public:
     PostgresFixture();
@@ -33,10 +34,13 @@ public:
     // KERVO_TEST_PG_REQUIRED=1: a missing server is a failure, not a skip.
     static bool required();
 
+    QString engine() const override { return QStringLiteral("postgres"); }
     QString database() const { return m_database; }
-    QString user() const { return m_user; }
-    QString password() const { return m_password; }
-    QString rolePassword() const { return m_rolePassword; }
+    QString user() const override { return m_user; }
+    QString password() const override { return m_password; }
+    QString rolePassword() const override { return m_rolePassword; }
+    // The engine's parameters (DRIVER=POSTGRES) of conninfo() and the test user.
+    QStringList logOnParams() const override;
     // server() pointed at this database.
     QString conninfo() const;
 
@@ -47,19 +51,27 @@ public:
     // Logged on, with the enterprise role enabled by its password.
     std::unique_ptr<enterprise::PgConnection> logOnWithRole() const;
 
-    void addUser(const QString &user, const QString &password);
-    void permit(const QString &user, qint64 company);
-    void setClockOffset(qint64 seconds);
+    void addUser(const QString &user, const QString &password) override;
+    void permit(const QString &user, qint64 company) override;
+    void setClockOffset(qint64 seconds) override;
 
-    void company(qint64 code, const QString &name, const QByteArray &logo = QByteArray());
-    void vehicle(const VehicleRow &row);
-    void driver(const EmployeeRow &row);
-    qint64 movement(const MovementRow &row); // returns the key
-    void weighing(const WeighingRow &row);
+    void company(qint64 code, const QString &name, const QByteArray &logo = QByteArray()) override;
+    void owner(qint64 code, const QString &name, const QString &document) override;
+    void carrier(qint64 code, const QString &name, const QString &cgc) override;
+    void vehicle(const VehicleRow &row) override;
+    void employee(const EmployeeRow &row) override;
+    void driver(const EmployeeRow &row) override;
+    qint64 movement(const MovementRow &row) override; // returns the key
+    void weighing(const WeighingRow &row) override;
+    void setLogo(qint64 company, const QByteArray &logo) override;
+    void removeCompany(qint64 code) override;
+    void removeMovement(qint64 key) override;
 
 private:
     qint64 ensureNamed(const QString &table, const QString &keyColumn, const QString &nameColumn,
                        const QString &name);
+    qint64 writeEmployee(const EmployeeRow &row);
+    void writeRole(qint64 entity, int typeCode, const QString &description);
 
     QString m_database;
     QString m_user;
