@@ -72,8 +72,8 @@ QStringList TDataModule_Library::designTimeParams(const QStringList &installatio
         QStringLiteral("DEFAULT COMPANY=1"),
     };
     // Where the installation runs another engine driver or keeps the enterprise extension
-    // elsewhere, the settings say so.
-    for (const char *extra : {"DRIVER", "EXTENSION"})
+    // elsewhere, the settings say so; a server also needs its port, database and SSL mode.
+    for (const char *extra : {"DRIVER", "EXTENSION", "PORT", "DATABASE NAME", "SSL MODE"})
         if (settings.contains(QLatin1String(extra)))
             params << QLatin1String(extra) + QLatin1Char('=') + settings.value(QLatin1String(extra));
     return params;

@@ -3,33 +3,35 @@
 #include "tests/support/EnterpriseFixture.h"
 
 #include "db/Database.h"
+#include "db/Query.h"
 
 #include <QFile>
 #include <QString>
 
 #include <memory>
 
-// An installation settings file for the fixture's database.
-inline QString writeSettings(const EnterpriseFixture &db, const QString &path, const QString &rolePassword)
+// An installation settings file for the fixture's database: its log-on parameters and the
+// role password given.
+inline QString writeSettings(const TestEnterprise &db, const QString &path, const QString &rolePassword)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    f.write(QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=%4\nEXTENSION=%5\n")
-                .arg(db.path(), db.user(), db.password(), rolePassword, EnterpriseFixture::extensionPath())
-                .toUtf8());
+    f.write((db.logOnParams() << QStringLiteral("ROLE PASSWORD=") + rolePassword).join(u'\n').append(u'\n').toUtf8());
     return path;
 }
 
-// The host's own connection, as the desktop shell holds it.
-inline std::unique_ptr<kdb::Database> hostConnection(const EnterpriseFixture &db, const QString &name = QStringLiteral("HOST"))
+// The host's own connection, as the desktop shell holds it: logged on, the role enabled.
+inline std::unique_ptr<kdb::Database> hostConnection(const TestEnterprise &db, const QString &name = QStringLiteral("HOST"))
 {
     auto host = std::make_unique<kdb::Database>();
     host->setDatabaseName(name);
-    host->setParams({QStringLiteral("SERVER NAME=") + db.path(), QStringLiteral("USER NAME=") + db.user(),
-                     QStringLiteral("PASSWORD=") + db.password(),
-                     QStringLiteral("EXTENSION=") + EnterpriseFixture::extensionPath()});
+    host->setParams(db.logOnParams());
     host->open();
+    kdb::Query role(name);
+    // The fixture's own role password: letters and digits only.
+    role.setSql(QStringLiteral("set role kervo_user identified by %1").arg(db.rolePassword()));
+    role.execSql();
     return host;
 }

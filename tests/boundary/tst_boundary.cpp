@@ -82,7 +82,7 @@ class TestBoundary : public QObject
 {
     Q_OBJECT
 
-    EnterpriseFixture m_db;
+    std::unique_ptr<TestEnterprise> m_db;
     QTemporaryDir m_dir;
     std::unique_ptr<Database> m_host;
     kui::RecordingDialogSeam *m_seam = nullptr;
@@ -90,17 +90,21 @@ class TestBoundary : public QObject
 private slots:
     void initTestCase()
     {
-        m_db.company(1, QStringLiteral("Frigorífico Sul"));
-        m_db.company(3, QStringLiteral("Unidade Três"));
-        m_db.company(7, QStringLiteral("frigorífico do vale"));
-        qputenv("KERVO_SETTINGS", writeSettings(m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db.rolePassword()).toUtf8());
+        KERVO_REQUIRE_TEST_DATABASE();
+        m_db = makeTestEnterprise();
+        m_db->company(1, QStringLiteral("Frigorífico Sul"));
+        m_db->company(3, QStringLiteral("Unidade Três"));
+        m_db->company(7, QStringLiteral("frigorífico do vale"));
+        qputenv("KERVO_SETTINGS", writeSettings(*m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db->rolePassword()).toUtf8());
         m_seam = new kui::RecordingDialogSeam;
         library::load();
-        m_host = hostConnection(m_db);
+        m_host = hostConnection(*m_db);
     }
 
     void cleanupTestCase()
     {
+        if (!m_db)
+            return; // skipped
         library::exit();
         m_host.reset();
         delete m_seam;
@@ -137,12 +141,12 @@ private slots:
     {
         QCOMPARE(EmpresaAtual().toInt(), 1);
         QVERIFY(DataModule_Library->Database1.ownsConnection());
-        QCOMPARE(UsuarioBanco(), m_db.user().toUpper());
+        QCOMPARE(UsuarioBanco(), m_db->user().toUpper());
     }
 
     void wrongRolePasswordStopsTheRest()
     {
-        TDataModule_Library module(nullptr, writeSettings(m_db, m_dir.filePath(QStringLiteral("wrong.conf")), QStringLiteral("ERRADA")));
+        TDataModule_Library module(nullptr, writeSettings(*m_db, m_dir.filePath(QStringLiteral("wrong.conf")), QStringLiteral("ERRADA")));
         module.Database1.setDatabaseName(QStringLiteral("Data_Base_Wrong"));
         try {
             scalar(QStringLiteral("Data_Base_Wrong"), QStringLiteral("select 1 from dual"));
@@ -152,7 +156,13 @@ private slots:
             QVERIFY(!e.message().contains(QStringLiteral("ERRADA")));
         }
         QVERIFY(module.Database1.isConnected()); // the connection stays, without the company
-        QCOMPARE(scalar(QStringLiteral("Data_Base_Wrong"), QStringLiteral("select nvl(KERVO.PKG_KERVO.GET_EMPRESA, -1) from dual")), -1.0);
+        const QString company = QStringLiteral("select nvl(KERVO.PKG_KERVO.GET_EMPRESA, -1) from dual");
+        if (m_db->engine() == QLatin1String("postgres")) {
+            // There the user holds no right but through the role, so even the read is refused.
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, scalar(QStringLiteral("Data_Base_Wrong"), company));
+        } else {
+            QCOMPARE(scalar(QStringLiteral("Data_Base_Wrong"), company), -1.0);
+        }
     }
 
     void dbSyncTakesTheHostsParameters_data()
@@ -261,7 +271,7 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         logo.save(&buffer, "PNG");
-        m_db.company(9, QStringLiteral("Com Logo"), png);
+        m_db->company(9, QStringLiteral("Com Logo"), png);
         DataModule_Library->SetEmpresa(9);
         const auto image = LogotipoEmpresa();
         QVERIFY(image);
@@ -371,10 +381,10 @@ private slots:
         QFETCH(int, modal);
         QFETCH(bool, opens);
         library::dbSync(m_host->handle());
-        m_db.setClockOffset(offset);
+        m_db->setClockOffset(offset);
         const auto restore = qScopeGuard([&] {
             closeLibraryScreens();
-            m_db.setClockOffset(0);
+            m_db->setClockOffset(0);
         });
         QPointer<TF_Portaria> seen;
         bool shown = false;
