@@ -111,7 +111,7 @@ class TestAccountingPath : public QObject
 {
     Q_OBJECT
 
-    EnterpriseFixture m_db;
+    std::unique_ptr<TestEnterprise> m_db;
     QTemporaryDir m_dir;
     std::unique_ptr<Database> m_host;
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
@@ -119,11 +119,13 @@ class TestAccountingPath : public QObject
 private slots:
     void initTestCase()
     {
-        m_db.company(1, QStringLiteral("Frigorífico Sul"));
-        qputenv("KERVO_SETTINGS", writeSettings(m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db.rolePassword()).toUtf8());
+        KERVO_REQUIRE_TEST_DATABASE();
+        m_db = makeTestEnterprise();
+        m_db->company(1, QStringLiteral("Frigorífico Sul"));
+        qputenv("KERVO_SETTINGS", writeSettings(*m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db->rolePassword()).toUtf8());
         m_seam = std::make_unique<kui::RecordingDialogSeam>();
         library::load();
-        m_host = hostConnection(m_db);
+        m_host = hostConnection(*m_db);
         library::dbSync(m_host->handle());
         Query set(QStringLiteral("Data_Base"));
         set.setSql(QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:e); END;"));
@@ -133,6 +135,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        if (!m_db)
+            return; // skipped
         library::exit();
         m_host.reset();
         m_seam.reset();
