@@ -7,6 +7,7 @@
 #include "gatehouse/MovementStatements.h"
 #include "tests/support/EnterpriseFixture.h"
 #include "tests/support/PostgresFixture.h"
+#include "tests/support/TestEnterprise.h"
 
 #include "boundary/U_KERVO.h"
 #include "db/Database.h"
@@ -21,7 +22,6 @@
 #include <QtTest>
 
 #include <cstdio>
-#include <map>
 #include <set>
 
 using namespace kdb;
@@ -32,27 +32,6 @@ const QString kPendingPlate = QStringLiteral("Já existe um veículo cadastrado 
                                              "possui Data de Saída! Por favor, verifique!");
 const QStringList kPlates = {QStringLiteral("GAT0001"), QStringLiteral("GAT 0002"), QStringLiteral("GAT0003"),
                              QStringLiteral("GAT0004")};
-
-// The engine's parameter list of a libpq conninfo ("host=… port=… dbname=…").
-QStringList postgresParams(const QString &conninfo)
-{
-    QStringList params{QStringLiteral("DRIVER=POSTGRES")};
-    const std::map<QString, QString> names{{QStringLiteral("host"), QStringLiteral("SERVER NAME")},
-                                           {QStringLiteral("hostaddr"), QStringLiteral("SERVER NAME")},
-                                           {QStringLiteral("port"), QStringLiteral("PORT")},
-                                           {QStringLiteral("dbname"), QStringLiteral("DATABASE NAME")}};
-    // A keyword given twice takes its last value, as libpq reads it.
-    std::map<QString, QString> values;
-    for (const QString &pair : conninfo.split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype eq = pair.indexOf(u'=');
-        const auto name = names.find(pair.left(eq).trimmed());
-        if (eq > 0 && name != names.end())
-            values[name->second] = pair.mid(eq + 1).trimmed();
-    }
-    for (const auto &[name, value] : values)
-        params << name + u'=' + value;
-    return params;
-}
 
 // What a gate needs to log on, written to a file only the test's user reads, so that no
 // password travels on a command line.
@@ -80,6 +59,17 @@ struct GateLogOn
         return logOn;
     }
 };
+
+// Logs on as a gate does: the user, then the enterprise role by its password.
+void logOnAsGate(Database &db, const GateLogOn &logOn)
+{
+    db.setDatabaseName(QStringLiteral("Data_Base"));
+    db.setParams(logOn.params);
+    db.open();
+    Query role;
+    role.setSql(QStringLiteral("set role kervo_user identified by %1").arg(logOn.rolePassword));
+    role.execSql();
+}
 
 Value now()
 {
@@ -146,14 +136,8 @@ QString readableMessage(const QString &error)
 // "E message" for anything else.
 int gateChild(const QString &logOnPath, int gate, int stores)
 {
-    const GateLogOn logOn = GateLogOn::read(logOnPath);
     Database db;
-    db.setDatabaseName(QStringLiteral("Data_Base"));
-    db.setParams(logOn.params);
-    db.open();
-    Query role;
-    role.setSql(QStringLiteral("set role kervo_user identified by %1").arg(logOn.rolePassword));
-    role.execSql();
+    logOnAsGate(db, GateLogOn::read(logOnPath));
     QRandomGenerator random(quint32(gate + 1));
     for (int i = 0; i < stores; ++i) {
         const QString plate = kPlates.at(random.bounded(int(kPlates.size())));
@@ -205,26 +189,16 @@ private slots:
         QFETCH(QString, database);
         QFETCH(int, gates);
         QFETCH(int, stores);
-        std::unique_ptr<EnterpriseFixture> file;
-        std::unique_ptr<PostgresFixture> server;
-        GateLogOn logOn;
+        std::unique_ptr<TestEnterprise> plant;
         if (database == QLatin1String("postgres")) {
             KERVO_REQUIRE_POSTGRES();
-            server = std::make_unique<PostgresFixture>();
-            server->company(1, QStringLiteral("Frigorífico Sul"));
-            server->permit(server->user(), 1);
-            logOn = {postgresParams(server->conninfo()) << QStringLiteral("USER NAME=") + server->user()
-                                                        << QStringLiteral("PASSWORD=") + server->password(),
-                     server->rolePassword()};
+            plant = std::make_unique<PostgresFixture>();
         } else {
-            file = std::make_unique<EnterpriseFixture>();
-            file->company(1, QStringLiteral("Frigorífico Sul"));
-            file->permit(file->user(), 1);
-            logOn = {{QStringLiteral("SERVER NAME=") + file->path(), QStringLiteral("USER NAME=") + file->user(),
-                      QStringLiteral("PASSWORD=") + file->password(),
-                      QStringLiteral("EXTENSION=") + EnterpriseFixture::extensionPath()},
-                     file->rolePassword()};
+            plant = std::make_unique<EnterpriseFixture>();
         }
+        plant->company(1, QStringLiteral("Frigorífico Sul"));
+        plant->permit(plant->user(), 1);
+        const GateLogOn logOn{plant->logOnParams(), plant->rolePassword()};
         const QString logOnPath = m_dir.filePath(QStringLiteral("gate-logon"));
         logOn.write(logOnPath);
 
@@ -262,12 +236,7 @@ private slots:
                     qPrintable(database), gates, stores, stored.size(), refused, duplicates);
 
         Database check;
-        check.setDatabaseName(QStringLiteral("Data_Base"));
-        check.setParams(logOn.params);
-        check.open();
-        Query role;
-        role.setSql(QStringLiteral("set role kervo_user identified by %1").arg(logOn.rolePassword));
-        role.execSql();
+        logOnAsGate(check, logOn);
         Query twice;
         twice.setSql(QStringLiteral("select replace(placa_veiculo, ' ', '') placa, count(*) n "
                                     "from kervo_pec.controle_veiculo where data_saida is null "
