@@ -3,6 +3,7 @@
 // with a bare QPainter on a QPdfWriter; and the library's preview showing the first page of
 // that report (layout and the page painted on screen) against writing that first page
 // alone to PDF (layout and one page).
+#include "BareReport.h"
 #include "BenchUtil.h"
 #include "DemoPlant.h"
 
@@ -51,27 +52,6 @@ void engineToPdf(TMovementReport &report, const QString &pdf)
     krep::savePdf(report.ppReport1->layout(), pdf);
 }
 
-// What a hand-written report does: every text of every page, by rectangle and alignment.
-void bareTexts(const krep::Document &doc, const QString &pdf)
-{
-    QPdfWriter writer(pdf);
-    writer.setPageLayout(doc.setup.pageLayout());
-    QPainter painter(&writer);
-    const double scale = writer.resolution() / krep::mmPerInch;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        for (const krep::PageObject &o : doc.pages[i].objects) {
-            if (o.kind != krep::PageObject::Kind::Text)
-                continue;
-            if (painter.font() != o.font)
-                painter.setFont(o.font);
-            const QRectF r(o.rect.topLeft() * scale, o.rect.size() * scale);
-            painter.drawText(r, int(o.alignment) | Qt::TextSingleLine, o.text());
-        }
-    }
-}
-
 // The preview as it opens: the report laid out into the viewer, its first page painted.
 void previewFirstPage(TF_Preview &preview)
 {
@@ -114,7 +94,7 @@ int main(int argc, char *argv[])
     const QString first = dir.filePath(QStringLiteral("first.pdf"));
 
     const auto [engine, painter] = bench::bestOfBoth([&] { engineToPdf(report, ours); },
-                                                     [&] { bareTexts(reference, bare); }, 5);
+                                                     [&] { bench::bareTexts(reference, bare); }, 5);
     std::fprintf(stderr, "bench_movement_report: %d rows, %d pages, engine %.0f ms, bare painter %.0f ms\n",
                  list.recordCount(), reference.pageCount(), engine * 1e3, painter * 1e3);
     bool ok = bench::report("movement_report_10k_pdf_vs_bare_painter", engine / painter, 1.5);

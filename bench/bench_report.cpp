@@ -2,6 +2,7 @@
 // same texts drawn at the same places with a bare QPainter on a QPdfWriter. The engine
 // does more (it reads and formats the rows, measures, cuts and paginates, fills the
 // bands), so its cost over the bare drawing is what the layout adds.
+#include "BareReport.h"
 #include "BenchUtil.h"
 #include "tests/ui/TestDatabase.h"
 
@@ -56,27 +57,6 @@ krep::Document listing(kdb::Query &query, const QString &pdf)
     return doc;
 }
 
-// What a hand-written report does: every text of every page, by rectangle and alignment.
-void bareTexts(const krep::Document &doc, const QString &pdf)
-{
-    QPdfWriter writer(pdf);
-    writer.setPageLayout(doc.setup.pageLayout());
-    QPainter painter(&writer);
-    const double scale = writer.resolution() / krep::mmPerInch;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        for (const krep::PageObject &o : doc.pages[i].objects) {
-            if (o.kind != krep::PageObject::Kind::Text)
-                continue;
-            if (painter.font() != o.font)
-                painter.setFont(o.font);
-            const QRectF r(o.rect.topLeft() * scale, o.rect.size() * scale);
-            painter.drawText(r, int(o.alignment) | Qt::TextSingleLine, o.text());
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,9 +76,9 @@ int main(int argc, char *argv[])
     const QString ours = dir.filePath(QStringLiteral("engine.pdf"));
     const QString bare = dir.filePath(QStringLiteral("bare.pdf"));
     listing(*query, ours); // fonts and caches warm up outside the figures
-    bareTexts(reference, bare);
+    bench::bareTexts(reference, bare);
     const double engine = bench::bestSeconds([&] { listing(*query, ours); }, 3);
-    const double painter = bench::bestSeconds([&] { bareTexts(reference, bare); }, 3);
+    const double painter = bench::bestSeconds([&] { bench::bareTexts(reference, bare); }, 3);
     std::fprintf(stderr, "bench_report: %d pages, engine %.0f ms, bare painter %.0f ms\n", reference.pageCount(),
                  engine * 1e3, painter * 1e3);
     return bench::report("report_listing_10k_pdf_vs_bare_painter", engine / painter, 1.5) ? 0 : 1;
