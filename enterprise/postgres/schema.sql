@@ -496,21 +496,26 @@ END
 $$;
 
 -- KERVO_FIS: the online accounting. A rejected posting raises an error marked CTB_ONLINE;
--- its inconsistency waits in the session until GRAVA_INCONSISTENCIA records it.
+-- its inconsistency waits in the session until GRAVA_INCONSISTENCIA records it. The error
+-- undoes the setting with its statement, so the error's detail asks the engine to set it
+-- again once the transaction has ended (ora-keep-setting, see the engine's dialect notes).
 
 CREATE FUNCTION "KERVO_FIS"."PKG_CONTABIL.CONTABILIZA"(
     p_empresa numeric, p_data timestamp, p_chave numeric, p_especie text, p_documento text,
     p_descricao text) RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    v_pendentes text;
 BEGIN
-    PERFORM set_config('kervo.inconsistencias',
-        (coalesce(nullif(current_setting('kervo.inconsistencias', true), ''), '[]')::jsonb
+    v_pendentes := (coalesce(nullif(current_setting('kervo.inconsistencias', true), ''), '[]')::jsonb
          || jsonb_build_array(jsonb_build_object('empresa', p_empresa, 'data', p_data,
                 'chave', p_chave, 'especie', p_especie, 'documento', p_documento,
-                'descricao', p_descricao)))::text, false);
+                'descricao', p_descricao)))::text;
+    PERFORM set_config('kervo.inconsistencias', v_pendentes, false);
     RAISE EXCEPTION USING ERRCODE = 'P0001',
         MESSAGE = 'ORA-20900: CTB_ONLINE - Contabilização on-line com inconsistências: '
-                  || coalesce(p_descricao, '');
+                  || coalesce(p_descricao, ''),
+        DETAIL = 'ora-keep-setting:kervo.inconsistencias=' || v_pendentes;
 END
 $$;
 

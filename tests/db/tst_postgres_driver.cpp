@@ -84,6 +84,8 @@ private slots:
     void largeResultIsStreamed();
     void anotherStatementWhileRowsStream();
     void sessionSettingsAndUser();
+    void keptSettingOutlivesTheRollback_data();
+    void keptSettingOutlivesTheRollback();
 };
 
 void TestPostgresDriver::wrongPasswordIsAClearErrorWithoutThePassword()
@@ -304,6 +306,71 @@ void TestPostgresDriver::sessionSettingsAndUser()
     QVERIFY(c.db.inTransaction());
     c.db.rollback();
     QVERIFY(!c.db.inTransaction());
+}
+
+// A routine that raises names a setting to keep in its error's detail; the rollback the
+// error brings undoes the setting, and the driver sets it again once no transaction is open.
+const char *const Raising = R"(
+    CREATE FUNCTION falha(p_nome text, p_valor text) RETURNS integer LANGUAGE plpgsql AS $$
+    BEGIN
+        PERFORM set_config(p_nome, p_valor, false);
+        RAISE EXCEPTION USING MESSAGE = 'ORA-20900: recusado',
+            DETAIL = 'ora-keep-setting:' || p_nome || '=' || p_valor;
+    END $$;
+)";
+
+void TestPostgresDriver::keptSettingOutlivesTheRollback_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<bool>("kept");
+    const QString value = QStringLiteral("[{\"descricao\": \"a=b\"}]\nsegunda linha ção");
+    QTest::newRow("alone") << "kervo.pendentes" << value << false << true;
+    QTest::newRow("in a transaction") << "kervo.pendentes" << value << true << true;
+    QTest::newRow("server setting") << "search_path" << "k" << false << false;
+    QTest::newRow("role") << "role" << "pg_monitor" << true << false;
+}
+
+void TestPostgresDriver::keptSettingOutlivesTheRollback()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, inTransaction);
+    QFETCH(bool, kept);
+    PgTestDatabase pg(QString::fromUtf8(Raising));
+    auto connection = openPostgresConnection(pg.params());
+    auto read = [&] {
+        auto q = connection->prepare(QStringLiteral("SELECT current_setting($1, true)"));
+        q->bind(1, Value(name));
+        q->step();
+        return q->column(0).toString();
+    };
+    const QString before = read();
+    if (inTransaction)
+        connection->execute(QStringLiteral("BEGIN"));
+    auto raising = connection->prepare(QStringLiteral("SELECT falha($1, $2)"));
+    raising->bind(1, Value(name));
+    raising->bind(2, Value(value));
+    try {
+        raising->step();
+        QFAIL("the routine did not raise");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("ORA-20900: recusado")); // the detail is not shown
+    }
+    QCOMPARE(connection->inTransaction(), inTransaction);
+    if (inTransaction)
+        connection->execute(QStringLiteral("ROLLBACK"));
+    QCOMPARE(read(), kept ? value : before);
+    // Kept once: a later rollback does not bring it back again.
+    if (kept) {
+        auto clear = connection->prepare(QStringLiteral("SELECT set_config($1, '', false)"));
+        clear->bind(1, Value(name));
+        clear->step();
+        connection->execute(QStringLiteral("BEGIN"));
+        connection->execute(QStringLiteral("ROLLBACK"));
+        QCOMPARE(read(), QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPostgresDriver)

@@ -4,10 +4,13 @@
 #include "db/PostgresRuntime.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <deque>
 #include <vector>
 
@@ -243,6 +246,10 @@ public:
     QByteArray newStatementName() { return "kdb_" + QByteArray::number(++m_statements); }
     void deallocate(const QByteArray &name);
     PGresult *exec(const QByteArray &sql);
+    // Throws the error of a result, after taking the session setting it asks to keep.
+    [[noreturn]] void fail(const PGresult *res);
+    // Once no transaction is open, sets again what failed routines asked to keep.
+    void restoreKept();
 
 private:
     [[noreturn]] void failConnect(const QString &context, const QString &password);
@@ -256,6 +263,7 @@ private:
     bool m_streamInTransaction = false;
     quint64 m_statements = 0;
     std::vector<QByteArray> m_deallocate; // names left while a transaction had failed
+    std::vector<std::pair<QByteArray, QByteArray>> m_kept; // settings to set again, in order
 };
 
 // ---- statement ------------------------------------------------------------------------
@@ -347,7 +355,7 @@ void PostgresStatement::prepare() const
                               m_types.data());
     if (PQresultStatus(res) != PGRES_COMMAND_OK) {
         const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
-        throwResultError(res, conn);
+        m_connection.fail(res);
     }
     PQclear(res);
     m_name = name;
@@ -365,7 +373,7 @@ void PostgresStatement::describe() const
     PGresult *res = PQdescribePrepared(conn, m_name.constData());
     const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
     if (PQresultStatus(res) != PGRES_COMMAND_OK)
-        throwResultError(res, conn);
+        m_connection.fail(res);
     m_columns.clear();
     for (int c = 0; c < PQnfields(res); ++c)
         m_columns.push_back({QString::fromUtf8(PQfname(res, c)), PQftype(res, c), PQftable(res, c)});
@@ -386,6 +394,7 @@ bool PostgresStatement::step()
     if (m_state == State::Idle) {
         describe();
         m_connection.settle(this);
+        m_connection.restoreKept();
         std::vector<const char *> values(m_values.size());
         std::vector<int> lengths(m_values.size());
         for (size_t i = 0; i < m_values.size(); ++i) {
@@ -412,7 +421,7 @@ bool PostgresStatement::step()
         PGresult *error = m_error;
         m_error = nullptr;
         const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(error, PQclear);
-        throwResultError(error, m_connection.handle());
+        m_connection.fail(error);
     }
     if (m_state != State::Streaming)
         return false;
@@ -630,9 +639,47 @@ PGresult *PostgresConnection::exec(const QByteArray &sql)
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
-        throwResultError(res, m_conn);
+        fail(res);
     }
     return res;
+}
+
+// Oracle's package state outlives a rollback; PostgreSQL's session settings, which stand
+// in for it, are undone with the transaction that set them. A routine that raises may
+// therefore name one setting to keep, in its error's detail:
+//     ora-keep-setting:<name>=<value>
+// Only settings of the enterprise's own (names with a dot) are taken; they are set again
+// at session level once the transaction has ended.
+void PostgresConnection::fail(const PGresult *res)
+{
+    static constexpr char marker[] = "ora-keep-setting:";
+    const char *detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr;
+    if (detail && std::strncmp(detail, marker, sizeof marker - 1) == 0) {
+        const QByteArray carried(detail + sizeof marker - 1);
+        const qsizetype eq = carried.indexOf('=');
+        const QByteArray name = carried.left(std::max<qsizetype>(eq, 0));
+        static const QRegularExpression customName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+$"));
+        if (eq > 0 && name.size() <= 63 && customName.match(QString::fromLatin1(name)).hasMatch()) {
+            std::erase_if(m_kept, [&](const auto &kept) { return kept.first == name; });
+            m_kept.emplace_back(name, carried.mid(eq + 1));
+        }
+    }
+    if (!m_streaming && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        restoreKept();
+    throwResultError(res, m_conn);
+}
+
+void PostgresConnection::restoreKept()
+{
+    if (m_kept.empty() || m_streaming || PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        return;
+    const auto kept = std::exchange(m_kept, {});
+    for (const auto &[name, value] : kept) {
+        const char *values[] = {name.constData(), value.constData()};
+        // A setting the server refuses is dropped: the caller is told of the first error.
+        PQclear(PQexecParams(m_conn, "SELECT set_config($1, $2, false)", 2, nullptr, values,
+                             nullptr, nullptr, 0));
+    }
 }
 
 // Names are looked up in the runtime first, so that its date operators (date + days,
@@ -740,6 +787,7 @@ void PostgresConnection::execute(const QString &sql)
     PGresult *res = exec(utf8);
     const QByteArray tag = PQcmdStatus(res);
     PQclear(res);
+    restoreKept();
     // A COMMIT of a transaction that had already failed is a rollback, reported by the
     // server as success: the work was not saved, and the caller must know it.
     if ((command == "COMMIT" || command == "END") && tag == "ROLLBACK")
