@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace enterprise::ext {
@@ -19,6 +20,15 @@ struct AccountingInconsistency
     QString description;
 };
 
+// Fleet vehicle descriptions as read while the database stood unchanged: the list reads the
+// same few vehicles on every row. Valid while the file's data version (which every commit,
+// of this connection or another, moves on) is the one they were read at.
+struct VehicleDescriptions
+{
+    unsigned int dataVersion = 0;
+    std::unordered_map<double, std::optional<QString>> byCode;
+};
+
 // What an Oracle session keeps in package variables and session state, owned by one
 // connection: it lives as long as the functions registered on that connection.
 struct ConnectionState
@@ -30,6 +40,7 @@ struct ConnectionState
     std::optional<double> noDelete;
     std::map<QString, qint64> currentValues; // CURRVAL per sequence, after a NEXTVAL
     std::vector<AccountingInconsistency> pendingInconsistencies;
+    VehicleDescriptions vehicleDescriptions;
 };
 
 } // namespace enterprise::ext

@@ -59,27 +59,56 @@ void mensagemErro(FunctionCall &call)
 }
 
 // Brand and model, then the type: "VOLVO FH 540 - CAVALO MECÂNICO".
-void descricaoEquipamento(FunctionCall &call)
+std::optional<QString> readVehicleDescription(sqlite3 *db, double code)
 {
-    Statement stmt(call.db(), R"(SELECT MA.DESCRICAO_MARCA, MO.DESCRICAO_MODELO, T.DESCRICAO_TIPO
-                                   FROM "KERVO_FRO.EQUIPAMENTO" E
-                                   LEFT JOIN "KERVO_FRO.MODELO" MO ON MO.CODIGO_MODELO = E.CODIGO_MODELO
-                                   LEFT JOIN "KERVO_FRO.MARCA" MA ON MA.CODIGO_MARCA = MO.CODIGO_MARCA
-                                   LEFT JOIN "KERVO_FRO.TIPO_EQUIPAMENTO" T
-                                          ON T.CODIGO_TIPO_EQUIPAMENTO = E.CODIGO_TIPO_EQUIPAMENTO
-                                  WHERE E.CODIGO_EQUIPAMENTO = ?1)");
-    stmt.bindNumber(1, call.number(0));
-    if (!stmt.step()) {
-        call.returnNull();
-        return;
-    }
+    Statement stmt(db, R"(SELECT MA.DESCRICAO_MARCA, MO.DESCRICAO_MODELO, T.DESCRICAO_TIPO
+                            FROM "KERVO_FRO.EQUIPAMENTO" E
+                            LEFT JOIN "KERVO_FRO.MODELO" MO ON MO.CODIGO_MODELO = E.CODIGO_MODELO
+                            LEFT JOIN "KERVO_FRO.MARCA" MA ON MA.CODIGO_MARCA = MO.CODIGO_MARCA
+                            LEFT JOIN "KERVO_FRO.TIPO_EQUIPAMENTO" T
+                                   ON T.CODIGO_TIPO_EQUIPAMENTO = E.CODIGO_TIPO_EQUIPAMENTO
+                           WHERE E.CODIGO_EQUIPAMENTO = ?1)");
+    stmt.bindNumber(1, code);
+    if (!stmt.step())
+        return std::nullopt;
     const QString vehicle =
         QStringList{stmt.text(0), stmt.text(1)}.join(QLatin1Char(' ')).trimmed();
     QStringList parts;
     for (const QString &part : {vehicle, stmt.text(2).trimmed()})
         if (!part.isEmpty())
             parts.append(part);
-    call.returnText(parts.isEmpty() ? QString() : parts.join(QStringLiteral(" - ")));
+    return parts.isEmpty() ? std::optional<QString>() : parts.join(QStringLiteral(" - "));
+}
+
+// Remembered between calls only while a statement of its own reads the database, outside
+// an explicit transaction: the file's data version then stands for what the statement sees
+// (a statement that reads no table has no snapshot yet, and a transaction's own changes
+// could be taken back by a rollback unseen). Any commit, of this connection or another,
+// forgets them all.
+void descricaoEquipamento(FunctionCall &call)
+{
+    const std::optional<double> code = call.number(0);
+    if (!code) {
+        call.returnNull();
+        return;
+    }
+    sqlite3 *db = call.db();
+    if (!sqlite3_get_autocommit(db) || sqlite3_txn_state(db, "main") != SQLITE_TXN_READ) {
+        const std::optional<QString> description = readVehicleDescription(db, *code);
+        description ? call.returnText(*description) : call.returnNull();
+        return;
+    }
+    VehicleDescriptions &memo = call.state().vehicleDescriptions;
+    unsigned int dataVersion = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion);
+    if (memo.dataVersion != dataVersion || memo.byCode.size() > 4096) {
+        memo.byCode.clear();
+        memo.dataVersion = dataVersion;
+    }
+    auto found = memo.byCode.find(*code);
+    if (found == memo.byCode.end())
+        found = memo.byCode.emplace(*code, readVehicleDescription(db, *code)).first;
+    found->second ? call.returnText(*found->second) : call.returnNull();
 }
 
 const FunctionDef kFunctions[] = {

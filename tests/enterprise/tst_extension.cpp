@@ -3,6 +3,7 @@
 #include "tests/support/EnterpriseFixture.h"
 #include "enterprise/SqliteError.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -55,6 +56,7 @@ private slots:
     void accountingFailureLeavesInconsistencies();
     void descricaoEquipamento_data();
     void descricaoEquipamento();
+    void descricaoEquipamentoFollowsChanges();
     void viewsCarryDeclaredTypes_data();
     void viewsCarryDeclaredTypes();
     void driverLookup_data();
@@ -470,6 +472,50 @@ void TestEnterpriseExtension::descricaoEquipamento()
 
     QCOMPARE(actual.isNull(), description.isNull());
     QCOMPARE(actual.toString(), description.toString());
+}
+
+// The descriptions a connection has read follow every change: another connection's commit,
+// its own writes, and a rollback of its own transaction.
+void TestEnterpriseExtension::descricaoEquipamentoFollowsChanges()
+{
+    auto a = m_fx->logOn();
+    auto &other = m_fx->db();
+    // Statements that read a table, as the list does.
+    const QString read = QStringLiteral(R"(SELECT "KERVO_FRO.DESCRICAO_EQUIPAMENTO"(CODIGO_EQUIPAMENTO)
+                                             FROM "KERVO_FRO.EQUIPAMENTO" WHERE CODIGO_EQUIPAMENTO = 10)");
+    const QString setType = QStringLiteral(R"(UPDATE "KERVO_FRO.TIPO_EQUIPAMENTO" SET DESCRICAO_TIPO = ?1
+        WHERE CODIGO_TIPO_EQUIPAMENTO = (SELECT CODIGO_TIPO_EQUIPAMENTO FROM "KERVO_FRO.EQUIPAMENTO"
+                                          WHERE CODIGO_EQUIPAMENTO = 10))");
+    const QString setBrand = QStringLiteral(R"(UPDATE "KERVO_FRO.MARCA" SET DESCRICAO_MARCA = ?1
+        WHERE CODIGO_MARCA = (SELECT MO.CODIGO_MARCA FROM "KERVO_FRO.MODELO" MO
+                                JOIN "KERVO_FRO.EQUIPAMENTO" E ON E.CODIGO_MODELO = MO.CODIGO_MODELO
+                               WHERE E.CODIGO_EQUIPAMENTO = 10))");
+    const auto restore = qScopeGuard([&] {
+        other.scalar(setType, {QStringLiteral("CAVALO MECÂNICO")});
+        other.scalar(setBrand, {QStringLiteral("VOLVO")});
+    });
+    QCOMPARE(a->scalar(read).toString(), QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
+    QCOMPARE(a->scalar(read).toString(), QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
+
+    other.scalar(setType, {QStringLiteral("CAVALO")});
+    QCOMPARE(a->scalar(read).toString(), QStringLiteral("VOLVO FH 540 - CAVALO"));
+
+    a->scalar(setBrand, {QStringLiteral("SCANIA")});
+    QCOMPARE(a->scalar(read).toString(), QStringLiteral("SCANIA FH 540 - CAVALO"));
+
+    a->exec(QStringLiteral("BEGIN"));
+    a->scalar(setBrand, {QStringLiteral("MERCEDES")});
+    QCOMPARE(a->scalar(read).toString(), QStringLiteral("MERCEDES FH 540 - CAVALO"));
+    a->exec(QStringLiteral("ROLLBACK"));
+    QCOMPARE(a->scalar(read).toString(), QStringLiteral("SCANIA FH 540 - CAVALO"));
+    QCOMPARE(a->scalar(QStringLiteral(R"(SELECT "KERVO_FRO.DESCRICAO_EQUIPAMENTO"(10))")).toString(),
+             QStringLiteral("SCANIA FH 540 - CAVALO"));
+
+    // Many vehicles in one statement, each its own description.
+    QCOMPARE(a->scalar(QStringLiteral(R"(SELECT group_concat(coalesce("KERVO_FRO.DESCRICAO_EQUIPAMENTO"(value), '-'), '|')
+                                        FROM json_each('[10, 11, 12, 10, 11]')
+                                       WHERE EXISTS (SELECT 1 FROM "KERVO_FRO.EQUIPAMENTO"))")).toString(),
+             QStringLiteral("SCANIA FH 540 - CAVALO|CARRETA BOIADEIRA|-|SCANIA FH 540 - CAVALO|CARRETA BOIADEIRA"));
 }
 
 void TestEnterpriseExtension::viewsCarryDeclaredTypes_data()
