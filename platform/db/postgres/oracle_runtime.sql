@@ -46,8 +46,10 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 $$;
 
 -- TO_CHAR(n) without a mask: 0.5 gives ".5", -0.5 "-.5", 2.0 "2".
+-- STABLE, as the server's to_char it calls: an IMMUTABLE body with a STABLE call in it is
+-- never inlined, and a call per row costs some fifteen times the inlined expression.
 CREATE OR REPLACE FUNCTION ora.num_text(n numeric) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT CASE
     WHEN n IS NULL THEN NULL
     WHEN n = 'NaN' THEN 'Nan'
@@ -577,13 +579,13 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.round(ora.to_date(t), fmt) $$
 -- ---- TO_CHAR ------------------------------------------------------------------------
 
 CREATE OR REPLACE FUNCTION ora.to_char(n numeric) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n) $$;
 CREATE OR REPLACE FUNCTION ora.to_char(n bigint) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::text $$;
 CREATE OR REPLACE FUNCTION ora.to_char(n integer) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::text $$;
 CREATE OR REPLACE FUNCTION ora.to_char(n double precision) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n::numeric) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n::numeric) $$;
 CREATE OR REPLACE FUNCTION ora.to_char(d timestamp) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.format_date(d, 'DD/MM/YYYY') $$;
 CREATE OR REPLACE FUNCTION ora.to_char(t text) RETURNS text
@@ -657,9 +659,9 @@ END $$;
 CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.substr(s, p, length(s)) $$;
 CREATE OR REPLACE FUNCTION ora.substr(n numeric, p numeric, l numeric) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.substr(ora.num_text(n), p, l) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.substr(ora.num_text(n), p, l) $$;
 CREATE OR REPLACE FUNCTION ora.substr(n numeric, p numeric) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.substr(ora.num_text(n), p) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.substr(ora.num_text(n), p) $$;
 
 -- INSTR(s, sub [, position [, occurrence]]); a negative position searches backwards.
 CREATE OR REPLACE FUNCTION ora.instr(s text, sub text, p numeric, occ numeric) RETURNS numeric
@@ -742,9 +744,9 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.pad(s, w, fill, true) $$;
 CREATE OR REPLACE FUNCTION ora.lpad(s text, w numeric, fill text DEFAULT ' ') RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.pad(s, w, fill, false) $$;
 CREATE OR REPLACE FUNCTION ora.rpad(n numeric, w numeric, fill text DEFAULT ' ') RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.pad(ora.num_text(n), w, fill, true) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.pad(ora.num_text(n), w, fill, true) $$;
 CREATE OR REPLACE FUNCTION ora.lpad(n numeric, w numeric, fill text DEFAULT ' ') RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT ora.pad(ora.num_text(n), w, fill, false) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.pad(ora.num_text(n), w, fill, false) $$;
 
 -- GREATEST and LEAST are null when any argument is.
 CREATE OR REPLACE FUNCTION ora.greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
