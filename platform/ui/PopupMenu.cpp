@@ -2,7 +2,6 @@
 
 #include "ui/Look.h"
 
-#include <QPointer>
 #include <QVariant>
 
 namespace kui {
@@ -62,10 +61,17 @@ QAction *PopupMenu::addSeparatorItem(const QString &objectName)
     return a;
 }
 
+// The property holds a plain QObject pointer, a type of Qt's own, cleared when the menu goes:
+// a type of the library's (such as QPointer<PopupMenu>) would stay in Qt's type registry
+// after the host unloads the library, and break the next load in the same process.
 void PopupMenu::attachTo(QWidget *widget)
 {
     m_attachedTo = widget;
-    widget->setProperty(menuProperty, QVariant::fromValue(QPointer<PopupMenu>(this)));
+    widget->setProperty(menuProperty, QVariant::fromValue<QObject *>(this));
+    connect(this, &QObject::destroyed, widget, [widget, menu = static_cast<QObject *>(this)] {
+        if (widget->property(menuProperty).value<QObject *>() == menu)
+            widget->setProperty(menuProperty, QVariant());
+    });
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(widget, &QWidget::customContextMenuRequested, this,
             [this, widget](const QPoint &pos) { popup(widget->mapToGlobal(pos)); });
@@ -73,8 +79,7 @@ void PopupMenu::attachTo(QWidget *widget)
 
 PopupMenu *PopupMenu::of(const QWidget *widget)
 {
-    const QVariant v = widget->property(menuProperty);
-    return v.isValid() ? v.value<QPointer<PopupMenu>>().data() : nullptr;
+    return static_cast<PopupMenu *>(widget->property(menuProperty).value<QObject *>());
 }
 
 QAction *PopupMenu::itemForKey(const QKeySequence &key) const

@@ -13,6 +13,9 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 QString libraryPath()
@@ -92,6 +95,47 @@ private slots:
         QCOMPARE(count(host.database(), QStringLiteral("select count(*) from kervo_fis.empresa")), 1.0);
     }
 
+    // A host may unload the library and load it again in the same process. Qt's type
+    // registry outlives the library, so no type of the library's own may be left in it:
+    // the next load would read the unloaded copy's type data.
+    void unloadLeavesNoTypeOfTheLibraryInQtsRegistry()
+    {
+        auto mapped = [] {
+            std::vector<std::pair<quintptr, quintptr>> ranges;
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            if (!maps.open(QIODevice::ReadOnly))
+                return ranges;
+            for (const QByteArray &line : maps.readAll().split('\n')) {
+                if (!line.endsWith("/R40317_QX52284.so"))
+                    continue;
+                const QList<QByteArray> bounds = line.left(line.indexOf(' ')).split('-');
+                ranges.emplace_back(bounds[0].toULongLong(nullptr, 16), bounds[1].toULongLong(nullptr, 16));
+            }
+            return ranges;
+        };
+        HostOptions options = optionsFor(m_db, m_settings);
+        options.modal = false;
+        HostSession host(options);
+        host.connect();
+        host.loadLibrary();
+        host.dbSync();
+        host.openGatehouse();
+        QCoreApplication::processEvents();
+        const auto library = mapped();
+        QVERIFY(!library.empty());
+        host.libExit();
+        host.unloadLibrary();
+        QStringList left;
+        for (int id = QMetaType::User; id < QMetaType::User + 4096; ++id) {
+            const QMetaType type(id);
+            const auto at = reinterpret_cast<quintptr>(type.iface());
+            for (const auto &[from, to] : library)
+                if (at >= from && at < to)
+                    left << QString::number(id);
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("types of the library left registered: ") + left.join(u' ')));
+    }
+
     // A failure inside a call reaches the host as an exception it can catch by type.
     void failuresReachTheHost()
     {
@@ -133,7 +177,8 @@ private slots:
         } else {
             QFile f(broken);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("SERVER NAME=\0\xff\xfe", 17));
+            static const char notText[] = "SERVER NAME=\0\xff\xfe";
+            f.write(notText, sizeof notText - 1);
         }
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
