@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace krep {
 
 namespace {
@@ -100,7 +102,7 @@ void PreviewWindow::buildToolBar()
     };
     for (const auto &move : moves) {
         QToolButton *button = addButton(QString::fromUtf8(move.caption), tr(move.hint), QString::fromLatin1(move.icon));
-        kui::connectGuarded(button, &QToolButton::clicked, this, [this, go = move.go] { (m_viewer->*go)(); });
+        kui::connectGuarded(button, &QToolButton::clicked, this, [this, go = move.go] { std::invoke(go, m_viewer); });
         if (move.go == &PageViewer::previousPage) {
             m_pageField = new QSpinBox(m_toolBar);
             m_pageField->setToolTip(tr("Ir para a página ..."));

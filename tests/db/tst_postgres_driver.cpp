@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QtTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own interface (sanitizer/allocator_interface.h, not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 using namespace kdb;
 
 namespace {
@@ -24,8 +29,16 @@ const char *const Tables = R"(
     CREATE TABLE "K"."U" ("ID" numeric, CONSTRAINT u_id UNIQUE ("ID") DEFERRABLE INITIALLY DEFERRED);
 )";
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer freed memory waits in quarantine and the resident set grows with
+// it; the allocator's count of live bytes says what is held.
+qint64 heldKiB()
+{
+    return qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+}
+#else
 // The resident set of the process, in KiB.
-qint64 residentKiB()
+qint64 heldKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -36,6 +49,7 @@ qint64 residentKiB()
     }
     return -1;
 }
+#endif
 
 // A database of the engine, named for the test, on the test server.
 class Connected
@@ -250,7 +264,7 @@ void TestPostgresDriver::largeResultIsStreamed()
     Cursor warmUp(c.db, QStringLiteral("select n, texto from k.muitas where n <= 10"), noParams);
     while (warmUp.next()) {
     }
-    const qint64 before = residentKiB();
+    const qint64 before = heldKiB();
     // 400 000 rows of 200 characters: some 80 MB and more, were the result held whole.
     Cursor cursor(c.db, QStringLiteral("select n, texto from k.muitas"), noParams);
     qint64 rows = 0;
@@ -260,7 +274,7 @@ void TestPostgresDriver::largeResultIsStreamed()
         ++rows;
         sum += cursor.value(0).toDouble();
         if (rows % 50000 == 0)
-            peak = std::max(peak, residentKiB());
+            peak = std::max(peak, heldKiB());
     }
     QCOMPARE(rows, qint64(400000));
     QCOMPARE(sum, 400000.0 * 400001.0 / 2);
