@@ -657,6 +657,10 @@ void TestDialect::semantics_data()
             "select substr('abcdef', 0, 2), substr('abcdef', 1, 2), substr('abcdef', -2), "
             "substr('abc', 5) from dual",
             "ab|ab|ef|<null>");
+    addCase("SUBSTR counts characters, accented or not",
+            "select substr('Ação à vista', 2, 3), substr('CAVALO MECÂNICO', -7), substr('ção', 3), "
+            "substr('São Paulo', 4, 100), substr('é', 2) from dual",
+            "ção|ECÂNICO|o| Paulo|<null>");
     addCase("INSTR forwards and backwards",
             "select instr('abcabc', 'b'), instr('abcabc', 'b', 3), instr('abcabc', 'b', -1), "
             "instr('abc', 'z') from dual",
@@ -669,6 +673,9 @@ void TestDialect::semantics_data()
             "select null || 'a' || null, 1 || '-', 0.5 || 'x', 'x' || 2.0 from dual",
             "a|1-|.5x|x2");
     addCase("|| of nothing is null", "select '' || null from dual", "<null>");
+    addCase("|| of accented texts and numbers",
+            "select 'Período ' || 'à ' || 12 || ' - ' || 'JOÃO', concat('ç', 'ã') from dual",
+            "Período à 12 - JOÃO|çã");
     addCase("|| binds like + and -", "select 1 + 2 || '0', 'n' || 3 * 2 from dual", "30|n6");
     addCase("division is never integer division", "select 10 / 4, 7 / 2 * 2 from dual", "2.5|7");
 
@@ -904,7 +911,8 @@ void TestDialect::runtimeParity_data()
         "lpad('abc', 0)", "rpad('abc', 5, '')", "lpad(12, 5, '0')", "to_number(' 12.50 ')",
         "to_number('1,234.5', '9G999D9')", "to_number('1,234.5')", "to_number('-.5e2')", "to_number('')",
         "greatest(1, 3, 2)", "least('b', 'a')", "greatest(1, null)", "nvl2(null, 1, 2)", "decode(1, 1, 'a', 'b')",
-        "trim('  a ')", "trim('   ')", "replace('a b c', ' ')", "chr(65)", "upper('çã')", "concat('a', 1.50)"};
+        "trim('  a ')", "trim('   ')", "replace('a b c', ' ')", "chr(65)", "upper('çã')", "concat('a', 1.50)",
+        "substr('Ação à vista', 2, 3)", "substr('CAVALO MECÂNICO', -7)", "'Período ' || 'à ' || 12"};
     for (const QString &c : textCalls)
         QTest::newRow(qPrintable(c)) << c;
 }

@@ -148,9 +148,25 @@ QString cased(const QString &name, const QString &sample)
     return name.toLower();
 }
 
-QString number(qint64 v, int width, bool fill)
+// Appends a number, zero-filled to its width unless in fill mode; dates are formatted on
+// every row of a list, so the common case builds no temporary text.
+void appendNumber(QString &out, qint64 v, int width, bool fill)
 {
-    return fill ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+    if (v < 0) {
+        out += fill ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (!fill)
+        for (int i = n; i < width; ++i)
+            out += QLatin1Char('0');
+    while (n)
+        out += QLatin1Char(digits[--n]);
 }
 
 QString name(const char *full, int abbrev, const QString &sample, bool fill)
@@ -163,68 +179,90 @@ QString name(const char *full, int abbrev, const QString &sample, bool fill)
     return cased(n, sample);
 }
 
-QString formatItem(const MaskItem &item, const QDate &d, const QTime &t, bool fill)
+// The date's parts, read once for all the elements of a mask.
+struct Moment
 {
+    QDate date;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    QTime time;
+};
+
+void appendItem(QString &out, const MaskItem &item, const Moment &m, bool fill)
+{
+    const QDate &d = m.date;
+    const QTime &t = m.time;
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     switch (item.element) {
     case Element::Literal:
-        return item.text;
+        out += item.text;
+        return;
     case Element::FillMode:
     case Element::Exact:
-        return QString();
+        return;
     case Element::SignedYear:
     case Element::Year4:
     case Element::RoundYear4:
-        return number(d.year(), 4, fill);
+        return appendNumber(out, m.year, 4, fill);
     case Element::Year3:
-        return number(d.year() % 1000, 3, fill);
+        return appendNumber(out, m.year % 1000, 3, fill);
     case Element::Year2:
     case Element::RoundYear2:
-        return number(d.year() % 100, 2, fill);
+        return appendNumber(out, m.year % 100, 2, fill);
     case Element::Year1:
-        return number(d.year() % 10, 1, fill);
+        return appendNumber(out, m.year % 10, 1, fill);
     case Element::Month:
-        return number(d.month(), 2, fill);
+        return appendNumber(out, m.month, 2, fill);
     case Element::MonthName:
-        return name(MonthNames[d.month() - 1], 0, item.text, fill);
+        out += name(MonthNames[m.month - 1], 0, item.text, fill);
+        return;
     case Element::MonthAbbrev:
-        return name(MonthNames[d.month() - 1], 3, item.text, fill);
+        out += name(MonthNames[m.month - 1], 3, item.text, fill);
+        return;
     case Element::DayOfYear:
-        return number(d.dayOfYear(), 3, fill);
+        return appendNumber(out, d.dayOfYear(), 3, fill);
     case Element::Day:
-        return number(d.day(), 2, fill);
+        return appendNumber(out, m.day, 2, fill);
     case Element::DayName:
-        return name(DayNames[d.dayOfWeek() % 7], 0, item.text, fill);
+        out += name(DayNames[d.dayOfWeek() % 7], 0, item.text, fill);
+        return;
     case Element::DayAbbrev:
-        return name(DayNames[d.dayOfWeek() % 7], 3, item.text, fill);
+        out += name(DayNames[d.dayOfWeek() % 7], 3, item.text, fill);
+        return;
     case Element::DayOfWeek:
-        return QString::number(d.dayOfWeek() % 7 + 1);
+        out += QString::number(d.dayOfWeek() % 7 + 1);
+        return;
     case Element::Hour24:
-        return number(t.hour(), 2, fill);
+        return appendNumber(out, t.hour(), 2, fill);
     case Element::Hour12:
-        return number(hour12, 2, fill);
+        return appendNumber(out, hour12, 2, fill);
     case Element::Minute:
-        return number(t.minute(), 2, fill);
+        return appendNumber(out, t.minute(), 2, fill);
     case Element::SecondsOfDay:
-        return number(t.msecsSinceStartOfDay() / 1000, 5, fill);
+        return appendNumber(out, t.msecsSinceStartOfDay() / 1000, 5, fill);
     case Element::Second:
-        return number(t.second(), 2, fill);
+        return appendNumber(out, t.second(), 2, fill);
     case Element::Meridian:
-        return cased(t.hour() < 12 ? "AM" : "PM", item.text);
+        out += cased(t.hour() < 12 ? "AM" : "PM", item.text);
+        return;
     case Element::MeridianDots:
-        return cased(t.hour() < 12 ? "A.M." : "P.M.", item.text);
+        out += cased(t.hour() < 12 ? "A.M." : "P.M.", item.text);
+        return;
     case Element::Quarter:
-        return QString::number((d.month() - 1) / 3 + 1);
+        out += QString::number((m.month - 1) / 3 + 1);
+        return;
     case Element::Julian:
-        return number(d.toJulianDay(), 7, fill);
+        return appendNumber(out, d.toJulianDay(), 7, fill);
     case Element::WeekOfYear:
-        return number((d.dayOfYear() - 1) / 7 + 1, 2, fill);
+        return appendNumber(out, (d.dayOfYear() - 1) / 7 + 1, 2, fill);
     case Element::WeekOfMonth:
-        return QString::number((d.day() - 1) / 7 + 1);
+        out += QString::number((m.day - 1) / 7 + 1);
+        return;
     case Element::Century:
-        return number((d.year() + 99) / 100, 2, fill);
+        return appendNumber(out, (m.year + 99) / 100, 2, fill);
     }
-    return QString();
+    return;
 }
 
 } // namespace
@@ -282,13 +320,16 @@ double now()
 
 QString format(double days, const QString &mask)
 {
-    const auto [date, time] = dayAndTime(days);
+    Moment moment;
+    std::tie(moment.date, moment.time) = dayAndTime(days);
+    moment.date.getDate(&moment.year, &moment.month, &moment.day);
     bool fill = false;
     QString out;
+    out.reserve(mask.size() + 16);
     for (const MaskItem &item : parsedMask(mask)) {
         if (item.element == Element::FillMode)
             fill = !fill;
-        out += formatItem(item, date, time, fill);
+        appendItem(out, item, moment, fill);
     }
     return out;
 }

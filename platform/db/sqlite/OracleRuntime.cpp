@@ -165,11 +165,28 @@ void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         resultText(ctx, textOf(argv[0]));
         return;
     }
-    const QString mask = rawText(argv[1]);
-    if (OracleNumbers::isNumberMask(mask))
-        resultText(ctx, OracleNumbers::format(numberOf(argv[0]), mask));
+    // The mask is a constant of the statement as a rule: read and classified once for its
+    // rows (SQLite keeps the cache only while the argument stays the same).
+    struct Mask
+    {
+        QString text;
+        bool number;
+    };
+    auto *mask = static_cast<Mask *>(sqlite3_get_auxdata(ctx, 1));
+    if (!mask) {
+        const QString text = rawText(argv[1]);
+        sqlite3_set_auxdata(ctx, 1, new Mask{text, OracleNumbers::isNumberMask(text)},
+                            [](void *p) { delete static_cast<Mask *>(p); });
+        mask = static_cast<Mask *>(sqlite3_get_auxdata(ctx, 1));
+        if (!mask) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    if (mask->number)
+        resultText(ctx, OracleNumbers::format(numberOf(argv[0]), mask->text));
     else
-        resultText(ctx, OracleDates::format(dateOf(argv[0]), mask));
+        resultText(ctx, OracleDates::format(dateOf(argv[0]), mask->text));
 }
 
 void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -230,9 +247,18 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = textOf(argv[0]);
+    // A stored text of characters that are one UTF-16 unit each (no 4-byte UTF-8 sequence) is
+    // cut where it lies, as UTF-8: a list cuts a description on every row.
+    const QByteArrayView utf8 = sqlite3_value_type(argv[0]) == SQLITE_TEXT
+                                    ? QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                                     sqlite3_value_bytes(argv[0]))
+                                    : QByteArrayView();
+    const bool cutAsUtf8 = !utf8.isNull() && utf8.isValidUtf8() &&
+                           std::none_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0xF0; });
+    const QString s = cutAsUtf8 ? QString() : textOf(argv[0]);
+    const qint64 size = cutAsUtf8 ? std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; })
+                                  : s.size();
     qint64 pos = integerOf(argv[1]);
-    const qint64 size = s.size();
     if (pos == 0)
         pos = 1;
     else if (pos < 0)
@@ -242,7 +268,27 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    resultText(ctx, s.mid(pos - 1, length));
+    if (!cutAsUtf8) {
+        resultText(ctx, s.mid(pos - 1, length));
+        return;
+    }
+    // Byte offsets of the first character and of the one after the last.
+    const qint64 end = std::min(size, pos - 1 + length);
+    qsizetype from = -1;
+    qsizetype to = utf8.size();
+    qint64 character = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if ((uchar(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (character == pos - 1)
+            from = i;
+        if (character == end) {
+            to = i;
+            break;
+        }
+        ++character;
+    }
+    sqlite3_result_text64(ctx, utf8.data() + from, sqlite3_uint64(to - from), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // INSTR(s, sub [, position [, occurrence]]); a negative position searches backwards.
@@ -301,19 +347,39 @@ template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **a
 }
 
 // ||: a null operand counts as empty text; an empty result is null.
+// Joined as UTF-8, as the operands are stored: a list joins texts on every row. Numbers
+// and bytes are written as Oracle writes them; a text that is not valid UTF-8 is read as
+// rawText reads it.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    QString out;
+    QByteArray out;
     bool largeObject = false; // an operand longer than any text is a CLOB: so is the result
     for (int i = 0; i < argc; ++i) {
         if (isNull(argv[i]))
             continue;
         largeObject = largeObject || sqlite3_value_bytes(argv[i]) > MaxText;
-        out += textOf(argv[i]);
+        if (sqlite3_value_type(argv[i]) == SQLITE_TEXT) {
+            const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
+                                      sqlite3_value_bytes(argv[i]));
+            if (utf8.isValidUtf8())
+                out += utf8;
+            else
+                out += rawText(argv[i]).toUtf8();
+        } else {
+            out += textOf(argv[i]).toUtf8();
+        }
     }
-    if (!largeObject && out.size() > MaxText / 4 && out.toUtf8().size() > MaxText)
+    if (!largeObject && out.size() > MaxText)
         textTooLong();
-    resultText(ctx, out);
+    if (out.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (out.size() > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)) {
+        sqlite3_result_error_toobig(ctx);
+        return;
+    }
+    sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
