@@ -249,15 +249,26 @@ void Query::fetchAll(DriverStatement &stmt, const TranslatedStatement &ts)
             break;
         }
     }
+    // Reopened with the same columns, as a screen reopens its query on every search: the
+    // fields stand as they are, with their new types.
+    std::vector<QString> columnNames(n);
+    for (int c = 0; c < n; ++c)
+        columnNames[c] = stmt.columnName(c);
+    if (columnNames == m_columnNames && int(m_fields.size()) == n) {
+        for (int c = 0; c < n; ++c)
+            m_fields[c]->m_type = *types[c];
+        return;
+    }
+    m_columnNames = columnNames;
     // Fields keep their identity (and display settings) across reopening by name.
     std::map<QString, std::unique_ptr<Field>> previous;
     for (auto &f : m_fields)
         previous[f->m_name.toUpper()] = std::move(f);
     m_fields.clear();
     for (int c = 0; c < n; ++c) {
-        QString name = stmt.columnName(c);
+        QString name = columnNames[c];
         for (int k = 1; findField(name); ++k)
-            name = stmt.columnName(c) + QLatin1Char('_') + QString::number(k);
+            name = columnNames[c] + QLatin1Char('_') + QString::number(k);
         auto it = previous.find(name.toUpper());
         if (it != previous.end() && it->second) {
             it->second->m_index = c;

@@ -194,6 +194,7 @@ private:
 
     DataSetState m_state = DataSetState::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<QString> m_columnNames; // as the statement named them, before any "_1"
     std::vector<Row> m_rows;
     std::vector<std::vector<Value>> m_deleted; // cached deletes: values as read
     int m_current = -1;

@@ -219,6 +219,41 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(UsageError, q.fieldByName(QStringLiteral("NAO_EXISTE")));
     }
 
+    // A reopened query keeps its field objects (the screens hold them and their display
+    // settings) while the columns stay the same, takes the new types its values show, and
+    // builds new fields, duplicates renamed, when the statement names other columns.
+    void reopenKeepsFieldsWhileColumnsStay_data() { databaseColumn(); }
+    void reopenKeepsFieldsWhileColumnsStay()
+    {
+        SKIP_POSTGRES_WITHOUT_SERVER();
+        auto db = connect();
+        Query q;
+        // Null at first (a type no value shows on SQLite), then a number.
+        q.setSql(QStringLiteral("select codigo, decode(:k, 2, codigo) valor from item where codigo = 1"));
+        q.setParam(QStringLiteral("k"), 1.0);
+        q.open();
+        Field *codigo = &q.fieldByName(QStringLiteral("CODIGO"));
+        Field *valor = &q.fieldByName(QStringLiteral("VALOR"));
+        codigo->displayLabel = QStringLiteral("Código");
+        QVERIFY(valor->isNull());
+        q.close();
+        q.setParam(QStringLiteral("k"), 2.0);
+        q.open();
+        QCOMPARE(&q.fieldByName(QStringLiteral("CODIGO")), codigo);
+        QCOMPARE(&q.fieldByName(QStringLiteral("VALOR")), valor);
+        QCOMPARE(codigo->displayLabel, QStringLiteral("Código"));
+        QCOMPARE(valor->dataType(), FieldType::Float);
+        QCOMPARE(valor->asFloat(), 1.0);
+        q.close();
+        q.setSql(QStringLiteral("select nome, codigo, codigo from item where codigo = 1"));
+        q.open();
+        QCOMPARE(q.fieldCount(), 3);
+        QCOMPARE(&q.fieldByName(QStringLiteral("CODIGO")), codigo);
+        QCOMPARE(codigo->index(), 1);
+        QCOMPARE(q.field(2).fieldName(), QStringLiteral("CODIGO_1"));
+        QCOMPARE(q.field(0).fieldName(), QStringLiteral("NOME"));
+    }
+
     void parameters_data() { databaseColumn(); }
     void parameters()
     {
