@@ -94,6 +94,7 @@ void Query::setSql(const QStringList &lines)
 {
     close();
     m_sql = lines;
+    m_translation.reset();
 }
 
 void Query::setSql(const QString &text)
@@ -105,6 +106,7 @@ void Query::addSql(const QString &line)
 {
     close();
     m_sql << line;
+    m_translation.reset();
 }
 
 void Query::setDatabaseName(const QString &name)
@@ -156,10 +158,6 @@ void Query::setStateSignal(DataSetState s)
 
 namespace {
 
-std::shared_ptr<const Translation> translationFor(ConnectionHandle &h, const QString &text)
-{
-    return translateCached(text, h.connection().dialect());
-}
 
 Database &requireDatabase(const Query &q)
 {
@@ -171,6 +169,15 @@ Database &requireDatabase(const Query &q)
 
 } // namespace
 
+std::shared_ptr<const Translation> Query::translation(Dialect target) const
+{
+    if (!m_translation || m_translationTarget != target) {
+        m_translation = translateCached(sqlText(), target);
+        m_translationTarget = target;
+    }
+    return m_translation;
+}
+
 void Query::open()
 {
     if (isOpen())
@@ -179,7 +186,7 @@ void Query::open()
         beforeOpen(*this);
     Database &db = requireDatabase(*this);
     ConnectionHandle &h = db.connection();
-    const auto tr = translationFor(h, sqlText());
+    const auto tr = translation(h.connection().dialect());
     if (tr->isBlock || tr->statements.size() != 1)
         throw UsageError(QStringLiteral("O comando não retorna registros"));
     const TranslatedStatement &ts = tr->statements.front();
@@ -306,7 +313,7 @@ void Query::execSql()
 {
     Database &db = requireDatabase(*this);
     ConnectionHandle &h = db.connection();
-    const auto tr = translationFor(h, sqlText());
+    const auto tr = translation(h.connection().dialect());
     m_rowsAffected = executeTranslation(h, *tr, [this](const QString &n) { return param(n); });
 }
 

@@ -17,6 +17,8 @@ namespace kdb {
 class Database;
 class Query;
 class UpdateSql;
+struct Translation;
+enum class Dialect;
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 enum class UpdateKind { Modify, Insert, Delete };
@@ -187,8 +189,12 @@ private:
     void beginEditBuffer();
     const std::vector<Value> &oldValuesOf(int row) const;
     void setStateSignal(DataSetState s);
+    // The text's translation for a dialect, kept until the text changes.
+    std::shared_ptr<const Translation> translation(Dialect target) const;
 
     QStringList m_sql;
+    mutable std::shared_ptr<const Translation> m_translation;
+    mutable std::optional<Dialect> m_translationTarget;
     QString m_databaseName;
     std::vector<std::pair<QString, Value>> m_paramValues;
 
