@@ -661,6 +661,10 @@ void TestDialect::semantics_data()
             "select substr('Ação à vista', 2, 3), substr('CAVALO MECÂNICO', -7), substr('ção', 3), "
             "substr('São Paulo', 4, 100), substr('é', 2) from dual",
             "ção|ECÂNICO|o| Paulo|<null>");
+    addCase("a character beyond the Basic Multilingual Plane counts as one",
+            "select length('a😀b'), substr('a😀bc', 2, 1), substr('a😀bc', 3), instr('a😀bc', 'b'), "
+            "instr('😀a😀a', 'a', -1), lpad('😀', 3, '*'), rpad('a😀b', 2) from dual",
+            "3|😀|bc|3|4|**😀|a😀");
     addCase("INSTR forwards and backwards",
             "select instr('abcabc', 'b'), instr('abcabc', 'b', 3), instr('abcabc', 'b', -1), "
             "instr('abc', 'z') from dual",
@@ -912,7 +916,8 @@ void TestDialect::runtimeParity_data()
         "to_number('1,234.5', '9G999D9')", "to_number('1,234.5')", "to_number('-.5e2')", "to_number('')",
         "greatest(1, 3, 2)", "least('b', 'a')", "greatest(1, null)", "nvl2(null, 1, 2)", "decode(1, 1, 'a', 'b')",
         "trim('  a ')", "trim('   ')", "replace('a b c', ' ')", "chr(65)", "upper('çã')", "concat('a', 1.50)",
-        "substr('Ação à vista', 2, 3)", "substr('CAVALO MECÂNICO', -7)", "'Período ' || 'à ' || 12"};
+        "substr('Ação à vista', 2, 3)", "substr('CAVALO MECÂNICO', -7)", "'Período ' || 'à ' || 12",
+        "substr('a😀bc', 2, 2)", "instr('😀a😀a', 'a', 1, 2)", "lpad('b😀', 4, '😀')", "rpad('😀😀😀', 2)"};
     for (const QString &c : textCalls)
         QTest::newRow(qPrintable(c)) << c;
 }

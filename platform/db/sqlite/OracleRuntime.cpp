@@ -247,17 +247,17 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    // A stored text of characters that are one UTF-16 unit each (no 4-byte UTF-8 sequence) is
+    // Positions count characters, as Oracle counts them (a character beyond the Basic
+    // Multilingual Plane is one, not two UTF-16 units). A stored text that is valid UTF-8 is
     // cut where it lies, as UTF-8: a list cuts a description on every row.
     const QByteArrayView utf8 = sqlite3_value_type(argv[0]) == SQLITE_TEXT
                                     ? QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
                                                      sqlite3_value_bytes(argv[0]))
                                     : QByteArrayView();
-    const bool cutAsUtf8 = !utf8.isNull() && utf8.isValidUtf8() &&
-                           std::none_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0xF0; });
-    const QString s = cutAsUtf8 ? QString() : textOf(argv[0]);
+    const bool cutAsUtf8 = !utf8.isNull() && utf8.isValidUtf8();
+    const QList<uint> characters = cutAsUtf8 ? QList<uint>() : textOf(argv[0]).toUcs4();
     const qint64 size = cutAsUtf8 ? std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; })
-                                  : s.size();
+                                  : characters.size();
     qint64 pos = integerOf(argv[1]);
     if (pos == 0)
         pos = 1;
@@ -268,12 +268,13 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
+    const qint64 end = std::min(size, pos - 1 + length);
     if (!cutAsUtf8) {
-        resultText(ctx, s.mid(pos - 1, length));
+        resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + pos - 1,
+                                          end - (pos - 1)));
         return;
     }
     // Byte offsets of the first character and of the one after the last.
-    const qint64 end = std::min(size, pos - 1 + length);
     qsizetype from = -1;
     qsizetype to = utf8.size();
     qint64 character = 0;
@@ -298,18 +299,36 @@ void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = textOf(argv[0]);
-    const QString sub = textOf(argv[1]);
+    // Positions count characters, as SUBSTR's do.
+    const QList<uint> s = textOf(argv[0]).toUcs4();
+    const QList<uint> sub = textOf(argv[1]).toUcs4();
     const qint64 position = argc > 2 ? integerOf(argv[2]) : 1;
     const qint64 occurrence = argc > 3 ? integerOf(argv[3]) : 1;
     if (occurrence < 1)
         throw Error(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    const qint64 size = s.size();
+    const auto matchesAt = [&](qint64 at) {
+        return at >= 0 && at + sub.size() <= size && std::equal(sub.begin(), sub.end(), s.begin() + at);
+    };
     qint64 found = -1;
-    qint64 from = position > 0 ? position - 1 : s.size() + position;
+    qint64 from = position > 0 ? position - 1 : size + position;
     for (qint64 n = 0; position != 0 && n < occurrence; ++n) {
-        found = from < 0 || from > s.size() ? -1
-                : position > 0              ? s.indexOf(sub, from)
-                                            : s.lastIndexOf(sub, from);
+        found = -1;
+        if (from >= 0 && from <= size) {
+            if (position > 0) {
+                for (qint64 at = from; at + sub.size() <= size; ++at)
+                    if (matchesAt(at)) {
+                        found = at;
+                        break;
+                    }
+            } else {
+                for (qint64 at = std::min(from, size - qint64(sub.size())); at >= 0; --at)
+                    if (matchesAt(at)) {
+                        found = at;
+                        break;
+                    }
+            }
+        }
         if (found < 0)
             break;
         from = position > 0 ? found + 1 : found - 1;
@@ -323,24 +342,28 @@ template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **a
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = textOf(argv[0]);
+    // Widths count characters, as SUBSTR's positions do.
+    const QList<uint> s = textOf(argv[0]).toUcs4();
     const qint64 width = integerOf(argv[1]);
-    const QString fill = argc > 2 ? textOf(argv[2]) : QStringLiteral(" ");
+    const QList<uint> fill = argc > 2 ? textOf(argv[2]).toUcs4() : QList<uint>{uint(' ')};
     if (width < 1 || fill.isEmpty()) {
         sqlite3_result_null(ctx);
         return;
     }
+    const auto text = [](const QList<uint> &characters, qint64 count) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), count);
+    };
     if (s.size() >= width) {
-        resultText(ctx, s.left(width));
+        resultText(ctx, text(s, width));
         return;
     }
     if (width > MaxText)
         textTooLong();
-    QString padding;
+    QList<uint> padding;
     while (padding.size() < width - s.size())
         padding += fill;
-    padding.truncate(width - s.size());
-    const QString result = Right ? s + padding : padding + s;
+    const QString result = Right ? text(s, s.size()) + text(padding, width - s.size())
+                                 : text(padding, width - s.size()) + text(s, s.size());
     if (result.toUtf8().size() > MaxText)
         textTooLong();
     resultText(ctx, result);
