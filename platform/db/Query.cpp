@@ -158,7 +158,6 @@ void Query::setStateSignal(DataSetState s)
 
 namespace {
 
-
 Database &requireDatabase(const Query &q)
 {
     Database *db = q.database();

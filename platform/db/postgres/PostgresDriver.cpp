@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -664,8 +664,7 @@ void PostgresConnection::fail(const PGresult *res)
             m_kept.emplace_back(name, carried.mid(eq + 1));
         }
     }
-    if (!m_streaming && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
-        restoreKept();
+    restoreKept();
     throwResultError(res, m_conn);
 }
 

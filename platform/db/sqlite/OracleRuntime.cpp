@@ -241,6 +241,12 @@ template <bool Round> void truncOrRound(sqlite3_context *ctx, int argc, sqlite3_
 // ---- text -----------------------------------------------------------------------------
 
 // SUBSTR: position 0 counts as 1, a negative position counts from the end.
+// Text of count characters from a list of them (as QString::toUcs4 gives), from the first.
+QString fromCharacters(const QList<uint> &characters, qsizetype first, qsizetype count)
+{
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + first, count);
+}
+
 void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv)) {
@@ -270,8 +276,7 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const qint64 end = std::min(size, pos - 1 + length);
     if (!cutAsUtf8) {
-        resultText(ctx, QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()) + pos - 1,
-                                          end - (pos - 1)));
+        resultText(ctx, fromCharacters(characters, pos - 1, end - (pos - 1)));
         return;
     }
     // Byte offsets of the first character and of the one after the last.
@@ -308,30 +313,20 @@ void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         throw Error(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
     const qint64 size = s.size();
     const auto matchesAt = [&](qint64 at) {
-        return at >= 0 && at + sub.size() <= size && std::equal(sub.begin(), sub.end(), s.begin() + at);
+        return at + sub.size() <= size && std::equal(sub.begin(), sub.end(), s.begin() + at);
     };
+    // Forwards from the position, or backwards from it when it counts from the end.
+    const qint64 step = position > 0 ? 1 : -1;
     qint64 found = -1;
     qint64 from = position > 0 ? position - 1 : size + position;
     for (qint64 n = 0; position != 0 && n < occurrence; ++n) {
         found = -1;
-        if (from >= 0 && from <= size) {
-            if (position > 0) {
-                for (qint64 at = from; at + sub.size() <= size; ++at)
-                    if (matchesAt(at)) {
-                        found = at;
-                        break;
-                    }
-            } else {
-                for (qint64 at = std::min(from, size - qint64(sub.size())); at >= 0; --at)
-                    if (matchesAt(at)) {
-                        found = at;
-                        break;
-                    }
-            }
-        }
+        for (qint64 at = from; found < 0 && at >= 0 && at <= size; at += step)
+            if (matchesAt(at))
+                found = at;
         if (found < 0)
             break;
-        from = position > 0 ? found + 1 : found - 1;
+        from = found + step;
     }
     sqlite3_result_int64(ctx, found + 1);
 }
@@ -350,11 +345,8 @@ template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **a
         sqlite3_result_null(ctx);
         return;
     }
-    const auto text = [](const QList<uint> &characters, qint64 count) {
-        return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), count);
-    };
     if (s.size() >= width) {
-        resultText(ctx, text(s, width));
+        resultText(ctx, fromCharacters(s, 0, width));
         return;
     }
     if (width > MaxText)
@@ -362,8 +354,9 @@ template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **a
     QList<uint> padding;
     while (padding.size() < width - s.size())
         padding += fill;
-    const QString result = Right ? text(s, s.size()) + text(padding, width - s.size())
-                                 : text(padding, width - s.size()) + text(s, s.size());
+    const QString text = fromCharacters(s, 0, s.size());
+    const QString filled = fromCharacters(padding, 0, width - s.size());
+    const QString result = Right ? text + filled : filled + text;
     if (result.toUtf8().size() > MaxText)
         textTooLong();
     resultText(ctx, result);
