@@ -32,9 +32,23 @@
 
 namespace {
 
-const QString speedButtonClass = QStringLiteral("TSpeedButton");
-const QString menuItemClass = QStringLiteral("TMenuItem");
-const QString gridClass = QStringLiteral("TDBGrid");
+// Constants made on first use: the library's load step builds these forms before the
+// statics of this file would be.
+const QString &speedButtonClass()
+{
+    static const QString value = QStringLiteral("TSpeedButton");
+    return value;
+}
+const QString &menuItemClass()
+{
+    static const QString value = QStringLiteral("TMenuItem");
+    return value;
+}
+const QString &gridClass()
+{
+    static const QString value = QStringLiteral("TDBGrid");
+    return value;
+}
 
 bool isEditing(const kdb::Query *q)
 {
@@ -489,7 +503,7 @@ void TF_DetailGrid5::lockForViewOnly()
                 lockMenu(item->menu());
             if (item == Sair1)
                 continue;
-            save(item, menuItemClass, item->isEnabled(), false);
+            save(item, menuItemClass(), item->isEnabled(), false);
             item->setEnabled(false);
         }
     };
@@ -498,13 +512,13 @@ void TF_DetailGrid5::lockForViewOnly()
         const QMetaObject *kind = object->metaObject();
         if (kind == &kui::SpeedButton::staticMetaObject && object != B_Sair) {
             auto *button = static_cast<kui::SpeedButton *>(object);
-            save(button, speedButtonClass, button->isEnabled(), false);
+            save(button, speedButtonClass(), button->isEnabled(), false);
             button->setEnabled(false);
         } else if (kind == &kui::PopupMenu::staticMetaObject) {
             lockMenu(static_cast<QMenu *>(object));
         } else if (kind == &kui::DbGrid::staticMetaObject) {
             auto *grid = static_cast<kui::DbGrid *>(object);
-            save(grid, gridClass, false, grid->isReadOnly());
+            save(grid, gridClass(), false, grid->isReadOnly());
             grid->setReadOnly(true);
         }
     }
@@ -523,11 +537,11 @@ void TF_DetailGrid5::restoreLock()
         QObject *object = entry.SavedObject.data();
         if (!object)
             continue;
-        if (entry.SavedClass == speedButtonClass)
+        if (entry.SavedClass == speedButtonClass())
             static_cast<kui::SpeedButton *>(object)->setEnabled(entry.Enabled);
-        else if (entry.SavedClass == menuItemClass)
+        else if (entry.SavedClass == menuItemClass())
             static_cast<QAction *>(object)->setEnabled(entry.Enabled);
-        else if (entry.SavedClass == gridClass)
+        else if (entry.SavedClass == gridClass())
             static_cast<kui::DbGrid *>(object)->setReadOnly(entry.ReadOnly);
     }
     SavedObjects.clear();

@@ -34,9 +34,9 @@ TF_Portaria *F_Portaria = nullptr;
 
 namespace {
 
-const QString keyField = QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO");
-const QString kmFormat = QStringLiteral("##,###,##0.0");
-const QString dateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm");
+constexpr QLatin1String keyField{"SEQUENCIAL_CONTROLE_VEICULO"};
+constexpr QLatin1String kmFormat{"##,###,##0.0"};
+constexpr QLatin1String dateTimeFormat{"dd/mm/yyyy hh:mm"};
 
 struct ColumnSpec
 {
@@ -448,6 +448,8 @@ void TF_Portaria::B_NovoClick(QObject *Sender)
         B_Localiza->click();
         kui::guarded(this, [&] { focusMovement(m_insertedKey.isNull() ? before : m_insertedKey, before); });
     });
+    // A new movement the operator left unsaved goes again, also when the screen failed.
+    const auto discard = qScopeGuard([this] { kui::guarded(this, [&] { F_PortariaDetalhe->discardEarlyStore(); }); });
     if (Sender == B_Novo)
         F_PortariaDetalhe->NovoRegistro(MainTable);
     else if (Sender == B_Exclui)

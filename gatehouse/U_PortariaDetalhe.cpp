@@ -5,8 +5,10 @@
 #include "gatehouse/U_Portaria.h"
 #include "search/TF_PesquisaGlobal5.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "ui/DataSource.h"
 #include "ui/DbDateTimeEdit.h"
 #include "ui/DbEdit.h"
@@ -308,7 +310,45 @@ bool TF_PortariaDetalhe::mayStore() const
 void TF_PortariaDetalhe::storeNow()
 {
     const kui::WaitCursor wait;
+    const bool wasNew = isNewRow();
     Grava();
+    if (wasNew)
+        m_storedEarly = field("SEQUENCIAL_CONTROLE_VEICULO").value();
+}
+
+// The operator's own save makes a movement stored early theirs.
+void TF_PortariaDetalhe::B_NovoClick(QObject *Sender)
+{
+    ExecutaOnExit();
+    Grava();
+    m_storedEarly = kdb::Value();
+    Novo();
+    if (OnShow)
+        OnShow(Sender);
+}
+
+void TF_PortariaDetalhe::B_GravaClick(QObject *Sender)
+{
+    ExecutaOnExit();
+    Grava();
+    m_storedEarly = kdb::Value();
+    close();
+}
+
+void TF_PortariaDetalhe::discardEarlyStore()
+{
+    const kdb::Value key = std::exchange(m_storedEarly, kdb::Value());
+    if (key.isNull())
+        return;
+    kdb::Query erase;
+    erase.setSql(MovementStatements::deleteStatement());
+    erase.setParam(QStringLiteral("OLD_SEQUENCIAL_CONTROLE_VEICULO"), key);
+    kdb::Database *db = erase.database();
+    if (!db)
+        throw kdb::UsageError(QStringLiteral("Conexão '%1' não encontrada").arg(erase.databaseName()));
+    kdb::Transaction transaction(*db);
+    erase.execSql();
+    transaction.commit();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -325,6 +365,9 @@ void TF_PortariaDetalhe::FormShow(QObject *Sender)
     TF_DetailGrid5::FormShow(Sender);
     if (isNewRow())
         Foto->clear();
+    // Each movement starts with the photo box usable; only copying a driver's photograph
+    // during this visit disables it.
+    Foto->setEnabled(true);
     vOldCodigoMotorista = code("CODIGO_MOTORISTA");
     vOldVeiculo = code("CODIGO_VEICULO");
     vOldPlacaVeiculo = field("PLACA_VEICULO").asString();
@@ -604,28 +647,30 @@ void TF_PortariaDetalhe::choosePhoto()
         kui::beep();
         return;
     }
+    // Nothing is stored until a picture was chosen: a cancelled dialog leaves the record as
+    // it was.
+    const QString path = kui::openPicture(this, tr("Foto"), pictureFilter());
+    if (path.isEmpty())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    if (name.size() > maxPhotoNameLength) {
+        kui::information(tr("O nome do arquivo não pode ter mais que trinta caracteres!"), this);
+        kui::abortSilently();
+    }
+    const MovementPhotoFile file = readMovementPhotoFile(path);
+    if (!file.refusal.isEmpty()) {
+        kui::information(file.refusal, this);
+        kui::abortSilently();
+    }
     if (isEditingRow())
         storeNow();
-    const QString path = kui::openPicture(this, tr("Foto"), pictureFilter());
-    if (!path.isEmpty()) {
-        const QString name = QFileInfo(path).fileName();
-        if (name.size() > maxPhotoNameLength) {
-            kui::information(tr("O nome do arquivo não pode ter mais que trinta caracteres!"), this);
-            kui::abortSilently();
-        }
-        const MovementPhotoFile file = readMovementPhotoFile(path);
-        if (!file.refusal.isEmpty()) {
-            kui::information(file.refusal, this);
-            kui::abortSilently();
-        }
-        kdb::Query store;
-        store.setSql(MovementStatements::gravaFoto());
-        store.setParam(QStringLiteral("FOTO"), file.bytes);
-        store.setParam(QStringLiteral("NOME_ARQUIVO_FOTO"), name);
-        store.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), field("SEQUENCIAL_CONTROLE_VEICULO").value());
-        store.execSql();
-        CarregaFoto();
-    }
+    kdb::Query store;
+    store.setSql(MovementStatements::gravaFoto());
+    store.setParam(QStringLiteral("FOTO"), file.bytes);
+    store.setParam(QStringLiteral("NOME_ARQUIVO_FOTO"), name);
+    store.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), field("SEQUENCIAL_CONTROLE_VEICULO").value());
+    store.execSql();
+    CarregaFoto();
     Altera();
 }
 

@@ -2,6 +2,8 @@
 
 #include "framework/C_DetailGrid5.h"
 
+#include "db/Value.h"
+
 #include <QString>
 
 class QGroupBox;
@@ -67,6 +69,8 @@ public:
     void edtMotoristaExit(QObject *Sender);
     void edtMotoristaKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
     void btnMotoristaClick(QObject *Sender);
+    void B_NovoClick(QObject *Sender) override;
+    void B_GravaClick(QObject *Sender) override;
     void FotoDblClick(QObject *Sender);
     void Adiciona1Click(QObject *Sender);
     void Exclui1Click(QObject *Sender);
@@ -83,6 +87,11 @@ public:
 
     // The open-picture dialog's filter.
     static QString pictureFilter();
+
+    // Removes, in one transaction, the new movement that the driver check or the photograph
+    // stored before the operator saved it, when the operator left the record unsaved; the
+    // list calls it once the screen has closed.
+    void discardEarlyStore();
 
 protected:
     void retranslateUi() override;
@@ -114,4 +123,6 @@ private:
     void choosePhoto();
 
     TF_Portaria *m_list;
+    // The key of the new movement stored early, until the operator saves it.
+    kdb::Value m_storedEarly;
 };

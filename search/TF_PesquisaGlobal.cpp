@@ -28,7 +28,13 @@ TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
 namespace {
 
-const QString wordParam = QStringLiteral("WordSearch");
+// Constants made on first use: the library's load step builds these forms before the
+// statics of this file would be.
+const QString &wordParam()
+{
+    static const QString value = QStringLiteral("WordSearch");
+    return value;
+}
 
 kui::SpeedButton *button(const char *name, const char *icon, QWidget *parent)
 {
@@ -201,7 +207,7 @@ search::WordMode TF_PesquisaGlobal::wordMode() const
 
 void TF_PesquisaGlobal::setWordParam()
 {
-    Query->setParam(wordParam, kdb::Value(search::wordSearchParam(Word_Search->text(), wordMode())));
+    Query->setParam(wordParam(), kdb::Value(search::wordSearchParam(Word_Search->text(), wordMode())));
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick(QObject *)

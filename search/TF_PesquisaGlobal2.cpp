@@ -26,9 +26,15 @@ TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
 namespace {
 
-const QStringList operators{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+// Constants made on first use: the library's load step builds these forms before the
+// statics of this file would be.
+const QStringList &operators()
+{
+    static const QStringList value{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                             QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
                             QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+    return value;
+}
 
 bool isEnter(int key)
 {
@@ -37,7 +43,7 @@ bool isEnter(int key)
 
 } // namespace
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TLookupDialog(operators, parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TLookupDialog(operators(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setClientSize(705, 440);

@@ -24,15 +24,25 @@ TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
 namespace {
 
-const QStringList operators{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+// Constants made on first use: the library's load step builds these forms before the
+// statics of this file would be.
+const QStringList &operators()
+{
+    static const QStringList value{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
                             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
                             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+    return value;
+}
 
-const QString rowId = QStringLiteral("ROWID");
+const QString &rowId()
+{
+    static const QString value = QStringLiteral("ROWID");
+    return value;
+}
 
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TLookupDialog(operators, parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TLookupDialog(operators(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setClientSize(540, 438);
@@ -94,7 +104,7 @@ void TF_PesquisaGlobal5::prepare(const QString &SQL, int ResultField, int Defaul
     Pesquisar1->setEnabled(wordSearch);
     if (wordSearch) {
         // A row identifier rides along for the caller; it is never a search column.
-        fillColumns(resultFieldNames(), DefaultField, {rowId});
+        fillColumns(resultFieldNames(), DefaultField, {rowId()});
         selectOperator(DefaultOperator);
     }
     Tag = wordSearch ? 1 : 0;
@@ -121,7 +131,7 @@ void TF_PesquisaGlobal5::QueryAfterOpen(kdb::Query &DataSet)
 {
     for (int i = 0; i < DataSet.fieldCount(); ++i) {
         kdb::Field &f = DataSet.field(i);
-        if (f.fieldName().toUpper() != rowId)
+        if (f.fieldName().toUpper() != rowId())
             continue;
         f.visible = false;
         const int column = DBGrid1->columnOfField(f.fieldName());

@@ -31,11 +31,21 @@ TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QStringList operators{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+// Constants made on first use: the library's load step builds these forms before the
+// statics of this file would be.
+const QStringList &operators()
+{
+    static const QStringList value{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
                             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
                             QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+    return value;
+}
 
-const QString selectionField = QStringLiteral("SEL");
+const QString &selectionField()
+{
+    static const QString value = QStringLiteral("SEL");
+    return value;
+}
 constexpr int resultColumns = 9; // view columns 1 to 9
 
 // A small check box drawn as the glyph of the marking buttons: ticked, empty or half.
@@ -76,7 +86,7 @@ int intOf(const QVariant &v, int fallback)
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : TLookupDialog(operators, parent), UPD_Query(std::make_unique<kdb::UpdateSql>())
+    : TLookupDialog(operators(), parent), UPD_Query(std::make_unique<kdb::UpdateSql>())
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setClientSize(526, 380);
@@ -243,7 +253,7 @@ int TF_PesquisaGlobal5Report::prepare()
         const QString name = Query->field(i).fieldName();
         if (activeAt < 0 && !p.nomeCampoAtivo.isEmpty() && name.toUpper() == p.nomeCampoAtivo.toUpper())
             activeAt = i;
-        if (m_multi && selectionAt < 0 && name.toUpper() == selectionField)
+        if (m_multi && selectionAt < 0 && name.toUpper() == selectionField())
             selectionAt = i;
         names << name;
     }
@@ -277,7 +287,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::results(int resultAt)
     Query->first();
     const bool single = Query->recordCount() == 1;
     for (; !Query->eof(); Query->next())
-        if (single || Query->fieldByName(selectionField).asFloat() == 1)
+        if (single || Query->fieldByName(selectionField()).asFloat() == 1)
             *list << Query->field(resultAt).value().toString();
     return list;
 }
@@ -287,7 +297,7 @@ void TF_PesquisaGlobal5Report::bindColumns(const QStringList &names, int activeA
     QList<kui::GridColumn> columns;
     kui::GridColumn check;
     check.name = QStringLiteral("grdColunSelecionado");
-    check.fieldName = selectionField;
+    check.fieldName = selectionField();
     check.width = 41;
     check.checkBox = true;
     check.visible = m_multi;
@@ -434,7 +444,7 @@ void TF_PesquisaGlobal5Report::markAll(const std::function<double(double)> &mark
         return;
     const int current = Query->recNo();
     for (Query->first(); !Query->eof(); Query->next()) {
-        kdb::Field &sel = Query->fieldByName(selectionField);
+        kdb::Field &sel = Query->fieldByName(selectionField());
         const double next = mark(sel.asFloat());
         Query->edit();
         sel.setValue(kdb::Value(next));
@@ -464,7 +474,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(QObject *)
         return;
     if (m_multi) {
         Query->edit();
-        Query->fieldByName(selectionField).setValue(kdb::Value(1.0));
+        Query->fieldByName(selectionField()).setValue(kdb::Value(1.0));
         Query->post();
     }
     B_OK->click();

@@ -38,9 +38,10 @@ QString endOfDayLiteral(const QDate &date);
 // Splits a comma-separated list at the commas outside apostrophes; each element trimmed.
 QStringList splitList(const QString &text);
 
-// The clause markers near the end of a statement.
-inline const QString whereMarker = QStringLiteral("/* Clausula WHERE */");
-inline const QString orderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+// The clause markers near the end of a statement. Constants, not QString objects: forms
+// built while a library loads use them before any dynamic initialiser may have run.
+inline constexpr QLatin1String whereMarker{"/* Clausula WHERE */"};
+inline constexpr QLatin1String orderByMarker{"/* Clausula ORDER BY */"};
 
 // The last line containing the marker, or -1. A marker on the first line counts as found.
 int findMarker(const QStringList &lines, const QString &marker);

@@ -7,7 +7,11 @@
 
 namespace kui {
 
-PictureBox::PictureBox(QWidget *parent) : QFrame(parent) {}
+// A click gives the box the focus, so the short-cuts of its own menu reach it.
+PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
+{
+    setFocusPolicy(Qt::ClickFocus);
+}
 
 void PictureBox::setPicture(const QImage &picture)
 {
@@ -50,12 +54,18 @@ QRect PictureBox::pictureRect() const
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
-    if (m_picture.isNull())
-        return;
     QPainter p(this);
-    p.setClipRect(contentsRect());
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(pictureRect(), m_picture);
+    if (!m_picture.isNull()) {
+        p.save();
+        p.setClipRect(contentsRect());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(pictureRect(), m_picture);
+        p.restore();
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)

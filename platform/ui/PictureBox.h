@@ -10,6 +10,7 @@ namespace kui {
 class PictureBox : public QFrame
 {
     Q_OBJECT
+    Q_PROPERTY(bool empty READ isEmpty)
 
 public:
     explicit PictureBox(QWidget *parent = nullptr);

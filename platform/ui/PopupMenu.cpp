@@ -2,6 +2,7 @@
 
 #include "ui/Look.h"
 
+#include <QKeyEvent>
 #include <QVariant>
 
 namespace kui {
@@ -73,8 +74,63 @@ void PopupMenu::attachTo(QWidget *widget)
             widget->setProperty(menuProperty, QVariant());
     });
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(widget, &QWidget::customContextMenuRequested, this,
-            [this, widget](const QPoint &pos) { popup(widget->mapToGlobal(pos)); });
+    connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](const QPoint &pos) {
+        // A disabled control's right click arrives at its parents: the control's own menu
+        // shows, disabled with it, never a parent's.
+        for (QWidget *w = widget->childAt(pos); w && w != widget; w = w->parentWidget()) {
+            if (PopupMenu *own = of(w)) {
+                if (w->isEnabled())
+                    own->popup(widget->mapToGlobal(pos));
+                else
+                    own->popupDisabled(widget->mapToGlobal(pos));
+                return;
+            }
+        }
+        popup(widget->mapToGlobal(pos));
+    });
+}
+
+void PopupMenu::popupDisabled(const QPoint &at)
+{
+    QList<QAction *> disabled;
+    for (QAction *a : actions()) {
+        if (a->isEnabled()) {
+            a->setEnabled(false);
+            disabled << a;
+        }
+    }
+    connect(
+        this, &QMenu::aboutToHide, this,
+        [disabled] {
+            for (QAction *a : disabled)
+                a->setEnabled(true);
+        },
+        Qt::SingleShotConnection);
+    popup(at);
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent *event)
+{
+    // The keys that move through the menu, choose the highlighted item or close it keep
+    // that meaning.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        QMenu::keyPressEvent(event);
+        return;
+    default: break;
+    }
+    if (QAction *item = itemForKey(QKeySequence(event->keyCombination()))) {
+        close();
+        item->trigger();
+        return;
+    }
+    QMenu::keyPressEvent(event);
 }
 
 PopupMenu *PopupMenu::of(const QWidget *widget)

@@ -28,7 +28,14 @@ public:
     // The enabled, visible item whose short-cut is the key, or nullptr.
     QAction *itemForKey(const QKeySequence &key) const;
 
+protected:
+    // While the menu is open its own items' short-cuts choose them.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // Shows the menu with every item disabled, as they were again once it closes.
+    void popupDisabled(const QPoint &at);
+
     QWidget *m_attachedTo = nullptr;
 };
 

@@ -1,0 +1,374 @@
+// The gatehouse as an operator meets it: kervo-host loads the real library on an X display
+// with a window manager, and every step is a key or a click sent through the X server.
+// Afterwards the database is read through the engine.
+#include "GateScenario.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+bool textIs(const QJsonObject &w, const QString &text)
+{
+    return w.value("text").toString() == text;
+}
+
+} // namespace
+
+class TestGateE2e : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<GateScenario> m_gate;
+
+    GateHost &host() { return m_gate->host(); }
+
+    // Insert on the list opens the detail screen on a new movement, the focus on the plate.
+    bool newMovement()
+    {
+        host().key(QStringLiteral("Insert"));
+        return host().waitForActive(QStringLiteral("F_PortariaDetalhe"))
+               && host().waitForFocus(QStringLiteral("edtPlacaVeiculo"));
+    }
+
+    // Clicks a field and types into it.
+    void typeInto(const QString &field, const QString &text)
+    {
+        host().click(field);
+        QVERIFY2(host().waitForFocus(field), qPrintable(host().lastState()));
+        host().key(QStringLiteral("ctrl+a"));
+        host().type(text);
+    }
+
+    // Ctrl+S stores and closes the detail screen; the list is active again.
+    bool store()
+    {
+        host().key(QStringLiteral("ctrl+s"));
+        return host().waitForWindowGone(QStringLiteral("F_PortariaDetalhe"))
+               && host().waitForActive(QStringLiteral("F_Portaria"));
+    }
+
+    // F3 on the field opens its lookup; the column, the operator and the case option are
+    // chosen, the word typed and Enter searches. A single match is taken at once and fills
+    // the field with its code; otherwise the grid lists the rows, and Esc closes the dialog.
+    bool lookUp(const QString &field, const QString &column, const QString &operador, const QString &caseKey,
+                const QString &word, int rows, const QString &code = {})
+    {
+        if (!focusOn(field))
+            return false;
+        host().key(QStringLiteral("F3"));
+        if (!host().waitForActive(QStringLiteral("F_PesquisaGlobal5")))
+            return false;
+        host().click(QStringLiteral("ComboBox1"));
+        host().type(column);
+        host().key(QStringLiteral("Return"));
+        host().click(QStringLiteral("ComboBox2"));
+        host().type(operador);
+        host().key(QStringLiteral("Return"));
+        if (!host().waitForWidget(QStringLiteral("ComboBox2"), [&](const QJsonObject &w) { return textIs(w, operador); })
+            || !host().waitForWidget(QStringLiteral("ComboBox1"),
+                                     [&](const QJsonObject &w) { return w.value("text").toString().startsWith(column); }))
+            return false;
+        host().key(caseKey);
+        host().click(QStringLiteral("Word_Search"));
+        host().key(QStringLiteral("ctrl+a"));
+        host().type(word);
+        host().key(QStringLiteral("Return"));
+        if (rows == 1)
+            return host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5"))
+                   && host().waitForWidget(field, [&](const QJsonObject &w) { return textIs(w, code); });
+        if (!host().waitForWidget(QStringLiteral("DBGrid1"), [&](const QJsonObject &w) { return w.value("rows").toInt() == rows; }))
+            return false;
+        host().key(QStringLiteral("Escape"));
+        return host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5"));
+    }
+
+    // A message box with these words is shown; the key answers it.
+    bool answer(const QString &words, const QString &key = QStringLiteral("Return"))
+    {
+        if (!host().waitForMessage(words))
+            return false;
+        host().key(key);
+        return true;
+    }
+
+    // The file dialog is open: the path typed into its name box, Enter, and it goes.
+    bool chooseFile(const QString &path)
+    {
+        if (!host().waitForActive(QStringLiteral("QFileDialog")) || !host().waitForFocus(QStringLiteral("fileNameEdit")))
+            return false;
+        host().type(path);
+        host().key(QStringLiteral("Return"));
+        return host().waitForWindowGone(QStringLiteral("QFileDialog"));
+    }
+
+    double movements(const QString &condition = QStringLiteral("1 = 1"))
+    {
+        return m_gate->count(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where ") + condition);
+    }
+
+    bool focusOn(const QString &field)
+    {
+        host().click(field);
+        return host().waitForFocus(field);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        KERVO_REQUIRE_TEST_DATABASE();
+    }
+
+    void cleanup()
+    {
+        if (m_gate)
+            m_gate->keepEvidenceOnFailure();
+        m_gate.reset();
+    }
+
+    // The operator's morning: a fleet plate with its driver found by the lookup's search,
+    // a third-party plate with a driver typed by code and a photograph from a .jpg file, and
+    // a fleet plate with its photograph from a .bmp through the photograph's menu.
+    void morningOfArrivals()
+    {
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("morning"));
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("ABC1234"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtVeiculo"), [](const QJsonObject &w) { return textIs(w, "10"); }),
+                 qPrintable(host().lastState()));
+        QVERIFY2(lookUp(QStringLiteral("edtMotorista"), QStringLiteral("Nome"), QStringLiteral("Contendo"),
+                        QStringLiteral("alt+m"), QStringLiteral("valdir"), 1, QStringLiteral("501")),
+                 qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtNomeMotorista"),
+                                      [](const QJsonObject &w) { return textIs(w, "VALDIR SOUZA"); }),
+                 qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+                 qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("XYZ9876"));
+        QVERIFY(focusOn(QStringLiteral("edtMotorista")));
+        host().type(QStringLiteral("502"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtNomeMotorista"),
+                                      [](const QJsonObject &w) { return textIs(w, "MARIA LIMA"); }),
+                 qPrintable(host().lastState()));
+        host().doubleClick(QStringLiteral("Foto"));
+        QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("xyz.jpg"), "JPEG")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+                 qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("DEF5678"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtVeiculo"), [](const QJsonObject &w) { return textIs(w, "12"); }),
+                 qPrintable(host().lastState()));
+        host().click(QStringLiteral("Foto"), 3);
+        QVERIFY2(host().waitFor([](const QJsonObject &s) {
+            return s.value("popup").toObject().value("name").toString() == QLatin1String("PopupMenu2");
+        }),
+                 qPrintable(host().lastState()));
+        host().type(QStringLiteral("a")); // "&Adiciona"
+        QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("def.bmp"), "BMP")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+                 qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'ABC1234' and codigo_veiculo = 10 and codigo_motorista = 501 "
+                                          "and motorista = 'VALDIR SOUZA' and foto is not null and data_saida is null")),
+                 1.0);
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'XYZ9876' and codigo_veiculo is null and codigo_motorista = 502 "
+                                          "and nome_arquivo_foto = 'xyz.jpg'")),
+                 1.0);
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'DEF5678' and codigo_veiculo = 12 and nome_arquivo_foto = 'def.bmp'")),
+                 1.0);
+        QCOMPARE(movements(), 3.0);
+        QVERIFY2(host().waitForWidget(QStringLiteral("grdPrincipalDBTableView1"),
+                                      [](const QJsonObject &w) { return w.value("rows").toInt() == 3; }),
+                 qPrintable(host().lastState()));
+    }
+
+    // Every operator and case option of the lookups' search panel, on a text and a number
+    // column of the driver and the vehicle look-ups; the dialog opens centred on the screen
+    // that opened it.
+    void lookupSearches_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("searches"); // column|operator|case key|word|rows|code taken
+        // Whether leaving asks about unsaved changes: a chosen driver stores the movement.
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("drivers") << QStringLiteral("edtMotorista")
+                                 << QStringList{"Nome|Contendo|alt+m|valdir|1|501", "Nome|Iniciado|alt+n|MARIA|1|502",
+                                                "Nome|Finalizado|alt+i|SOUZA|1|501", "Nome|=|alt+i|MARIA LIMA|1|502",
+                                                "Co|=|alt+m|501|1|501",             "Co|>|alt+i|501|1|502",
+                                                "Co|<>|alt+i|501|1|502",            "Co|Contendo|alt+m|50|2|",
+                                                "Co|<=|alt+n|502|2|",               "Nome|Contendo|alt+m|zzz|0|"}
+                                 << false;
+        QTest::newRow("vehicles") << QStringLiteral("edtVeiculo")
+                                  << QStringList{"Descri|Contendo|alt+m|volvo|3|", "Descri|Finalizado|alt+i|BAÚ|1|12",
+                                                 "Co|=|alt+i|12|1|12",             "Co|>=|alt+m|11|2|",
+                                                 "Placa|Iniciado|alt+m|abc|1|10",  "Situa|=|alt+i|Desbloqueado|2|"}
+                                  << true;
+    }
+
+    void lookupSearches()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, searches);
+        QFETCH(bool, asks);
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("lookup-") + QTest::currentDataTag());
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("LKP1234"));
+        QVERIFY(focusOn(field));
+        host().key(QStringLiteral("F3"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_PesquisaGlobal5")), qPrintable(host().lastState()));
+        const QJsonObject form = host().widget(QStringLiteral("F_PortariaDetalhe")).value("rect").toObject();
+        const QJsonObject dialog = host().widget(QStringLiteral("F_PesquisaGlobal5")).value("rect").toObject();
+        const auto centre = [](const QJsonObject &r, const char *pos, const char *size) {
+            return r.value(pos).toInt() + r.value(size).toInt() / 2;
+        };
+        QVERIFY2(qAbs(centre(form, "x", "w") - centre(dialog, "x", "w")) <= 40
+                     && qAbs(centre(form, "y", "h") - centre(dialog, "y", "h")) <= 40,
+                 qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5")), qPrintable(host().lastState()));
+        for (const QString &search : searches) {
+            const QStringList p = search.split(u'|');
+            QVERIFY2(lookUp(field, p[0], p[1], p[2], p[3], p[4].toInt(), p[5]),
+                     qPrintable(search + QStringLiteral(": ") + host().lastState()));
+        }
+        host().key(QStringLiteral("Escape"));
+        if (asks)
+            QVERIFY2(answer(QStringLiteral("Deseja gravar"), QStringLiteral("alt+n")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
+        QCOMPARE(movements(), 0.0);
+    }
+
+    // A movement that the driver check or the photograph stored early goes again when the
+    // operator leaves it unsaved, whichever way: Esc, Esc and "Não", "&Sair", the window's
+    // close; a cancelled picture dialog stores nothing. A saved one stays.
+    void earlyStoresDiscarded()
+    {
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("early-stores"));
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+        const auto driverTyped = [&](const QString &plate) {
+            if (!newMovement())
+                return false;
+            host().type(plate);
+            if (!focusOn(QStringLiteral("edtMotorista")))
+                return false;
+            host().type(QStringLiteral("501"));
+            host().key(QStringLiteral("Tab"));
+            return host().waitForWidget(QStringLiteral("edtNomeMotorista"),
+                                        [](const QJsonObject &w) { return textIs(w, "VALDIR SOUZA"); })
+                   && movements() == 1.0;
+        };
+        const auto closedTo = [&](double stored) {
+            return host().waitForActive(QStringLiteral("F_Portaria")) && movements() == stored;
+        };
+
+        QVERIFY2(driverTyped(QStringLiteral("EEE1111")), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(closedTo(0), qPrintable(host().lastState()));
+
+        QVERIFY2(driverTyped(QStringLiteral("EEE2222")), qPrintable(host().lastState()));
+        QVERIFY(focusOn(QStringLiteral("DBEdit3")));
+        host().type(QStringLiteral("SAO PAULO"));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(answer(QStringLiteral("Deseja gravar"), QStringLiteral("alt+n")), qPrintable(host().lastState()));
+        QVERIFY2(closedTo(0), qPrintable(host().lastState()));
+
+        QVERIFY2(driverTyped(QStringLiteral("EEE3333")), qPrintable(host().lastState()));
+        host().click(QStringLiteral("B_Sair"));
+        QVERIFY2(closedTo(0), qPrintable(host().lastState()));
+
+        QVERIFY2(driverTyped(QStringLiteral("EEE4444")), qPrintable(host().lastState()));
+        host().key(QStringLiteral("alt+F4"));
+        QVERIFY2(closedTo(0), qPrintable(host().lastState()));
+
+        // The photograph: cancelled, nothing stored; chosen, stored early and then left.
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("EEE5555"));
+        host().doubleClick(QStringLiteral("Foto"));
+        QVERIFY2(host().waitForActive(QStringLiteral("QFileDialog")), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
+        QCOMPARE(movements(), 0.0);
+        host().doubleClick(QStringLiteral("Foto"));
+        QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("e5.jpg"), "JPEG")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+                 qPrintable(host().lastState()));
+        QCOMPARE(movements(), 1.0);
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(closedTo(0), qPrintable(host().lastState()));
+
+        QVERIFY2(driverTyped(QStringLiteral("EEE6666")), qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'EEE6666' and codigo_motorista = 501 and foto is not null")), 1.0);
+        QCOMPARE(movements(), 1.0);
+    }
+
+    // Once a driver's photograph was copied, the box is disabled, but its right click still
+    // shows the photograph's own menu (not the form's), disabled with it; on the next
+    // movement the box works again, and Insert in its open menu adds a photograph instead
+    // of starting a new movement.
+    void photographMenu()
+    {
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("photo-menu"));
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("PHO1111"));
+        QVERIFY(focusOn(QStringLiteral("edtMotorista")));
+        host().type(QStringLiteral("501"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) {
+            return !w.value("empty").toBool() && !w.value("enabled").toBool();
+        }),
+                 qPrintable(host().lastState()));
+        const auto menuShown = [&](bool enabled) {
+            return host().waitFor([&](const QJsonObject &s) {
+                const QJsonObject popup = s.value("popup").toObject();
+                const QJsonArray items = popup.value("items").toArray();
+                return popup.value("name").toString() == QLatin1String("PopupMenu2") && !items.isEmpty()
+                       && items.first().toObject().value("enabled").toBool() == enabled;
+            });
+        };
+        host().click(QStringLiteral("Foto"), 3);
+        QVERIFY2(menuShown(false), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(host().waitFor([](const QJsonObject &s) { return !s.contains("popup"); }), qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("PHO2222"));
+        host().click(QStringLiteral("Foto"), 3);
+        QVERIFY2(menuShown(true), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Insert"));
+        QVERIFY2(host().waitForActive(QStringLiteral("QFileDialog")), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "PHO2222"); }),
+                 qPrintable(host().lastState()));
+        // The box itself, focused by a click, takes its menu's short-cut.
+        host().click(QStringLiteral("Foto"));
+        QVERIFY2(host().waitForFocus(QStringLiteral("Foto")), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Insert"));
+        QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("pho.bmp"), "BMP")), qPrintable(host().lastState()));
+        host().doubleClick(QStringLiteral("Foto"));
+        QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("pho2.jpg"), "JPEG")), qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'PHO2222' and nome_arquivo_foto = 'pho2.jpg'")), 1.0);
+        QCOMPARE(movements(), 2.0);
+    }
+};
+
+QTEST_MAIN(TestGateE2e)
+#include "tst_gate_e2e.moc"
