@@ -4,6 +4,7 @@
 #include "PgTestDatabase.h"
 
 #include "gatehouse/MovementStatements.h"
+#include "search/SearchStatement.h"
 
 #include "db/DbError.h"
 #include "db/Driver.h"
@@ -257,12 +258,16 @@ const char *const PgSmallTables = R"(
     CREATE TABLE "K"."B" ("ID" numeric PRIMARY KEY, "A_ID" numeric, "V" varchar(10));
     CREATE TABLE "K"."C" ("ID" numeric PRIMARY KEY, "B_ID" numeric, "W" varchar(10));
     CREATE TABLE "K"."T" ("ID" numeric, "V" varchar(10), "D" timestamp(0));
+    CREATE TABLE "K"."L" ("ID" numeric, "VALOR" numeric, "DATA" timestamp(0));
     CREATE SEQUENCE "K"."SQ_TESTE";
     CREATE SEQUENCE "K"."SQ";
     INSERT INTO "K"."A" VALUES (1, 'um'), (2, 'dois'), (3, 'três');
     INSERT INTO "K"."B" VALUES (10, 1, 'b1'), (11, 1, 'b2'), (12, 2, 'b3');
     INSERT INTO "K"."C" VALUES (100, 10, 'c1'), (101, 12, NULL);
     INSERT INTO "K"."T" VALUES (1, 'b', NULL), (2, NULL, NULL), (3, 'a', NULL);
+    INSERT INTO "K"."L" VALUES (1, 0.5, '2026-12-15 10:30'), (2, 1000, '2026-12-16'),
+        (3, 15, '2025-01-01');
+    CREATE VIEW "K"."VL" AS SELECT "ID", "VALOR", "DATA" FROM "K"."L";
 )";
 
 const char *const PgGatehouseTables = R"(
@@ -398,10 +403,14 @@ const char *const SmallTables = R"(
     CREATE TABLE "K.B" (ID NUMBER PRIMARY KEY, A_ID NUMBER, V VARCHAR2(10));
     CREATE TABLE "K.C" (ID NUMBER PRIMARY KEY, B_ID NUMBER, W VARCHAR2(10));
     CREATE TABLE "K.T" (ID NUMBER, V VARCHAR2(10), D DATE);
+    CREATE TABLE "K.L" (ID NUMBER, VALOR NUMBER, DATA DATE);
     INSERT INTO "K.A" VALUES (1, 'um'), (2, 'dois'), (3, 'três');
     INSERT INTO "K.B" VALUES (10, 1, 'b1'), (11, 1, 'b2'), (12, 2, 'b3');
     INSERT INTO "K.C" VALUES (100, 10, 'c1'), (101, 12, NULL);
     INSERT INTO "K.T" VALUES (1, 'b', NULL), (2, NULL, NULL), (3, 'a', NULL);
+    INSERT INTO "K.L" VALUES (1, 0.5, julianday('2026-12-15 10:30') - 2415018.5),
+        (2, 1000, julianday('2026-12-16') - 2415018.5), (3, 15, julianday('2025-01-01') - 2415018.5);
+    CREATE VIEW "K.VL" AS SELECT ID, VALOR, DATA FROM "K.L";
 )";
 
 // The registers the gatehouse list reads, with the columns its query names. Dates are
@@ -522,6 +531,10 @@ private slots:
     void bindNamesIgnoreCase();
     void resultColumnNamesAndHints_data() { databaseColumn(); }
     void resultColumnNamesAndHints();
+    void textMeetsNumberOrDate_data();
+    void textMeetsNumberOrDate();
+    void lookupSearchesNumbersAndDates_data();
+    void lookupSearchesNumbersAndDates();
     void plainComparisonsUseIndexes_data();
     void plainComparisonsUseIndexes();
     void gatehouseListRows_data() { databaseColumn(); }
@@ -987,6 +1000,137 @@ void TestDialect::resultColumnNamesAndHints()
     QCOMPARE(wrapped.statements.front().columnHints, std::vector<H>({H::DateTime, H::None}));
 }
 
+// Where a text meets a number or a date, Oracle shows the number or the date as TO_CHAR
+// does (UPPER, LOWER, LIKE) and reads a text compared with one as TO_NUMBER or TO_DATE with
+// the session's format would. Each condition runs on the table's column and, as a lookup
+// writes it, on a column of the caller's statement that is an expression (SQLite gives an
+// expression no affinity).
+void TestDialect::textMeetsNumberOrDate_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("ids");
+    struct Case
+    {
+        const char *name;
+        const char *condition; // {c}: the column
+        QStringList ids;
+    };
+    const QString invalidNumber = QStringLiteral("error: ORA-01722: invalid number");
+    const Case numbers[] = {
+        {"UPPER of a number as TO_CHAR shows it", "Upper({c}) LIKE '%5%'", {"1", "3"}},
+        {"LOWER of a number compared as text", "Lower({c}) = '.5'", {"1"}},
+        {"LIKE on a number", "{c} LIKE '1%'", {"2", "3"}},
+        {"NOT LIKE on a number", "{c} NOT LIKE '1%'", {"1"}},
+        {"number less than a numeric text", "{c} < '9'", {"1"}},
+        {"numeric text greater than a number", "'9' > {c}", {"1"}},
+        {"number equal to a numeric text", "{c} = '1000'", {"2"}},
+        {"number other than a numeric text with blanks", "{c} <> ' 15 '", {"1", "2"}},
+        {"number between numeric texts", "{c} BETWEEN '1' AND '20'", {"3"}},
+        {"number in numeric texts", "{c} IN ('15', '1e3')", {"2", "3"}},
+        {"number and a text that is no number", "{c} = 'abc'", {invalidNumber}},
+        {"number and a decimal comma", "{c} >= '0,5'", {invalidNumber}},
+    };
+    const Case dates[] = {
+        {"UPPER of a date in the session's format", "Upper({c}) = '16/12/2026'", {"2"}},
+        {"LOWER of a date in the session's format", "Lower({c}) LIKE '15/12%'", {"1"}},
+        {"LIKE on a date", "{c} LIKE '%/12/2026'", {"1", "2"}},
+        {"NOT LIKE on a date", "{c} NOT LIKE '%/12/2026'", {"3"}},
+        {"date equal to a date text", "{c} = '16/12/2026'", {"2"}},
+        {"date after a date text with its time", "{c} > '15/12/2026 10:00'", {"1", "2"}},
+        {"date text not after a date", "'01/06/2025' <= {c}", {"1", "2"}},
+        {"date and a text that is no date", "{c} = '32/12/2026'",
+         {"error: ORA-01847: day of month must be between 1 and last day of month"}},
+    };
+    for (const QString &db : databases()) {
+        const QByteArray d = db.toUtf8();
+        // The column in the table, and as the caller's expression under an alias.
+        const auto add = [&](const Case &c, const char *column, const char *expression,
+                             const char *alias) {
+            const QString condition = QString::fromUtf8(c.condition);
+            const auto on = [&](const QString &name) {
+                return QString(condition).replace(QStringLiteral("{c}"), name);
+            };
+            QTest::addRow("%s: %s, column", d.constData(), c.name)
+                << db << QStringLiteral("select id from k.l where ") + on(QLatin1String(column))
+                << c.ids;
+            QTest::addRow("%s: %s, caller's expression", d.constData(), c.name)
+                << db
+                << QStringLiteral("SELECT * FROM (\nselect id, %1 \"%2\" from k.l\n)\n"
+                                  "/* Clausula WHERE */\nWHERE %3")
+                       .arg(QLatin1String(expression), QLatin1String(alias),
+                            on(u'"' + QLatin1String(alias) + u'"'))
+                << c.ids;
+        };
+        for (const Case &c : numbers)
+            add(c, "valor", "nvl(valor, 0)", "Valor");
+        for (const Case &c : dates)
+            add(c, "data", "nvl(data, sysdate)", "Data");
+        QTest::addRow("%s: a routine's number compared with a text", d.constData())
+            << db << "select id from k.l where kervo.pkg_kervo.get_empresa + id = '8'" << QStringList{"1"};
+        QTest::addRow("%s: a routine's text compared with a text", d.constData())
+            << db << "select id from k.l where kervo_fro.descricao_equipamento(id) >= 'EQUIPAMENTO 2'"
+            << QStringList{"2", "3"};
+        QTest::addRow("%s: a view's date and number compared with texts", d.constData())
+            << db << "select id from k.vl where data <= '16/12/2026' and upper(data) like '1%' and valor > '9'"
+            << QStringList{"2"};
+        QTest::addRow("%s: a column of one of two tables compared with a text", d.constData())
+            << db << "select l.id from k.l l, k.t t where t.id = l.id and valor = '15'" << QStringList{"3"};
+    }
+}
+
+void TestDialect::textMeetsNumberOrDate()
+{
+    DATABASE_OF_ROW(db);
+    QFETCH(QString, sql);
+    QFETCH(QStringList, ids);
+    QCOMPARE(columns(*db, translate(sql, db->dialect()).statements.front(), {}, {"ID"}), ids);
+}
+
+// The lookup dialogs' statements as they write them: the caller's statement wrapped, the
+// search panel's condition on one of its columns.
+void TestDialect::lookupSearchesNumbersAndDates_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("operador");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("ids");
+    const int upper = int(search::CaseOption::Upper);
+    const int lower = int(search::CaseOption::Lower);
+    const int exact = int(search::CaseOption::Exact);
+    for (const QString &db : databases()) {
+        const QByteArray name = db.toUtf8();
+        const char *d = name.constData();
+        QTest::addRow("%s: number containing", d) << db << "Valor" << "Contendo" << "5" << upper << QStringList{"1", "3"};
+        QTest::addRow("%s: number starting", d) << db << "Valor" << "Iniciado" << "1" << lower << QStringList{"2", "3"};
+        QTest::addRow("%s: number less than", d) << db << "Valor" << "<" << "9" << exact << QStringList{"1"};
+        QTest::addRow("%s: number and a word", d) << db << "Valor" << "=" << "abc" << exact
+                                                  << QStringList{"error: ORA-01722: invalid number"};
+        QTest::addRow("%s: code equal", d) << db << "Código" << "=" << "3" << upper << QStringList{"3"};
+        QTest::addRow("%s: date ending", d) << db << "Data" << "Finalizado" << "/12/2026" << upper << QStringList{"1", "2"};
+        QTest::addRow("%s: date equal", d) << db << "Data" << "=" << "16/12/2026" << exact << QStringList{"2"};
+        QTest::addRow("%s: date from", d) << db << "Data" << ">=" << "15/12/2026" << exact << QStringList{"1", "2"};
+    }
+}
+
+void TestDialect::lookupSearchesNumbersAndDates()
+{
+    DATABASE_OF_ROW(db);
+    QFETCH(QString, column);
+    QFETCH(QString, operador);
+    QFETCH(QString, word);
+    QFETCH(int, option);
+    QFETCH(QStringList, ids);
+    const QString caller = QStringLiteral("select id \"Código\", nvl(valor, 0) \"Valor\", data \"Data\" from k.l");
+    const QStringList lines = search::withSearchCondition(
+        search::wrappedStatement(caller, QStringLiteral("Código")),
+        search::conditionLine(column, operador, word, search::CaseOption(option)));
+    const Translation t = translate(lines.join(u'\n'), db->dialect());
+    QCOMPARE(columns(*db, t.statements.front(), {}, {"Código"}), ids);
+}
+
 void TestDialect::plainComparisonsUseIndexes_data()
 {
     QTest::addColumn<QString>("database");
@@ -1005,6 +1149,13 @@ void TestDialect::plainComparisonsUseIndexes_data()
         QTest::addRow("%s: date window", d)
             << db << "select e.placa from k.v e where e.data BETWEEN trunc(:d1) AND trunc(:d2) + 0.99999"
             << QVariantMap{{"D1", date(2024, 3, 10, 0.5)}, {"D2", date(2024, 3, 12, 0.5)}} << "V_DATA";
+        QTest::addRow("%s: column and a numeric text", d)
+            << db << "select e.placa from k.v e where e.codigo = '7'" << QVariantMap() << "V_CODIGO";
+        QTest::addRow("%s: date and a date text", d)
+            << db << "select e.placa from k.v e where e.data >= '10/03/2024'" << QVariantMap() << "V_DATA";
+        QTest::addRow("%s: lookup's column and a numeric text", d)
+            << db << "SELECT * FROM (select e.codigo \"Código\", e.placa from k.v e) WHERE \"Código\" = '7'"
+            << QVariantMap() << "V_CODIGO";
     }
 }
 
@@ -1154,6 +1305,9 @@ void TestDialect::postgresText_data()
     QTest::newRow("division and concatenation")
         << "select a / 2 || 'x' from t"
         << "SELECT ora.concat(ora.to_char((CAST(\"A\" AS numeric) / 2)), 'x') AS \"A/2||'X'\" FROM \"T\"";
+    QTest::newRow("a text compared with a value typed as text")
+        << "select id from k.l where valor = '1' and upper(valor) like '%1%'"
+        << "SELECT \"ID\" FROM \"K\".\"L\" WHERE \"VALOR\" = CAST('1' AS text) AND upper(\"VALOR\") LIKE '%1%' ESCAPE ''";
     QTest::newRow("SET ROLE") << "SET ROLE KERVO_USER IDENTIFIED BY \"p'w\""
                               << "SELECT ora.set_role('KERVO_USER', 'p''w')";
 }

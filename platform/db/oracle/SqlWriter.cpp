@@ -46,6 +46,17 @@ int level(const SqlExpr &e)
     }
 }
 
+bool isTextLiteral(const SqlExpr &e)
+{
+    return e.kind == Kind::Text && !e.text.isEmpty();
+}
+
+// Whether Oracle would convert a text literal to this type to compare it.
+bool convertsText(const SqlType &type)
+{
+    return !type.is(SqlType::Kind::Text) && !type.is(SqlType::Kind::Bind);
+}
+
 bool isPlainFunction(const SqlExpr &e, const char *upper)
 {
     return e.kind == Kind::Call && e.name.isPlainWord(QLatin1String(upper));
@@ -549,9 +560,61 @@ void SqlWriter::writeExpr(const SqlExpr &e)
     }
 }
 
+SqlType SqlWriter::typeOf(const SqlExpr &e) const
+{
+    return kdb::typeOf(e, m_scopes);
+}
+
+void SqlWriter::writeAsText(const SqlExpr &e, const SqlType &, int minLevel)
+{
+    writeOperand(e, minLevel);
+}
+
+void SqlWriter::writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text,
+                                      bool textFirst, const SqlType &type)
+{
+    if (textFirst)
+        writeTextAs(text, type);
+    else
+        writeOperand(value, 5);
+    m_out += u' ' + op + u' ';
+    if (textFirst)
+        writeOperand(value, 5);
+    else
+        writeTextAs(text, type);
+}
+
+// A bound of BETWEEN or an item of IN: a text literal converted as a comparison converts it.
+void SqlWriter::writeComparedOperand(const SqlExpr &e, const SqlType &type)
+{
+    if (isTextLiteral(e) && convertsText(type))
+        writeTextAs(e, type);
+    else
+        writeOperand(e, 5);
+}
+
+// value op 'text': Oracle converts the text to the value's type (a number, a date).
+bool SqlWriter::writeTextComparison(const SqlExpr &e, const QString &op)
+{
+    const bool textFirst = isTextLiteral(e.args[0]);
+    const SqlExpr &text = e.args[textFirst ? 0 : 1];
+    const SqlExpr &value = e.args[textFirst ? 1 : 0];
+    if (!isTextLiteral(text) || value.kind == Kind::Text || value.kind == Kind::Null)
+        return false;
+    const SqlType type = typeOf(value);
+    if (!convertsText(type))
+        return false;
+    writeComparedWithText(value, op, text, textFirst, type);
+    return true;
+}
+
 void SqlWriter::writePredicate(const SqlExpr &e)
 {
-    writeOperand(e.args[0], 5);
+    const SqlType type = e.kind == Kind::IsNull ? SqlType() : typeOf(e.args[0]);
+    if (e.kind == Kind::Like)
+        writeAsText(e.args[0], type, 5);
+    else
+        writeOperand(e.args[0], 5);
     const QLatin1String no(e.negated ? " NOT" : "");
     if (e.kind == Kind::IsNull) {
         m_out += QLatin1String(" IS") + no + QLatin1String(" NULL");
@@ -566,15 +629,20 @@ void SqlWriter::writePredicate(const SqlExpr &e)
         }
     } else if (e.kind == Kind::Between) {
         m_out += no + QLatin1String(" BETWEEN ");
-        writeOperand(e.args[1], 5);
+        writeComparedOperand(e.args[1], type);
         m_out += QLatin1String(" AND ");
-        writeOperand(e.args[2], 5);
+        writeComparedOperand(e.args[2], type);
     } else {
         m_out += no + QLatin1String(" IN (");
-        if (e.query)
+        if (e.query) {
             writeQuery(*e.query);
-        else
-            writeList(e.args, 1);
+        } else {
+            for (size_t i = 1; i < e.args.size(); ++i) {
+                if (i > 1)
+                    m_out += QLatin1String(", ");
+                writeComparedOperand(e.args[i], type);
+            }
+        }
         m_out += u')';
     }
 }
@@ -589,9 +657,12 @@ void SqlWriter::writeBinary(const SqlExpr &e)
     } else if (op == u"/") {
         writeDivision(e);
     } else if (isComparisonOperator(op)) {
+        const QString written =
+            op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op;
+        if (writeTextComparison(e, written))
+            return;
         writeOperand(e.args[0], 5);
-        m_out +=
-            u' ' + (op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op) + u' ';
+        m_out += u' ' + written + u' ';
         writeOperand(e.args[1], 5);
     } else {
         const int l = level(e);
@@ -722,6 +793,10 @@ bool SqlWriter::writeBuiltin(const QString &fn, const SqlExpr &e)
         (this->*w)(e);
         return true;
     }
+    if ((fn == u"UPPER" || fn == u"LOWER") && e.args.size() == 1) {
+        writeCaseChange(e);
+        return true;
+    }
     QString name;
     if (renamed.contains(fn))
         name = renamed.value(fn);
@@ -735,6 +810,14 @@ bool SqlWriter::writeBuiltin(const QString &fn, const SqlExpr &e)
     writeList(e.args);
     m_out += u')';
     return true;
+}
+
+// UPPER and LOWER of a number or a date change the case of its text.
+void SqlWriter::writeCaseChange(const SqlExpr &e)
+{
+    m_out += e.name.parts.at(0).toLower() + u'(';
+    writeAsText(e.args[0], typeOf(e.args[0]), 0);
+    m_out += u')';
 }
 
 void SqlWriter::writeConcatCall(const SqlExpr &e)

@@ -3,6 +3,7 @@
 #include "db/OracleDialect.h"
 #include "db/oracle/OracleToken.h"
 #include "db/oracle/SqlAst.h"
+#include "db/oracle/SqlTypes.h"
 
 #include <QHash>
 
@@ -55,10 +56,22 @@ protected:
     virtual void writeDivision(const SqlExpr &e) = 0;
     virtual void writeConcat(const std::vector<const SqlExpr *> &operands) = 0;
     virtual void writeExtreme(const SqlExpr &e) = 0;
+    // Oracle's implicit conversions where a text meets a number or a date (DIALECT.md,
+    // "Numbers and dates as text"). A value where a text is expected (UPPER, LOWER, the
+    // left side of LIKE); by default as it is.
+    virtual void writeAsText(const SqlExpr &e, const SqlType &type, int minLevel);
+    // A text literal compared with a value of the type given (never Text or Bind).
+    virtual void writeTextAs(const SqlExpr &text, const SqlType &type) = 0;
+    // value op 'text' (or 'text' op value when textFirst): by default the value and the
+    // text as writeTextAs converts it.
+    virtual void writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text,
+                                       bool textFirst, const SqlType &type);
 
     void writeExpr(const SqlExpr &e);
     void writeOperand(const SqlExpr &e, int minLevel);
     void writeList(const std::vector<SqlExpr> &args, int from = 0);
+    // The type of an expression of the statement being written, in the tables in scope.
+    SqlType typeOf(const SqlExpr &e) const;
 
     QString m_out;
 
@@ -80,7 +93,10 @@ private:
     void writeRaw(int first, int end);
 
     void writeBinary(const SqlExpr &e);
+    bool writeTextComparison(const SqlExpr &e, const QString &op);
+    void writeComparedOperand(const SqlExpr &e, const SqlType &type);
     void writePredicate(const SqlExpr &e);
+    void writeCaseChange(const SqlExpr &e);
     void writeColumn(const SqlExpr &e);
     void writeStar(const SqlExpr &e);
     void writeCall(const SqlExpr &e);

@@ -93,4 +93,14 @@ void PostgresWriter::writeExtreme(const SqlExpr &e)
     m_out += u')';
 }
 
+// The server knows the other side's type: the text goes typed as text, and the runtime's
+// operators (numeric = text, timestamp < text …) convert it as Oracle does. A literal left
+// untyped would be read by the server's own input rules instead.
+void PostgresWriter::writeTextAs(const SqlExpr &text, const SqlType &)
+{
+    m_out += QLatin1String("CAST(");
+    writeExpr(text);
+    m_out += QLatin1String(" AS text)");
+}
+
 } // namespace kdb

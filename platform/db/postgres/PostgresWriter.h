@@ -31,6 +31,7 @@ protected:
     void writeDivision(const SqlExpr &e) override;
     void writeConcat(const std::vector<const SqlExpr *> &operands) override;
     void writeExtreme(const SqlExpr &e) override;
+    void writeTextAs(const SqlExpr &text, const SqlType &type) override;
 
 private:
     int m_derived = 0;

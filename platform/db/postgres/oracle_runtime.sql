@@ -8,7 +8,7 @@ CREATE SCHEMA IF NOT EXISTS ora;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 
 CREATE OR REPLACE FUNCTION ora.runtime_version() RETURNS integer
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 1 $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 2 $$;
 
 CREATE OR REPLACE VIEW ora.dual AS SELECT 'X'::varchar(1) AS "DUMMY";
 GRANT SELECT ON ora.dual TO PUBLIC;
@@ -759,3 +759,69 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN array_position(v, NULL) IS NOT NULL THEN NULL
               ELSE (SELECT min(x) FROM unnest(v) x) END
 $$;
+
+-- ---- numbers and dates met by a text -------------------------------------------------
+
+-- Where a text is expected Oracle shows a number or a date as TO_CHAR does (UPPER(n),
+-- n LIKE '1%', d LIKE '15/12%'); where one is compared with a text it reads the text as
+-- TO_NUMBER or TO_DATE does (n = '1' is a number comparison, n = 'x' ORA-01722). These
+-- overloads and operators, found through the session's search_path, stand where the
+-- server would refuse the types or read the text by its own input rules; the translator
+-- writes a literal compared with a value as text, so that they are the ones chosen. Those
+-- that compare are inlined, so a column compared with a converted literal keeps its index.
+CREATE OR REPLACE FUNCTION ora.upper(n numeric) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.upper(ora.num_text(n)) $$;
+CREATE OR REPLACE FUNCTION ora.upper(d timestamp) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.upper(ora.to_char(d)) $$;
+CREATE OR REPLACE FUNCTION ora.lower(n numeric) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.lower(ora.num_text(n)) $$;
+CREATE OR REPLACE FUNCTION ora.lower(d timestamp) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.lower(ora.to_char(d)) $$;
+
+-- LIKE: the pattern arrives as like_escape made it (the translator writes ESCAPE '').
+CREATE OR REPLACE FUNCTION ora.number_like(n numeric, p text) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n) OPERATOR(pg_catalog.~~) p $$;
+CREATE OR REPLACE FUNCTION ora.number_not_like(n numeric, p text) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n) OPERATOR(pg_catalog.!~~) p $$;
+CREATE OR REPLACE FUNCTION ora.date_like(d timestamp, p text) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.to_char(d) OPERATOR(pg_catalog.~~) p $$;
+CREATE OR REPLACE FUNCTION ora.date_not_like(d timestamp, p text) RETURNS boolean
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.to_char(d) OPERATOR(pg_catalog.!~~) p $$;
+
+-- value op text and text op value for = <> < <= > >=: ora.number_eq_text(v, t),
+-- ora.text_eq_number(t, v), ora.date_lt_text(v, t) …, and the LIKE operators.
+CREATE OR REPLACE FUNCTION ora.create_operator(op text, l text, r text, fn text) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator p JOIN pg_namespace s ON s.oid = p.oprnamespace
+                 WHERE s.nspname = 'ora' AND p.oprname = op
+                   AND p.oprleft = l::regtype AND p.oprright = r::regtype) THEN
+    EXECUTE format('CREATE OPERATOR ora.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %s)', op, l, r, fn);
+  END IF;
+END $$;
+
+DO $do$
+DECLARE
+  ty record;
+  cmp record;
+BEGIN
+  FOR ty IN SELECT * FROM (VALUES ('number', 'numeric', 'ora.to_number(t)', 'IMMUTABLE'),
+                                  ('date', 'timestamp', 'ora.to_date(t)', 'STABLE'))
+                          AS v(tag, sqltype, reads, volatility) LOOP
+    FOR cmp IN SELECT * FROM (VALUES ('=', 'eq'), ('<>', 'ne'), ('<', 'lt'), ('<=', 'le'),
+                                     ('>', 'gt'), ('>=', 'ge')) AS v(op, tag) LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION ora.%1$s_%2$s_text(v %3$s, t text) RETURNS boolean '
+                     'LANGUAGE sql %4$s PARALLEL SAFE AS $f$ SELECT v OPERATOR(pg_catalog.%5$s) %6$s $f$',
+                     ty.tag, cmp.tag, ty.sqltype, ty.volatility, cmp.op, ty.reads);
+      EXECUTE format('CREATE OR REPLACE FUNCTION ora.text_%2$s_%1$s(t text, v %3$s) RETURNS boolean '
+                     'LANGUAGE sql %4$s PARALLEL SAFE AS $f$ SELECT %6$s OPERATOR(pg_catalog.%5$s) v $f$',
+                     ty.tag, cmp.tag, ty.sqltype, ty.volatility, cmp.op, ty.reads);
+      PERFORM ora.create_operator(cmp.op, ty.sqltype, 'text', format('ora.%s_%s_text', ty.tag, cmp.tag));
+      PERFORM ora.create_operator(cmp.op, 'text', ty.sqltype, format('ora.text_%s_%s', cmp.tag, ty.tag));
+    END LOOP;
+  END LOOP;
+  PERFORM ora.create_operator('~~', 'numeric', 'text', 'ora.number_like');
+  PERFORM ora.create_operator('!~~', 'numeric', 'text', 'ora.number_not_like');
+  PERFORM ora.create_operator('~~', 'timestamp', 'text', 'ora.date_like');
+  PERFORM ora.create_operator('!~~', 'timestamp', 'text', 'ora.date_not_like');
+END $do$;

@@ -5,10 +5,13 @@
 #include "db/sqlite/OracleNls.h"
 #include "db/sqlite/OracleNumbers.h"
 
+#include <QHash>
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kdb {
 
@@ -408,6 +411,148 @@ template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value *
     resultText(ctx, Upper ? s.toUpper() : s.toLower());
 }
 
+// ---- numbers and dates met by a text --------------------------------------------------
+
+// What a column's declared type makes of its values where Oracle converts them to or from
+// text; read as the driver types a result column, so DATE columns are dates.
+enum class Declared { Text, Number, Date, Other };
+
+Declared declaredAs(const char *declaration)
+{
+    if (!declaration)
+        return Declared::Other; // a view's computed column
+    const QByteArray d = QByteArray(declaration).toUpper();
+    if (d.contains("DATE") || d.contains("TIME"))
+        return Declared::Date;
+    if (d.contains("BLOB") || d.contains("RAW"))
+        return Declared::Other;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB") || d.contains("LONG"))
+        return Declared::Text;
+    return Declared::Number;
+}
+
+QByteArray quotedName(const QByteArray &name)
+{
+    return '"' + QByteArray(name).replace('"', "\"\"") + '"';
+}
+
+QByteArray bytesOf(sqlite3_value *v)
+{
+    return QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                      sqlite3_value_bytes(v));
+}
+
+// Declared types of views' columns, kept for the life of the connection: a view's column
+// is typed only by compiling a statement on the view, which costs as much as a small
+// query. A table's column is looked up in the schema every time, which costs nothing.
+struct ViewColumns
+{
+    QHash<QByteArray, Declared> declared; // "VIEW\0COLUMN"
+};
+using SharedViewColumns = std::shared_ptr<ViewColumns>;
+
+Declared viewColumnType(sqlite3_context *ctx, const QByteArray &view, const QByteArray &column)
+{
+    ViewColumns &views = **static_cast<SharedViewColumns *>(sqlite3_user_data(ctx));
+    const QByteArray key = view + '\0' + column;
+    const auto known = views.declared.constFind(key);
+    if (known != views.declared.constEnd())
+        return *known;
+    const QByteArray sql = "SELECT " + quotedName(column) + " FROM " + quotedName(view);
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql.constData(), int(sql.size()), &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return Declared::Other; // no such view: a name the translator placed wrongly
+    }
+    const Declared declared = declaredAs(sqlite3_column_decltype(stmt, 0));
+    sqlite3_finalize(stmt);
+    views.declared.insert(key, declared);
+    return declared;
+}
+
+// The declared type of column argv[column] of table or view argv[column - 1], kept for the
+// rows of a statement (both are constants the translator writes).
+Declared declaredType(sqlite3_context *ctx, sqlite3_value **argv, int column)
+{
+    if (const auto *known = static_cast<Declared *>(sqlite3_get_auxdata(ctx, column)))
+        return *known;
+    const QByteArray table = bytesOf(argv[column - 1]);
+    const QByteArray name = bytesOf(argv[column]);
+    const char *declaration = nullptr;
+    const Declared declared =
+        sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), nullptr, table.constData(),
+                                      name.constData(), &declaration, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK
+            ? declaredAs(declaration)
+            : viewColumnType(ctx, table, name);
+    sqlite3_set_auxdata(ctx, column, new Declared(declared),
+                        [](void *p) { delete static_cast<Declared *>(p); });
+    return declared;
+}
+
+// ora_column_text(value, table, column): the value as Oracle turns it into text for UPPER,
+// LOWER and LIKE: a date by the session's format, a number as TO_CHAR shows it.
+void columnText(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) > 0)
+        sqlite3_result_value(ctx, argv[0]); // a text column's value, the common case
+    else if (isNumeric(argv[0]) && declaredType(ctx, argv, 2) == Declared::Date)
+        resultText(ctx, OracleDates::format(sqlite3_value_double(argv[0]),
+                                            QLatin1String(nls::DateFormat)));
+    else
+        resultText(ctx, textOf(argv[0]));
+}
+
+// ora_column_literal(text, table, column): a text literal compared with the column, as
+// Oracle converts it: to a number (ORA-01722 when it is none) or a date (the session's
+// format); a text column's text stays as it is.
+void columnLiteral(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (declaredType(ctx, argv, 2)) {
+    case Declared::Number:
+        sqlite3_result_double(ctx, numberOf(argv[0]));
+        return;
+    case Declared::Date:
+        sqlite3_result_double(
+            ctx, OracleDates::parse(rawText(argv[0]), QLatin1String(nls::DateTimeInputFormat)));
+        return;
+    default:
+        sqlite3_result_value(ctx, argv[0]);
+    }
+}
+
+// ora_compare(value, text): -1, 0 or 1 as value is less than, equal to or greater than the
+// text, compared as numbers when the value is one, else as SQLite compares texts.
+void compare(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    int order = 0;
+    if (isNumeric(argv[0])) {
+        const double a = sqlite3_value_double(argv[0]);
+        const double b = OracleNumbers::parse(rawText(argv[1]));
+        order = a < b ? -1 : a > b ? 1 : 0;
+    } else {
+        const QByteArray a = textOf(argv[0]).toUtf8();
+        const QByteArrayView b(reinterpret_cast<const char *>(sqlite3_value_text(argv[1])),
+                               sqlite3_value_bytes(argv[1]));
+        order = QByteArrayView(a).compare(b);
+        order = order < 0 ? -1 : order > 0 ? 1 : 0;
+    }
+    sqlite3_result_int(ctx, order);
+}
+
 // ---- LIKE -----------------------------------------------------------------------------
 
 struct PatternItem
@@ -534,20 +679,38 @@ const Registration Functions[] = {
     {"lower", 1, true, guarded<changeCase<false>>},
     {"like", 2, true, guarded<like>},
     {"like", 3, true, guarded<like>},
+    {"ora_compare", 2, true, guarded<compare>},
 };
+
+// Functions that read a column's declared type, sharing the connection's view columns.
+// Deterministic, so that a literal's conversion runs once per statement: a declaration
+// stays, and a date text without a year is read in the current one.
+const Registration ColumnFunctions[] = {
+    {"ora_column_text", 3, true, guarded<columnText>},
+    {"ora_column_literal", 3, true, guarded<columnLiteral>},
+};
+
+void registerFunction(sqlite3 *db, const Registration &r, void *data, void (*destroy)(void *))
+{
+    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.pure ? SQLITE_DETERMINISTIC : 0);
+    // SQLite calls destroy also when the registration fails.
+    const int rc = sqlite3_create_function_v2(db, r.name, r.argc, flags, data, r.function, nullptr,
+                                              nullptr, destroy);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+}
 
 } // namespace
 
 void registerOracleRuntime(sqlite3 *db)
 {
-    for (const Registration &r : Functions) {
-        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.pure ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(db, r.name, r.argc, flags, nullptr, r.function,
-                                                  nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)),
-                                sqlite3_extended_errcode(db));
-    }
+    for (const Registration &r : Functions)
+        registerFunction(db, r, nullptr, nullptr);
+    // Each registration owns a share of the view columns; the last one gone frees them.
+    const auto views = std::make_shared<ViewColumns>();
+    for (const Registration &r : ColumnFunctions)
+        registerFunction(db, r, new SharedViewColumns(views),
+                         [](void *p) { delete static_cast<SharedViewColumns *>(p); });
     char *error = nullptr;
     const int rc = sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY",
                                 nullptr, nullptr, &error);

@@ -99,4 +99,73 @@ void SqliteWriter::writeExtreme(const SqlExpr &e)
     m_out += u')';
 }
 
+// The table and column of a typed column as the runtime's ora_column_* functions take them:
+// the table by the one name it has here.
+QString SqliteWriter::columnArguments(const SqlType &type) const
+{
+    const QString table = type.table.size() == 1 ? type.table.parts.at(0) : type.table.display();
+    return sqlText(table) + QLatin1String(", ") + sqlText(type.column);
+}
+
+// A date is a number here: shown as TO_CHAR shows it. A column the translator located is
+// shown by its declared type, which the runtime reads; numbers the runtime's upper, lower
+// and like already show as Oracle does.
+void SqliteWriter::writeAsText(const SqlExpr &e, const SqlType &type, int minLevel)
+{
+    if (type.is(SqlType::Kind::Date)) {
+        m_out += QLatin1String("ora_to_char(");
+        writeExpr(e);
+        m_out += QLatin1String(", '") + QLatin1String(nls::DateFormat) + QLatin1String("')");
+    } else if (type.is(SqlType::Kind::Column)) {
+        m_out += QLatin1String("ora_column_text(");
+        writeExpr(e);
+        m_out += QLatin1String(", ") + columnArguments(type) + u')';
+    } else {
+        SqlWriter::writeAsText(e, type, minLevel);
+    }
+}
+
+// The text converted on its own side, so that a column compared with it keeps its index.
+// A column of one of several tables keeps the text: SQLite's column affinity converts it.
+void SqliteWriter::writeTextAs(const SqlExpr &text, const SqlType &type)
+{
+    switch (type.kind) {
+    case SqlType::Kind::Number:
+        m_out += QLatin1String("ora_to_number(");
+        break;
+    case SqlType::Kind::Date:
+        m_out += QLatin1String("ora_to_date(");
+        break;
+    case SqlType::Kind::Column:
+        m_out += QLatin1String("ora_column_literal(");
+        writeExpr(text);
+        m_out += QLatin1String(", ") + columnArguments(type) + u')';
+        return;
+    default:
+        writeExpr(text);
+        return;
+    }
+    writeExpr(text);
+    m_out += u')';
+}
+
+// A value of no known type is compared by the runtime, as its value is a number or a text.
+void SqliteWriter::writeComparedWithText(const SqlExpr &value, const QString &op,
+                                         const SqlExpr &text, bool textFirst, const SqlType &type)
+{
+    if (!type.is(SqlType::Kind::Unknown)) {
+        SqlWriter::writeComparedWithText(value, op, text, textFirst, type);
+        return;
+    }
+    if (textFirst)
+        m_out += QLatin1String("0 ") + op + u' ';
+    m_out += QLatin1String("ora_compare(");
+    writeExpr(value);
+    m_out += QLatin1String(", ");
+    writeExpr(text);
+    m_out += u')';
+    if (!textFirst)
+        m_out += u' ' + op + QLatin1String(" 0");
+}
+
 } // namespace kdb

@@ -27,6 +27,13 @@ protected:
     void writeDivision(const SqlExpr &e) override;
     void writeConcat(const std::vector<const SqlExpr *> &operands) override;
     void writeExtreme(const SqlExpr &e) override;
+    void writeAsText(const SqlExpr &e, const SqlType &type, int minLevel) override;
+    void writeTextAs(const SqlExpr &text, const SqlType &type) override;
+    void writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text,
+                               bool textFirst, const SqlType &type) override;
+
+private:
+    QString columnArguments(const SqlType &type) const;
 };
 
 } // namespace kdb
