@@ -1,6 +1,7 @@
 #include "boundary/TF_Erro.h"
 
 #include "boundary/AccountingScreen.h"
+#include "boundary/EngineErrorMessage.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -167,10 +168,10 @@ void TF_Erro::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
-QString TF_Erro::readableMessage(const QString &raw)
+std::optional<QString> TF_Erro::databaseMessage(const QString &raw)
 {
-    // The dialog must show even when the database cannot translate (connection lost):
-    // then the raw text is the message, and this second failure goes no further.
+    // None when the database cannot translate (connection lost): the dialog must show all
+    // the same, and this second failure goes no further.
     try {
         kdb::Query q(QStringLiteral("Data_Base"), this);
         q.setSql(QStringLiteral("select kervo.pkg_erro.mensagem_erro(:1) mensagem from dual"));
@@ -178,8 +179,19 @@ QString TF_Erro::readableMessage(const QString &raw)
         q.open();
         return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("mensagem")).asString();
     } catch (const std::exception &) {
-        return raw;
+        return std::nullopt;
     }
+}
+
+QString TF_Erro::readableMessage(const std::exception &error)
+{
+    const QString raw = messageText(error);
+    const std::optional<QString> answer = databaseMessage(raw);
+    // The enterprise database's words stand; an engine error it leaves as it was is read
+    // from what the engine says of it, so the driver's own text is never the message.
+    if (answer && *answer != raw)
+        return *answer;
+    return EngineErrorMessage::forError(error).value_or(raw);
 }
 
 void TF_Erro::Translate(QObject *, const std::exception &error)
@@ -191,13 +203,13 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
         accountingPath();
         return;
     }
-    showDialog(raw);
+    showDialog(error);
 }
 
-void TF_Erro::showDialog(const QString &raw)
+void TF_Erro::showDialog(const std::exception &error)
 {
-    sMensagemTecnica = raw;
-    m_shownMessage = withCrLf(readableMessage(raw));
+    sMensagemTecnica = messageText(error);
+    m_shownMessage = withCrLf(readableMessage(error));
     Memo1->setPlainText(m_shownMessage);
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -214,13 +226,13 @@ void TF_Erro::accountingPath()
                       + QStringLiteral("END;"));
         record.execSql();
     }
-    std::optional<QString> screenFailure;
+    std::exception_ptr screenFailure;
     try {
         showAccountingScreen();
     } catch (const kui::SilentAbort &) {
         // Already told.
-    } catch (const std::exception &e) {
-        screenFailure = messageText(e);
+    } catch (const std::exception &) {
+        screenFailure = std::current_exception();
     }
     {
         kdb::Query clear(QStringLiteral("Data_Base"), this);
@@ -229,8 +241,13 @@ void TF_Erro::accountingPath()
         clear.execSql();
     }
     // A screen that could not open or show is reported once the table is clean again.
-    if (screenFailure)
-        showDialog(*screenFailure);
+    if (screenFailure) {
+        try {
+            std::rethrow_exception(screenFailure);
+        } catch (const std::exception &e) {
+            showDialog(e);
+        }
+    }
 }
 
 void TF_Erro::showAccountingScreen()

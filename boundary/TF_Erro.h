@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 class AccountingScreenMaker;
 class QLabel;
@@ -13,11 +14,12 @@ class QPushButton;
 class QAction;
 
 // The error dialog: every error a screen does not handle itself ends here. It shows the
-// database's readable message for the raw text and keeps the raw text as the technical
-// message, which the memo's menu copies to the clipboard. An error of the online accounting
-// (marked "CTB_ONLINE") instead has the database record its inconsistencies, shows them on
-// the accounting screen that the maker gives (not owned; none: nothing is shown) and has
-// them cleared again.
+// database's readable message for the raw text (for an engine error the database leaves as
+// it was, the library's own message for its kind, in the active language) and keeps the
+// raw text as the technical message, which the memo's menu copies to the clipboard. An
+// error of the online accounting (marked "CTB_ONLINE") instead has the database record its
+// inconsistencies, shows them on the accounting screen that the maker gives (not owned;
+// none: nothing is shown) and has them cleared again.
 class TF_Erro : public QDialog
 {
     Q_OBJECT
@@ -48,8 +50,9 @@ protected:
 
 private:
     void retranslate();
-    QString readableMessage(const QString &raw);
-    void showDialog(const QString &raw);
+    std::optional<QString> databaseMessage(const QString &raw);
+    QString readableMessage(const std::exception &error);
+    void showDialog(const std::exception &error);
     void accountingPath();
     void showAccountingScreen();
 
