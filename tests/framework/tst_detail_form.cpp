@@ -139,20 +139,39 @@ private:
 
 void TestDetailForm::initTestCase()
 {
+    KERVO_REQUIRE_TEST_DATABASE();
     m_db = std::make_unique<TestDatabase>();
     // A value the database itself refuses, on insert, update and delete.
-    m_db->fixture().db().exec(QStringLiteral(
-        "CREATE TRIGGER TESTE_UI_VALOR_INS BEFORE INSERT ON TESTE_UI WHEN NEW.VALOR < 0"
-        " BEGIN SELECT RAISE(ABORT, 'valor negativo'); END;"
-        "CREATE TRIGGER TESTE_UI_VALOR_UPD BEFORE UPDATE ON TESTE_UI WHEN NEW.VALOR < 0"
-        " BEGIN SELECT RAISE(ABORT, 'valor negativo'); END;"
-        "CREATE TRIGGER TESTE_UI_EXCLUI BEFORE DELETE ON TESTE_UI WHEN OLD.NOME = 'FIXO'"
-        " BEGIN SELECT RAISE(ABORT, 'registro fixo'); END;"));
+    m_db->execAsOwner(
+        QStringLiteral("CREATE TRIGGER TESTE_UI_VALOR_INS BEFORE INSERT ON TESTE_UI WHEN NEW.VALOR < 0"
+                       " BEGIN SELECT RAISE(ABORT, 'valor negativo'); END;"
+                       "CREATE TRIGGER TESTE_UI_VALOR_UPD BEFORE UPDATE ON TESTE_UI WHEN NEW.VALOR < 0"
+                       " BEGIN SELECT RAISE(ABORT, 'valor negativo'); END;"
+                       "CREATE TRIGGER TESTE_UI_EXCLUI BEFORE DELETE ON TESTE_UI WHEN OLD.NOME = 'FIXO'"
+                       " BEGIN SELECT RAISE(ABORT, 'registro fixo'); END;"),
+        QStringLiteral(R"(CREATE FUNCTION public."TESTE_UI_RECUSA"() RETURNS trigger LANGUAGE plpgsql AS $$
+                          BEGIN
+                              IF TG_OP = 'DELETE' THEN
+                                  IF OLD."NOME" = 'FIXO' THEN
+                                      RAISE EXCEPTION 'registro fixo';
+                                  END IF;
+                                  RETURN OLD;
+                              END IF;
+                              IF NEW."VALOR" < 0 THEN
+                                  RAISE EXCEPTION 'valor negativo';
+                              END IF;
+                              RETURN NEW;
+                          END
+                          $$;
+                          CREATE TRIGGER "TESTE_UI_RECUSA" BEFORE INSERT OR UPDATE OR DELETE ON public."TESTE_UI"
+                              FOR EACH ROW EXECUTE FUNCTION public."TESTE_UI_RECUSA"();)"));
 }
 
 void TestDetailForm::init()
 {
-    m_db->fixture().db().exec(QStringLiteral("UPDATE TESTE_UI SET NOME = NULL; DELETE FROM TESTE_UI"));
+    // Names first: the trigger keeps a row named FIXO.
+    m_db->exec(QStringLiteral("UPDATE TESTE_UI SET NOME = NULL"));
+    m_db->exec(QStringLiteral("DELETE FROM TESTE_UI"));
     m_db->addItems(3);
     setRights(false, false, false);
     m_seam = std::make_unique<kui::RecordingDialogSeam>();
@@ -530,7 +549,7 @@ void TestDetailForm::excluiRegistro()
 void TestDetailForm::failedDeleteBringsTheRecordBack()
 {
     ItemDetail &form = *m_form;
-    m_db->fixture().db().exec(QStringLiteral("UPDATE TESTE_UI SET NOME = 'FIXO' WHERE CODIGO = 3"));
+    m_db->exec(QStringLiteral("UPDATE TESTE_UI SET NOME = 'FIXO' WHERE CODIGO = 3"));
     m_items->close();
     m_items->open();
     m_items->moveTo(2);

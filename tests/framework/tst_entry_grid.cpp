@@ -129,8 +129,10 @@ class TestEntryGrid : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void buttonsFollowRightsAndRows_data();
     void buttonsFollowRightsAndRows();
@@ -155,11 +157,21 @@ private:
     QStringList m_errors;
 };
 
+// One database for the run, as a server's takes a while to make; every case starts from the
+// same twelve items and every right.
+void TestEntryGrid::initTestCase()
+{
+    KERVO_REQUIRE_TEST_DATABASE();
+    m_db = std::make_unique<TestDatabase>();
+}
+
 void TestEntryGrid::init()
 {
     m_seam = std::make_unique<kui::RecordingDialogSeam>();
-    m_db = std::make_unique<TestDatabase>();
+    m_db->exec(QStringLiteral("DELETE FROM TESTE_UI"));
     m_db->addItems(12);
+    setRight(m_db->database(), "NO_INSERT", 0);
+    setRight(m_db->database(), "NO_DELETE", 0);
     m_errors.clear();
     kui::setErrorHandler([this](QObject *, const std::exception &e) { m_errors << QString::fromUtf8(e.what()); });
 }
@@ -167,8 +179,12 @@ void TestEntryGrid::init()
 void TestEntryGrid::cleanup()
 {
     kui::setErrorHandler({});
-    m_db.reset();
     m_seam.reset();
+}
+
+void TestEntryGrid::cleanupTestCase()
+{
+    m_db.reset();
 }
 
 void TestEntryGrid::buttonsFollowRightsAndRows_data()

@@ -5,21 +5,28 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
 // Runs the user's part while a dialog is shown modally: once the dialog is up and active,
 // act() runs; a dialog the test left open is then closed with Cancel, so a failed check
-// never hangs the modal loop.
+// never hangs the modal loop. A dialog that closes itself as it appears (a search that
+// finds one row confirms it) leaves nothing to do.
 inline void whileShown(QDialog *dialog, const std::function<void()> &act)
 {
     QPointer<QDialog> guard(dialog);
     QTimer::singleShot(0, dialog, [guard, act] {
-        if (!guard || !guard->isVisible())
+        const auto closed = [&guard] { return !guard || !guard->isVisible(); };
+        if (closed())
             return;
         QApplication::setActiveWindow(guard);
-        if (!QTest::qWaitForWindowActive(guard))
+        // As qWaitForWindowActive waits, but no longer than the dialog stays.
+        const auto active = [&guard] { return guard->windowHandle() && guard->windowHandle()->isActive(); };
+        if (!QTest::qWaitFor([&] { return closed() || active(); }))
             qWarning("dialog not active");
+        if (closed())
+            return;
         act();
         if (guard && guard->isVisible())
             guard->done(2);

@@ -74,10 +74,13 @@ private:
 
 void TestMultiSelect::initTestCase()
 {
+    KERVO_REQUIRE_TEST_DATABASE();
     m_db = std::make_unique<TestDatabase>();
-    m_db->fixture().db().exec(QStringLiteral(
-        "INSERT INTO TESTE_UI (CODIGO, NOME, ATIVO) VALUES (1, 'JOÃO D''ÁVILA', 1), (2, 'MARIA DA SILVA', 1),"
-        " (3, 'MARIANA SOUZA', 0), (112, 'PEDRO', 1), (5, 'ANA', 0)"));
+    m_db->addItem(1, QStringLiteral("JOÃO D'ÁVILA"), 1);
+    m_db->addItem(2, QStringLiteral("MARIA DA SILVA"), 1);
+    m_db->addItem(3, QStringLiteral("MARIANA SOUZA"), 0);
+    m_db->addItem(112, QStringLiteral("PEDRO"), 1);
+    m_db->addItem(5, QStringLiteral("ANA"), 0);
 }
 
 void TestMultiSelect::init()

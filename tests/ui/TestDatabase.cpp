@@ -1,41 +1,116 @@
 #include "TestDatabase.h"
 
+#include "tests/support/EnterpriseFixture.h"
+#include "tests/support/PostgresFixture.h"
+
+#include "db/Transaction.h"
+#include "enterprise/postgres/PostgresDb.h"
+
 #include <QDateTime>
 
-TestDatabase::TestDatabase()
+namespace {
+
+QVariant toVariant(const kdb::Value &v)
 {
-    m_fixture.db().exec(QStringLiteral(
-        "CREATE TABLE TESTE_UI (CODIGO NUMBER PRIMARY KEY, NOME VARCHAR2(40), DATA DATE, VALOR NUMBER,"
-        " MOTIVO VARCHAR2(250), ATIVO NUMBER)"));
-    m_database.setDatabaseName(QStringLiteral("Data_Base"));
-    m_database.setParams({QStringLiteral("SERVER NAME=") + m_fixture.path(),
-                          QStringLiteral("USER NAME=") + m_fixture.user(),
-                          QStringLiteral("PASSWORD=") + m_fixture.password(),
-                          QStringLiteral("EXTENSION=") + EnterpriseFixture::extensionPath()});
-    m_database.open();
+    switch (v.kind()) {
+    case kdb::Value::Kind::Null:
+        return {};
+    case kdb::Value::Kind::Float:
+        return v.toDouble();
+    case kdb::Value::Kind::Integer:
+        return v.toInteger();
+    case kdb::Value::Kind::DateTime:
+        return v.toQDateTime();
+    case kdb::Value::Kind::Bytes:
+        return v.toBytes();
+    case kdb::Value::Kind::Boolean:
+        return v.toBool();
+    case kdb::Value::Kind::Text:
+        break;
+    }
+    return v.toString();
+}
+
+} // namespace
+
+TestDatabase::TestDatabase() : m_fixture(makeTestEnterprise())
+{
+    createItems();
+    logOn(m_database, QStringLiteral("Data_Base"));
+    logOn(m_reader, QStringLiteral("Data_Base_Leitura"));
 }
 
 TestDatabase::~TestDatabase()
 {
+    m_reader.close();
     m_database.close();
+}
+
+// The table as the enterprise schema of each engine declares its own: on the server a
+// quoted upper-case name where unqualified names are found, numeric columns, dates to the
+// second, and the rights given to the enterprise role alone.
+void TestDatabase::createItems()
+{
+    const QString role =
+        m_fixture->engine() == QLatin1String("postgres")
+            ? enterprise::postgresRoleName(static_cast<PostgresFixture &>(*m_fixture).database())
+            : QString();
+    execAsOwner(QStringLiteral("CREATE TABLE TESTE_UI (CODIGO NUMBER PRIMARY KEY, NOME VARCHAR2(40), DATA DATE,"
+                               " VALOR NUMBER, MOTIVO VARCHAR2(250), ATIVO NUMBER)"),
+                QStringLiteral(R"(CREATE TABLE public."TESTE_UI" ("CODIGO" numeric NOT NULL PRIMARY KEY,
+                                      "NOME" varchar(40), "DATA" timestamp(0), "VALOR" numeric,
+                                      "MOTIVO" varchar(250), "ATIVO" numeric);
+                                  GRANT USAGE ON SCHEMA public TO "%1";
+                                  GRANT SELECT, INSERT, UPDATE, DELETE ON public."TESTE_UI" TO "%1";)")
+                    .arg(role));
+}
+
+void TestDatabase::logOn(kdb::Database &db, const QString &name)
+{
+    db.setDatabaseName(name);
+    db.setParams(m_fixture->logOnParams());
+    db.open();
+    kdb::Query role(name);
+    // The fixture's own role password: letters and digits only.
+    role.setSql(QStringLiteral("set role kervo_user identified by %1").arg(m_fixture->rolePassword()));
+    role.execSql();
 }
 
 void TestDatabase::addItems(int count)
 {
-    m_fixture.db().exec(QStringLiteral("BEGIN"));
-    auto stmt = m_fixture.db().prepare(
-        QStringLiteral("INSERT INTO TESTE_UI (CODIGO, NOME, DATA, VALOR, ATIVO) VALUES (?1, ?2, ?3, ?4, ?5)"));
-    const double base = kdb::DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0))).days;
-    for (int n = 1; n <= count; ++n) {
-        stmt.bind(1, n);
-        stmt.bind(2, QStringLiteral("ITEM %1").arg(n));
-        stmt.bind(3, base + n / 24.0);
-        stmt.bind(4, n * 1000.5);
-        stmt.bind(5, n % 2);
-        stmt.step();
-        stmt.reset();
-    }
-    m_fixture.db().exec(QStringLiteral("COMMIT"));
+    const QDateTime base(QDate(2024, 3, 1), QTime(0, 0));
+    kdb::Transaction transaction(m_database);
+    for (int n = 1; n <= count; ++n)
+        exec(QStringLiteral("INSERT INTO TESTE_UI (CODIGO, NOME, DATA, VALOR, ATIVO) VALUES (:C, :N, :D, :V, :A)"),
+             {{QStringLiteral("C"), n},
+              {QStringLiteral("N"), QStringLiteral("ITEM %1").arg(n)},
+              {QStringLiteral("D"), base.addSecs(n * 3600)},
+              {QStringLiteral("V"), n * 1000.5},
+              {QStringLiteral("A"), n % 2}});
+    transaction.commit();
+}
+
+void TestDatabase::addItem(int code, const QString &name, int active)
+{
+    exec(QStringLiteral("INSERT INTO TESTE_UI (CODIGO, NOME, ATIVO) VALUES (:C, :N, :A)"),
+         {{QStringLiteral("C"), code}, {QStringLiteral("N"), name}, {QStringLiteral("A"), active}});
+}
+
+void TestDatabase::exec(const QString &sql, const Params &params)
+{
+    kdb::Query q(m_database.databaseName());
+    q.setSql(sql);
+    for (const auto &[name, value] : params)
+        q.setParam(name, value);
+    q.execSql();
+}
+
+void TestDatabase::execAsOwner(const QString &sqlite, const QString &postgres)
+{
+    if (m_fixture->engine() == QLatin1String("postgres"))
+        static_cast<PostgresFixture &>(*m_fixture).db().exec(postgres);
+    else
+        static_cast<EnterpriseFixture &>(*m_fixture).db().exec(sqlite);
 }
 
 std::unique_ptr<kdb::Query> TestDatabase::openItems()
@@ -57,5 +132,8 @@ std::unique_ptr<kdb::Query> TestDatabase::openItems()
 
 QVariant TestDatabase::stored(const QString &sql)
 {
-    return m_fixture.logOn()->scalar(sql);
+    kdb::Query q(m_reader.databaseName());
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : toVariant(q.field(0).value());
 }
