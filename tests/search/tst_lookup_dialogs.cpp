@@ -127,8 +127,6 @@ void TestLookupDialogs::searchWordFindsWhatItSays()
         shownRows = dialog->Query->recordCount();
     });
     const kdb::Value value = dialog->Open(items, 1, 2, 3, pgWordSearch, QString());
-    if (onPostgres())
-        QEXPECT_FAIL("numeric contains", "Upper() of a numeric column is not yet translated for PostgreSQL", Abort);
     QVERIFY2(m_seam->messages().isEmpty(), qPrintable(m_seam->lastText()));
     QCOMPARE(shownRows, rows);
     QCOMPARE(open, result == QLatin1String("open"));
