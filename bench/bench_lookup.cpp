@@ -41,7 +41,7 @@ const QString word = QStringLiteral("scania");
 // owner, the rest are copies of it with their own plates.
 void buildFleet(TestDatabase &db)
 {
-    EnterpriseFixture &f = db.fixture();
+    EnterpriseFixture &f = db.sqliteFixture();
     f.vehicle({.code = 1, .plate = QStringLiteral("AAA0001")});
     f.vehicle({.code = 2, .plate = QStringLiteral("AAA0002"), .brand = QStringLiteral("SCANIA"),
                .model = QStringLiteral("R 450")});

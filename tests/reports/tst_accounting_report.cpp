@@ -76,7 +76,7 @@ void TestAccountingReport::cleanup()
 void TestAccountingReport::inconsistency(int company, const QDate &date, int key, const QString &kind,
                                          const QString &description)
 {
-    auto stmt = m_db->fixture().db().prepare(QStringLiteral(
+    auto stmt = m_db->sqliteFixture().db().prepare(QStringLiteral(
         R"(INSERT INTO "KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO" (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)
            VALUES (?1, ?2, ?3, ?4, ?5, ?6))"));
     stmt.bind(1, company);
@@ -97,7 +97,7 @@ std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> TestAccountingReport::
 
 void TestAccountingReport::gridListsByDateThenKindWithItsCount()
 {
-    m_db->fixture().db().exec(QStringLiteral(
+    m_db->sqliteFixture().db().exec(QStringLiteral(
         R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200)
            INSERT INTO "KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO" (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)
            SELECT 4, 45500 + i % 3, i, CASE WHEN i % 2 = 0 THEN 'NF-E' ELSE 'CT-E' END, 'DOC', printf('%.300c', 'x') FROM n)"));
@@ -125,7 +125,7 @@ void TestAccountingReport::gridListsByDateThenKindWithItsCount()
     QCOMPARE(form->B_Imprime->text(), QStringLiteral("&Imprime"));
 
     // Read again after the table is emptied: no rows, and the count follows.
-    m_db->fixture().db().exec(QStringLiteral(R"(DELETE FROM "KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO")"));
+    m_db->sqliteFixture().db().exec(QStringLiteral(R"(DELETE FROM "KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO")"));
     form->reopenInconsistencies();
     QVERIFY(!form->hasInconsistencies());
     QCOMPARE(form->cxGrid1Footer->text(), QStringLiteral("Total:0"));

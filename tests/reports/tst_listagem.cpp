@@ -235,10 +235,10 @@ void TestListagem::withoutDatasetOnlyHeaderAndFooterPrint()
 
 void TestListagem::pagesCarryTitleColumnsAndNumbers()
 {
-    m_db->fixture().db().exec(QStringLiteral(
+    m_db->sqliteFixture().db().exec(QStringLiteral(
         "INSERT INTO TESTE_UI (CODIGO, NOME) SELECT CODIGO + 100, 'MAIS ' || CODIGO FROM TESTE_UI"));
     for (int i = 0; i < 5; ++i)
-        m_db->fixture().db().exec(QStringLiteral(
+        m_db->sqliteFixture().db().exec(QStringLiteral(
             "INSERT INTO TESTE_UI (CODIGO, NOME) SELECT CODIGO + (SELECT MAX(CODIGO) FROM TESTE_UI), NOME FROM TESTE_UI"));
     m_items->refresh();
     const int rows = m_items->recordCount();
@@ -284,7 +284,7 @@ void TestListagem::logoIsReadOncePerReport()
     QCOMPARE(pixelsFromMargin(first.rect.left()), 4.0);
     QCOMPARE(std::round(first.rect.height() / mmPerPixel), 61.0);
 
-    m_db->fixture().db().exec(QStringLiteral("UPDATE \"KERVO_FIS.EMPRESA\" SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 9"));
+    m_db->sqliteFixture().db().exec(QStringLiteral("UPDATE \"KERVO_FIS.EMPRESA\" SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 9"));
     QCOMPARE(listing->Prepare().pages[0].find(QStringLiteral("QRImage1"))->image.size(), QSize(20, 10));
     QCOMPARE(listing->QRImage1->tag(), 1);
 
@@ -296,7 +296,7 @@ void TestListagem::logoIsReadOncePerReport()
 void TestListagem::listingSavedAsPdf()
 {
     for (int i = 0; i < 6; ++i)
-        m_db->fixture().db().exec(QStringLiteral(
+        m_db->sqliteFixture().db().exec(QStringLiteral(
             "INSERT INTO TESTE_UI (CODIGO, NOME, VALOR) SELECT CODIGO + (SELECT MAX(CODIGO) FROM TESTE_UI), NOME, VALOR FROM TESTE_UI"));
     m_items->refresh();
     auto listing = listingOf(QStringLiteral("classic"), QStringLiteral("a:CODIGO:80,b:NOME:400,c:VALOR:300"));

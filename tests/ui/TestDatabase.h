@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/EnterpriseFixture.h"
 #include "tests/support/TestEnterprise.h"
 
 #include "db/Database.h"
@@ -26,6 +27,8 @@ public:
     ~TestDatabase();
 
     TestEnterprise &fixture() { return *m_fixture; }
+    // The SQLite file behind a test that runs on SQLite alone.
+    EnterpriseFixture &sqliteFixture() { return dynamic_cast<EnterpriseFixture &>(*m_fixture); }
     kdb::Database &database() { return m_database; }
 
     // Rows 1..count: NOME "ITEM n", DATA 01/03/2024 plus n hours, VALOR n * 1000.5,
