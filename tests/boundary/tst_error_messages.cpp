@@ -153,14 +153,14 @@ private slots:
             << "both" << none << "select funcao_inexistente(1) x from dual"
             << functionText(QStringLiteral("FUNCAO_INEXISTENTE"));
         QTest::newRow("function of other types") << "postgres" << none
-                                                 << "select upper(codigo_empresa) x from kervo_fis.empresa"
-                                                 << functionText(QStringLiteral("UPPER"));
+                                                 << "select abs(razao_social) x from kervo_fis.empresa"
+                                                 << functionText(QStringLiteral("ABS"));
         const QStringList mismatch{
             "O comando mistura tipos de dados incompatíveis (texto, número ou data).\nInforme o suporte do sistema.",
             "El comando mezcla tipos de datos incompatibles (texto, número o fecha).\nInforme al soporte del sistema.",
             "The command mixes incompatible data types (text, number or date).\nPlease inform the system support."};
         QTest::newRow("operator of other types")
-            << "postgres" << none << "select 1 x from kervo_fis.empresa where razao_social = 1" << mismatch;
+            << "postgres" << none << "select 1 x from kervo_fis.empresa where codigo_empresa = sysdate" << mismatch;
         QTest::newRow("datatype mismatch") << "sqlite" << none << "select 1 x from dual limit 'x'" << mismatch;
         const QStringList number{"O valor informado não é um número válido. Verifique!",
                                  "El valor informado no es un número válido. ¡Verifique!",

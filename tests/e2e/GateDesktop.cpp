@@ -315,6 +315,30 @@ void GateHost::clickAt(int x, int y, int button, int repeat)
              QStringLiteral("80"), QString::number(button)});
 }
 
+bool GateHost::clickCell(const QString &view, int row, int column, int repeat)
+{
+    const QJsonObject at = ask(QStringLiteral("cell %1 %2 %3").arg(view).arg(row).arg(column));
+    if (!at.contains("x")) {
+        m_lastState = QStringLiteral("no cell %1,%2 in %3").arg(row).arg(column).arg(view);
+        return false;
+    }
+    clickAt(at.value("x").toInt(), at.value("y").toInt(), 1, repeat);
+    return true;
+}
+
+bool GateHost::clickTitle(const QString &view, const QString &caption)
+{
+    const QJsonObject v = widget(view);
+    const int column = v.value("headers").toArray().toVariantList().indexOf(caption);
+    const QJsonObject at = v.value("titles").toArray().at(column).toObject();
+    if (column < 0 || at.isEmpty()) {
+        m_lastState = QStringLiteral("no title %1 in %2").arg(caption, view);
+        return false;
+    }
+    clickAt(at.value("x").toInt(), at.value("y").toInt());
+    return true;
+}
+
 QStringList GateHost::keepEvidence()
 {
     QStringList paths;

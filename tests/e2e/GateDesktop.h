@@ -72,6 +72,10 @@ public:
     bool click(const QString &widgetName, int button = 1, int repeat = 1);
     bool doubleClick(const QString &widgetName);
     void clickAt(int x, int y, int button = 1, int repeat = 1);
+    // A cell of a shown view, by row and column; false when there is no such view.
+    bool clickCell(const QString &view, int row, int column, int repeat = 1);
+    // The title of a view's column whose caption is given.
+    bool clickTitle(const QString &view, const QString &caption);
 
     // The message box's text, empty when none is shown.
     QString messageText();

@@ -3,7 +3,9 @@
 // Afterwards the database is read through the engine.
 #include "GateScenario.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -104,15 +106,44 @@ class TestGateE2e : public QObject
         return host().waitForWindowGone(QStringLiteral("QFileDialog"));
     }
 
-    double movements(const QString &condition = QStringLiteral("1 = 1"))
+    double movements(const QString &condition = QStringLiteral("1 = 1"),
+                     const QList<std::pair<QString, kdb::Value>> &params = {})
     {
-        return m_gate->count(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where ") + condition);
+        return m_gate->count(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where ") + condition, params);
     }
 
     bool focusOn(const QString &field)
     {
         host().click(field);
         return host().waitForFocus(field);
+    }
+
+    static QDateTime todayAt(int hour, int minute) { return QDateTime(QDate::currentDate(), QTime(hour, minute)); }
+
+    // The list's rows as the grid shows them: the plate column of each.
+    QStringList listedPlates()
+    {
+        QStringList plates;
+        for (const QStringList &row : host().cells(QStringLiteral("grdPrincipalDBTableView1"), 50))
+            plates << row.value(0);
+        return plates;
+    }
+
+    bool listShows(const QStringList &plates)
+    {
+        return host().waitFor([&](const QJsonObject &) { return listedPlates() == plates; });
+    }
+
+    // Three movements of today: two pending, one gone out.
+    void todaysYard()
+    {
+        TestEnterprise &db = m_gate->db();
+        db.movement({.plate = QStringLiteral("AAA1111"), .arrival = todayAt(6, 50), .entry = todayAt(7, 0),
+                     .kmArrival = 1000, .createdBy = QStringLiteral("PORTARIA")});
+        db.movement({.plate = QStringLiteral("BBB2222"), .arrival = todayAt(7, 40), .entry = todayAt(8, 0),
+                     .createdBy = QStringLiteral("PORTARIA")});
+        db.movement({.plate = QStringLiteral("CCC3333"), .arrival = todayAt(5, 50), .entry = todayAt(6, 0),
+                     .exit = todayAt(7, 30), .createdBy = QStringLiteral("PORTARIA")});
     }
 
 private slots:
@@ -367,6 +398,131 @@ private slots:
         QVERIFY2(store(), qPrintable(host().lastState()));
         QCOMPARE(movements(QStringLiteral("placa_veiculo = 'PHO2222' and nome_arquivo_foto = 'pho2.jpg'")), 1.0);
         QCOMPARE(movements(), 2.0);
+    }
+    // The exit of a pending movement through the list's double-click; the list by tab, by
+    // plate and sorted by a date column's title.
+    void exitAndList()
+    {
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("exit-list"));
+        todaysYard();
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+        QVERIFY2(listShows({QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}), qPrintable(host().lastState()));
+
+        QVERIFY(host().clickCell(QStringLiteral("grdPrincipalDBTableView1"), 0, 0, 2));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "AAA1111"); }),
+                 qPrintable(host().lastState()));
+        QVERIFY(focusOn(QStringLiteral("AdrockDBDateTimeEdit2")));
+        host().key(QStringLiteral("Home"));
+        host().type(QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QStringLiteral("1030"));
+        QVERIFY(focusOn(QStringLiteral("DBEdit5")));
+        host().type(QStringLiteral("1500"));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'AAA1111' and km_saida = 1500 and data_saida = :saida"),
+                           {{QStringLiteral("saida"), kdb::Value(kdb::DateTime::fromQDateTime(todayAt(10, 30)))}}),
+                 1.0);
+        QVERIFY2(listShows({QStringLiteral("BBB2222")}), qPrintable(host().lastState()));
+
+        const QJsonArray tabs = host().widget(QStringLiteral("TagPrincipal")).value("tabs").toArray();
+        QCOMPARE(tabs.size(), 2);
+        const QJsonObject all = tabs.at(1).toObject().value("rect").toObject();
+        host().clickAt(all.value("x").toInt(), all.value("y").toInt());
+        QVERIFY2(host().waitForWidget(QStringLiteral("grdPrincipalDBTableView1"),
+                                      [](const QJsonObject &w) { return w.value("rows").toInt() == 3; }),
+                 qPrintable(host().lastState()));
+
+        QVERIFY(focusOn(QStringLiteral("MaskEdit1")));
+        host().type(QStringLiteral("ccc3333"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(listShows({QStringLiteral("CCC3333")}), qPrintable(host().lastState()));
+        QVERIFY(focusOn(QStringLiteral("MaskEdit1")));
+        host().key(QStringLiteral("ctrl+a"));
+        host().key(QStringLiteral("BackSpace"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("grdPrincipalDBTableView1"),
+                                      [](const QJsonObject &w) { return w.value("rows").toInt() == 3; }),
+                 qPrintable(host().lastState()));
+
+        QVERIFY(host().clickTitle(QStringLiteral("grdPrincipalDBTableView1"), QStringLiteral("Data Entrada")));
+        QVERIFY2(listShows({QStringLiteral("CCC3333"), QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}),
+                 qPrintable(host().lastState()));
+        QVERIFY(host().clickTitle(QStringLiteral("grdPrincipalDBTableView1"), QStringLiteral("Data Entrada")));
+        QVERIFY2(listShows({QStringLiteral("BBB2222"), QStringLiteral("AAA1111"), QStringLiteral("CCC3333")}),
+                 qPrintable(host().lastState()));
+    }
+
+    // The checks an operator meets: a plate pending in another company, a blocked fleet
+    // vehicle. Nothing is stored.
+    void checksAtTheGate()
+    {
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("checks"));
+        m_gate->db().movement({.plate = QStringLiteral("ABC1234"), .vehicle = 10, .company = 2,
+                               .arrival = todayAt(6, 0), .entry = todayAt(6, 10)});
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("ABC1234"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtVeiculo"), [](const QJsonObject &w) { return textIs(w, "10"); }),
+                 qPrintable(host().lastState()));
+        host().key(QStringLiteral("ctrl+s"));
+        QVERIFY2(answer(QStringLiteral("já existe um veículo cadastrado com esta mesma placa")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(answer(QStringLiteral("Deseja gravar"), QStringLiteral("alt+n")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'ABC1234'")), 1.0);
+
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("BLK0001"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(answer(QStringLiteral("Bloqueado")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForFocus(QStringLiteral("edtVeiculo")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, ""); }),
+                 qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
+        QCOMPARE(movements(), 1.0);
+    }
+
+    // Ctrl+F builds a condition in the filter builder; Ctrl+P shows the movement report, whose
+    // PDF button writes the file.
+    void filterAndReport()
+    {
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("filter-report"));
+        todaysYard();
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+        QVERIFY2(listShows({QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}), qPrintable(host().lastState()));
+
+        host().key(QStringLiteral("ctrl+f"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_FiltroGlobal2")), qPrintable(host().lastState()));
+        host().click(QStringLiteral("DBComboBox1"));
+        host().type(QStringLiteral("PLACA_V"));
+        host().key(QStringLiteral("Return"));
+        host().click(QStringLiteral("DBComboBox2"));
+        host().type(QStringLiteral("IGUAL"));
+        host().key(QStringLiteral("Return"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("DBComboBox2"), [](const QJsonObject &w) { return textIs(w, "IGUAL"); }),
+                 qPrintable(host().lastState()));
+        QVERIFY(focusOn(QStringLiteral("DBEdit1")));
+        host().type(QStringLiteral("BBB2222"));
+        host().click(QStringLiteral("B_OK"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
+        QVERIFY2(listShows({QStringLiteral("BBB2222")}), qPrintable(host().lastState()));
+
+        host().key(QStringLiteral("ctrl+p"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Preview"), 60000), qPrintable(host().lastState()));
+        const QString pdf = m_gate->folder() + QStringLiteral("/movimentos.pdf");
+        QVERIFY(host().click(QStringLiteral("B_SalvaPDF")));
+        QVERIFY2(chooseFile(pdf), qPrintable(host().lastState()));
+        QVERIFY2(host().waitFor([&](const QJsonObject &) { return QFileInfo(pdf).size() > 0; }), qPrintable(pdf));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(words.contains(QStringLiteral("BBB2222")) && !words.contains(QStringLiteral("AAA1111")), qPrintable(words));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
     }
 };
 

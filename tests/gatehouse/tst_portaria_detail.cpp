@@ -239,6 +239,8 @@ private slots:
         QTest::addColumn<QString>("plate");
         QTest::addColumn<QString>("driver");
         QTest::addColumn<QString>("message");
+        // Whether the accepted driver stored the movement at once; left unsaved with Esc, it
+        // goes again.
         QTest::addColumn<bool>("stored");
         QTest::newRow("not a driver") << "NOV0001" << "600" << "Motorista não Cadastrado no Sistema como Funcionário!" << false;
         QTest::newRow("no plate yet") << "" << "501" << "É Necessário Informar a Placa do Veículo" << false;
@@ -253,19 +255,22 @@ private slots:
         QFETCH(bool, stored);
         auto list = PortariaFixture::openList();
         bool photoEmpty = false;
+        double storedWhileOpen = -1;
+        const QueryParams byDriver{{QStringLiteral("d"), driver.toDouble()}};
         PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
             if (!plate.isEmpty())
                 PortariaFixture::typeInto(d.edtPlacaVeiculo, plate);
             PortariaFixture::typeInto(d.edtMotorista, driver);
             photoEmpty = d.Foto->isEmpty();
+            storedWhileOpen = storedCount(QStringLiteral("codigo_motorista = :d"), byDriver);
             seam().answer(kui::mrNo);
             PortariaFixture::press(Qt::Key_Escape);
         });
         list->B_Novo->click();
         QCOMPARE(seam().messages().isEmpty() ? QString() : seam().messages().first().text, message);
         QVERIFY(photoEmpty);
-        QCOMPARE(storedCount(QStringLiteral("codigo_motorista = :d"), {{QStringLiteral("d"), driver.toDouble()}}),
-                 stored ? 1.0 : 0.0);
+        QCOMPARE(storedWhileOpen, stored ? 1.0 : 0.0);
+        QCOMPARE(storedCount(QStringLiteral("codigo_motorista = :d"), byDriver), 0.0);
         QCOMPARE(storedCount(QStringLiteral("foto is not null")), 0.0);
     }
 

@@ -8,6 +8,7 @@
 //                        and the open popup menu
 //   widget NAME          the shown widget of that object name (the active window's first)
 //   cells NAME ROWS      a view's first ROWS rows of display texts
+//   cell NAME ROW COL    where that cell's middle is on the screen
 //   grab PATH            the whole screen as a PNG file
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -103,6 +105,17 @@ QJsonObject describe(const QWidget *w)
         for (int c = 0; m && c < m->columnCount(); ++c)
             headers.append(m->headerData(c, Qt::Horizontal).toString());
         o.insert("headers", headers);
+        // Where a hand clicks a column's title: the middle of its section on the screen.
+        if (auto *t = qobject_cast<const QTableView *>(w)) {
+            const QHeaderView *h = t->horizontalHeader();
+            QJsonArray titles;
+            for (int c = 0; m && c < m->columnCount(); ++c) {
+                const QPoint at = h->mapToGlobal(
+                    QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() - 6));
+                titles.append(QJsonObject{{"x", at.x()}, {"y", at.y()}, {"hidden", h->isSectionHidden(c)}});
+            }
+            o.insert("titles", titles);
+        }
     }
     // A picture control tells whether it holds a picture through its "empty" property.
     const QVariant empty = w->property("empty");
@@ -194,6 +207,15 @@ QJsonObject answer(const QString &line)
     if (verb == QLatin1String("widget")) {
         QWidget *w = findShown(rest);
         return w ? describe(w) : QJsonObject{{"error", QStringLiteral("no widget ") + rest}};
+    }
+    if (verb == QLatin1String("cell")) {
+        // cell VIEW ROW COLUMN: the middle of that cell on the screen.
+        auto *v = qobject_cast<QAbstractItemView *>(findShown(rest.section(u' ', 0, 0)));
+        if (!v || !v->model())
+            return QJsonObject{{"error", QStringLiteral("no view ") + rest}};
+        const QModelIndex index = v->model()->index(rest.section(u' ', 1, 1).toInt(), rest.section(u' ', 2, 2).toInt());
+        const QPoint at = v->viewport()->mapToGlobal(v->visualRect(index).center());
+        return QJsonObject{{"x", at.x()}, {"y", at.y()}};
     }
     if (verb == QLatin1String("cells"))
         return cells(rest.section(u' ', 0, 0), rest.section(u' ', 1).toInt());
