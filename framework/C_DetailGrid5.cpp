@@ -386,7 +386,8 @@ void TF_DetailGrid5::ExecutaOnExit()
     if (active)
         active->clearFocus();
     // A control whose own exit check refused the value took the focus back and said why.
-    if (active && active->hasFocus())
+    // (The form's focus widget: after a message box the window is not active again yet.)
+    if (active && focusWidget() == active)
         kui::abortSilently();
     if (edit && handler)
         handler(edit);

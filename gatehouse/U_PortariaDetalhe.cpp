@@ -200,8 +200,10 @@ void TF_PortariaDetalhe::connectScreenHandlers()
             edtPlacaVeiculoExit(s);
         } catch (const kui::SilentAbort &) {
             // A refused plate sends the user to the vehicle code. Only a save in progress
-            // (which takes the handler aside while it runs) must stop as well.
-            if (edtPlacaVeiculo->onExit && edtVeiculo->hasFocus())
+            // (which takes the handler aside while it runs) must stop as well. The form's
+            // focus widget, not hasFocus(): the window is not active again yet when the
+            // message box has just closed.
+            if (edtPlacaVeiculo->onExit && focusWidget() == edtVeiculo)
                 return;
             throw;
         }

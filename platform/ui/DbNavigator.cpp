@@ -84,6 +84,10 @@ DbNavigator::DbNavigator(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < int(m_buttons.size()); ++i) {
         const auto which = Button(1 << i);
         auto *b = new QToolButton(this);
+        // Named as the buttons of a data navigator are known: nbFirst … nbRefresh.
+        static constexpr const char *names[] = {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert",
+                                                "nbDelete", "nbEdit", "nbPost", "nbCancel", "nbRefresh"};
+        b->setObjectName(QLatin1String(names[i]));
         QIcon icon(glyph(which, Qt::black));
         icon.addPixmap(glyph(which, QColor(0xA0, 0xA0, 0xA0)), QIcon::Disabled);
         b->setIcon(icon);

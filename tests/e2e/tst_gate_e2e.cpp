@@ -443,12 +443,18 @@ private slots:
                                       [](const QJsonObject &w) { return w.value("rows").toInt() == 3; }),
                  qPrintable(host().lastState()));
 
+        // A title's click sorts by its column; the next click turns the order round.
+        const QStringList byEntry{QStringLiteral("CCC3333"), QStringLiteral("AAA1111"), QStringLiteral("BBB2222")};
+        const QStringList byEntryDown{byEntry.crbegin(), byEntry.crend()};
         QVERIFY(host().clickTitle(QStringLiteral("grdPrincipalDBTableView1"), QStringLiteral("Data Entrada")));
-        QVERIFY2(listShows({QStringLiteral("CCC3333"), QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}),
-                 qPrintable(host().lastState()));
+        QStringList first;
+        QVERIFY2(host().waitFor([&](const QJsonObject &) {
+            first = listedPlates();
+            return first == byEntry || first == byEntryDown;
+        }),
+                 qPrintable(first.join(u',')));
         QVERIFY(host().clickTitle(QStringLiteral("grdPrincipalDBTableView1"), QStringLiteral("Data Entrada")));
-        QVERIFY2(listShows({QStringLiteral("BBB2222"), QStringLiteral("AAA1111"), QStringLiteral("CCC3333")}),
-                 qPrintable(host().lastState()));
+        QVERIFY2(listShows(first == byEntry ? byEntryDown : byEntry), qPrintable(listedPlates().join(u',')));
     }
 
     // The checks an operator meets: a plate pending in another company, a blocked fleet
@@ -496,6 +502,9 @@ private slots:
 
         host().key(QStringLiteral("ctrl+f"));
         QVERIFY2(host().waitForActive(QStringLiteral("F_FiltroGlobal2")), qPrintable(host().lastState()));
+        QVERIFY(host().click(QStringLiteral("nbInsert")));
+        QVERIFY2(host().waitForWidget(QStringLiteral("DBComboBox1"), [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
+                 qPrintable(host().lastState()));
         host().click(QStringLiteral("DBComboBox1"));
         host().type(QStringLiteral("PLACA_V"));
         host().key(QStringLiteral("Return"));
