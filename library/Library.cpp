@@ -185,7 +185,6 @@ void dbSync(kdb::ConnectionHandle *handle)
         if (F_Erro)
             F_Erro->Translate(sender, e);
     });
-    DataModule_Library->checkSettings();
     kdb::Database &db = DataModule_Library->Database1;
     db.close();
     db.setHandle(handle);
