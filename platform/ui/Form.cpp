@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace kui {
 
 namespace {
@@ -187,12 +189,48 @@ bool Form::routeShortcut(QWidget *target, QKeyEvent *event)
 
 void Form::showEvent(QShowEvent *event)
 {
-    if (m_centred && !m_placed && !event->spontaneous()) {
+    if (!event->spontaneous())
+        place();
+    QDialog::showEvent(event);
+}
+
+void Form::place()
+{
+    if (m_centredOnOpener) {
+        if (const QWidget *window = opener()) {
+            centreOn(window->frameGeometry());
+            return;
+        }
+    }
+    if ((m_centred || m_centredOnOpener) && !m_placed) {
         m_placed = true;
         if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+            centreOn(screen->availableGeometry());
     }
-    QDialog::showEvent(event);
+}
+
+// The window the user works in as this one opens: the active one, else the modal one on
+// top, else the parent's window when it shows (the library's own main window never does).
+QWidget *Form::opener() const
+{
+    QWidget *parentWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    for (QWidget *w : {QApplication::activeWindow(), QApplication::activeModalWidget(), parentWindow})
+        if (w && w != this && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Also keeps the whole window on the screen the centre falls on.
+void Form::centreOn(const QRect &area)
+{
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    if (const QScreen *screen = QGuiApplication::screenAt(area.center())) {
+        const QRect free = screen->availableGeometry();
+        frame.moveLeft(std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width())));
+        frame.moveTop(std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - frame.height())));
+    }
+    move(frame.topLeft());
 }
 
 void Form::closeEvent(QCloseEvent *event)

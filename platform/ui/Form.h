@@ -49,6 +49,9 @@ public:
 
     // Centred on its screen the first time it is shown.
     void setCentredOnScreen(bool on) { m_centred = on; }
+    // Centred on the window that opens it (the active one) each time it is shown, for a
+    // dialog made once and opened from many screens; on its screen when no window shows.
+    void setCentredOnOpener(bool on) { m_centredOnOpener = on; }
 
     // Moves the focus to the next control in tab order, as Tab does.
     void selectNextControl();
@@ -82,9 +85,13 @@ protected:
 private:
     bool routeKey(QWidget *target, QKeyEvent *event);
     bool routeShortcut(QWidget *target, QKeyEvent *event);
+    void place();
+    QWidget *opener() const;
+    void centreOn(const QRect &area);
 
     bool m_created = false;
     bool m_centred = false;
+    bool m_centredOnOpener = false;
     bool m_placed = false;
     bool m_destroyed = false;
     int m_modalResult = 0;
