@@ -198,11 +198,13 @@ void dbSync(kdb::ConnectionHandle *handle)
 void exPortaria(int modal)
 {
     TF_Portaria *screen = createPortariaScreen();
+    auto release = qScopeGuard([screen] { releasePortariaScreen(screen); });
     if ((modal & 0xFF) == 0) {
-        screen->show();
+        // A screen whose show fails is not left behind, hidden; one that opened stays.
+        screen->showModeless();
+        release.dismiss();
         return;
     }
-    const auto release = qScopeGuard([screen] { releasePortariaScreen(screen); });
     // A gate record stamped by a clock hours away from the server's is worse than none.
     const kdb::DateTime server = DataHoraServidor();
     const kdb::DateTime local = kdb::DateTime::fromQDateTime(QDateTime::currentDateTime());

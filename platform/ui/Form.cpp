@@ -13,6 +13,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace kui {
 
@@ -50,7 +51,25 @@ Form::~Form() = default;
 int Form::showModal()
 {
     m_modalResult = mrNone;
+    runShowStep();
     return exec();
+}
+
+void Form::showModeless()
+{
+    runShowStep();
+    show();
+}
+
+// Ahead of Qt's show: an error then reaches the caller, never passes through Qt, and the
+// window never appears. A form already showing gets no new show, so no step either.
+void Form::runShowStep()
+{
+    m_showStepDone = false;
+    if (isVisible())
+        return;
+    showStep();
+    m_showStepDone = true;
 }
 
 void Form::setModalResult(int result)
@@ -189,9 +208,14 @@ bool Form::routeShortcut(QWidget *target, QKeyEvent *event)
 
 void Form::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
-        place();
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
+    place();
     QDialog::showEvent(event);
+    if (!std::exchange(m_showStepDone, false))
+        guarded(this, [this] { showStep(); });
 }
 
 void Form::place()

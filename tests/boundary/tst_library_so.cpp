@@ -189,6 +189,29 @@ private slots:
         QVERIFY2(host.exitCode() == 0, qPrintable(err));
         QVERIFY(QString::fromUtf8(host.readAllStandardOutput()).contains(QStringLiteral("Portaria sincronizada")));
     }
+
+    // The real host binary on a call that throws: the list of a database without the
+    // movement table cannot be shown, so Ex_F_Portaria throws; the host reports the error
+    // and exits with a failure status, unloading the library only after the exception is gone.
+    void hostBinaryReportsAFailingCall()
+    {
+        EnterpriseFixture noMovements;
+        noMovements.company(1, QStringLiteral("Frigorífico Sul"));
+        noMovements.db().exec(QStringLiteral("DROP TABLE \"KERVO_PEC.CONTROLE_VEICULO\""));
+        const QString settings = writeSettings(noMovements, m_dir.filePath(QStringLiteral("no-movements.conf")),
+                                               noMovements.rolePassword());
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KERVO_SETTINGS"), settings);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(env);
+        host.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"), {QStringLiteral("--settings"), settings});
+        QVERIFY(host.waitForFinished(60000));
+        const QString err = QString::fromUtf8(host.readAllStandardError());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("CONTROLE_VEICULO"), Qt::CaseInsensitive), qPrintable(err));
+    }
 };
 
 QTEST_MAIN(TestLibrarySo)
