@@ -81,26 +81,18 @@ QStringList TDataModule_Library::designTimeParams(const QStringList &installatio
 
 TDataModule_Library::TDataModule_Library(QObject *owner, const QString &settingsPath)
     : QObject(owner), siLangDispatcher_Main(kui::TranslationDispatcher::instance()),
-      cxLocalizer(kui::GridLocalizer::instance())
+      cxLocalizer(kui::GridLocalizer::instance()),
+      m_settingsPath(settingsPath.isEmpty() ? InstallationSettings::defaultPath() : settingsPath),
+      m_designParams(designTimeParams({}))
 {
     setObjectName(QStringLiteral("DataModule_Library"));
     Main_StyleRepository.Default = windowsStandard(false);
     Main_StyleRepository.Default2 = windowsStandard(true);
 
-    QStringList settings;
-    const QString path = settingsPath.isEmpty() ? InstallationSettings::defaultPath() : settingsPath;
-    if (QFileInfo::exists(path)) {
-        try {
-            const InstallationSettings s = InstallationSettings::load(path);
-            settings = s.lines();
-            m_rolePassword = s.value(QStringLiteral("ROLE PASSWORD"));
-        } catch (const std::exception &e) {
-            m_settingsError = QString::fromUtf8(e.what());
-        }
-    }
     Database1.setDatabaseName(QStringLiteral("Data_Base"));
     Database1.setDriverName(QStringLiteral("ORACLE"));
-    Database1.setParams(designTimeParams(settings));
+    Database1.setParams(m_designParams);
+    Database1.beforeConnect = [this](kdb::Database &db) { Database1BeforeConnect(db); };
     Database1.afterConnect = [this](kdb::Database &db) { Database1AfterConnect(db); };
     DataModuleCreate();
 }
@@ -118,15 +110,27 @@ void TDataModule_Library::DataModuleCreate()
     cxLocalizer.setActive(true);
 }
 
-void TDataModule_Library::checkSettings() const
+void TDataModule_Library::Database1BeforeConnect(kdb::Database &sender)
 {
-    if (!m_settingsError.isEmpty())
-        throw kdb::UsageError(m_settingsError);
+    InstallationSettings settings;
+    try {
+        settings = InstallationSettings::load(m_settingsPath);
+    } catch (const std::exception &e) {
+        throw kdb::UsageError(QStringLiteral("%1. A Portaria entra no banco por conta própria somente com esse arquivo "
+                                             "(indicado por KERVO_SETTINGS); aberta pelo KERVO, usa a conexão dele.")
+                                  .arg(QString::fromUtf8(e.what())));
+    }
+    m_rolePassword = settings.value(QStringLiteral("ROLE PASSWORD"));
+    // The design-time list takes the installation's server, user and password; after
+    // DBSync the list is the host's and stays as it is.
+    if (sender.params().lines == m_designParams) {
+        m_designParams = designTimeParams(settings.lines());
+        sender.setParams(m_designParams);
+    }
 }
 
 void TDataModule_Library::Database1AfterConnect(kdb::Database &sender)
 {
-    checkSettings();
     // The password goes into the statement text, so only what Oracle takes unquoted after
     // IDENTIFIED BY may: a letter, then letters, digits and _ $ #.
     static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));

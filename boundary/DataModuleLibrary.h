@@ -51,9 +51,8 @@ class TDataModule_Library : public QObject
     Q_OBJECT
 public:
     // settingsPath names the installation settings file (server, user, passwords); an empty
-    // path takes the default place. A missing file leaves those settings empty; a file that
-    // cannot be read is remembered and reported by checkSettings(), never thrown here (the
-    // module is made while the library loads, where nothing may throw).
+    // path takes the default place. Only the module's own log-on reads it: adopting the
+    // host's connection needs none of it.
     explicit TDataModule_Library(QObject *owner = nullptr, const QString &settingsPath = {});
     ~TDataModule_Library() override;
 
@@ -66,18 +65,20 @@ public:
     StyleRepository Main_StyleRepository;
 
     void DataModuleCreate();
+    // Reads the installation settings for the own log-on; throws UsageError naming the
+    // file and the reason when they cannot be read.
+    void Database1BeforeConnect(kdb::Database &sender);
     void Database1AfterConnect(kdb::Database &sender);
     void SetEmpresa(double codigoEmpresa);
-
-    // Throws UsageError with the reason when the installation settings could not be read.
-    void checkSettings() const;
 
     // The connection's parameter list as designed, with the installation's settings.
     static QStringList designTimeParams(const QStringList &installationSettings);
 
 private:
+    QString m_settingsPath;
+    // The list as this module last set it; a list the host gave is left alone.
+    QStringList m_designParams;
     QString m_rolePassword;
-    QString m_settingsError;
 };
 
 // The folder of the running program (the host), where its optional files live.

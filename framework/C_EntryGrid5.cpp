@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -161,11 +160,11 @@ void TF_EntryGrid5::retranslateUi()
     translateTexts();
 }
 
-void TF_EntryGrid5::showEvent(QShowEvent *event)
+// An error of the show sequence (the rights, the list) reaches the code that shows the
+// form, which then does not open.
+void TF_EntryGrid5::showStep()
 {
-    kui::Form::showEvent(event);
-    if (!event->spontaneous())
-        kui::guarded(this, [this] { FormShow(this); });
+    FormShow(this);
 }
 
 void TF_EntryGrid5::closeEvent(QCloseEvent *event)

@@ -117,7 +117,7 @@ public:
 protected:
     void previewKeyPress(QWidget *target, QChar &key) override;
     void retranslateUi() override;
-    void showEvent(QShowEvent *event) override;
+    void showStep() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -250,9 +250,10 @@ void TF_PortariaDetalhe::retranslateUi()
 
 QString TF_PortariaDetalhe::pictureFilter()
 {
-    // Names compare by case on this system, so each pattern is given in both.
-    return tr("Bitmaps (*.bmp *.BMP)") + QStringLiteral(";;") + tr("Jpg (*.jpg *.JPG)") + QStringLiteral(";;")
-           + tr("(*.*)");
+    // Names compare by case on this system, so each pattern is given in both. The first entry
+    // offers every kind of picture the photograph takes.
+    return tr("Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)") + QStringLiteral(";;") + tr("Bitmaps (*.bmp *.BMP)")
+           + QStringLiteral(";;") + tr("Jpg (*.jpg *.JPG)") + QStringLiteral(";;") + tr("(*.*)");
 }
 
 // Destination, reason and the driver's name take the width; the odometers and the photo keep

@@ -185,7 +185,6 @@ void dbSync(kdb::ConnectionHandle *handle)
         if (F_Erro)
             F_Erro->Translate(sender, e);
     });
-    DataModule_Library->checkSettings();
     kdb::Database &db = DataModule_Library->Database1;
     db.close();
     db.setHandle(handle);
@@ -199,11 +198,13 @@ void dbSync(kdb::ConnectionHandle *handle)
 void exPortaria(int modal)
 {
     TF_Portaria *screen = createPortariaScreen();
+    auto release = qScopeGuard([screen] { releasePortariaScreen(screen); });
     if ((modal & 0xFF) == 0) {
-        screen->show();
+        // A screen whose show fails is not left behind, hidden; one that opened stays.
+        screen->showModeless();
+        release.dismiss();
         return;
     }
-    const auto release = qScopeGuard([screen] { releasePortariaScreen(screen); });
     // A gate record stamped by a clock hours away from the server's is worse than none.
     const kdb::DateTime server = DataHoraServidor();
     const kdb::DateTime local = kdb::DateTime::fromQDateTime(QDateTime::currentDateTime());

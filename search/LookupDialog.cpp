@@ -41,6 +41,9 @@ TLookupDialog::TLookupDialog(const QStringList &operators, QWidget *parent) : ku
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Made once for the whole library under its hidden main window: it opens over the
+    // screen that asks for it.
+    setCentredOnOpener(true);
 
     const ToolBarStrip strip = ToolBarStrip::build(this);
     Panel_ToolBar = strip.Panel_ToolBar;

@@ -51,6 +51,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : kui::Form(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Made once for the whole library under its hidden main window: it opens over the
+    // screen that asks for it.
+    setCentredOnOpener(true);
     setClientSize(426, 336);
 
     const ToolBarStrip strip = ToolBarStrip::build(this);

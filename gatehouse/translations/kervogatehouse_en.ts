@@ -210,6 +210,10 @@
         <translation>Double-click to choose the photo</translation>
     </message>
     <message>
+        <source>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</source>
+        <translation>Pictures (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</translation>
+    </message>
+    <message>
         <source>Bitmaps (*.bmp *.BMP)</source>
         <translation>Bitmaps (*.bmp *.BMP)</translation>
     </message>

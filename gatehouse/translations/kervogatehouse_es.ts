@@ -210,6 +210,10 @@
         <translation>Doble clic para elegir la foto</translation>
     </message>
     <message>
+        <source>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</source>
+        <translation>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</translation>
+    </message>
+    <message>
         <source>Bitmaps (*.bmp *.BMP)</source>
         <translation>Mapas de bits (*.bmp *.BMP)</translation>
     </message>

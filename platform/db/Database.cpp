@@ -48,6 +48,8 @@ void Database::open()
 {
     if (m_handle)
         return;
+    if (beforeConnect)
+        beforeConnect(*this);
     const QString driver = m_params.value(QStringLiteral("DRIVER"), QStringLiteral("SQLITE")).trimmed().toUpper();
     std::unique_ptr<DriverConnection> connection;
     if (driver == QLatin1String("SQLITE"))

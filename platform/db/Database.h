@@ -57,13 +57,17 @@ public:
     // Throws UsageError while a handle is attached, as the list belongs to the connection.
     void setParams(const QStringList &lines);
 
+    // Runs before an own log-in, while the parameter list may still be completed; a throw
+    // is the failure of the operation that would have logged in, and nothing is connected.
+    std::function<void(Database &)> beforeConnect;
     // Runs after an own log-in; a throw is the failure of the operation that logged in,
     // and the connection stays open.
     std::function<void(Database &)> afterConnect;
 
     bool isConnected() const { return m_handle != nullptr; }
     bool ownsConnection() const { return m_own != nullptr; }
-    // Logs in with the parameter list when not connected (then afterConnect runs).
+    // Logs in with the parameter list when not connected (beforeConnect runs first,
+    // afterConnect then).
     void open();
     // Closes every query open on it, then the connection; an adopted handle is only let go.
     void close();

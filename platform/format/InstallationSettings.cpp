@@ -23,7 +23,10 @@ InstallationSettings InstallationSettings::load(const QString &path)
         return std::runtime_error(
             QStringLiteral("Não foi possível ler o arquivo de configuração %1: %2").arg(path, reason).toStdString());
     };
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw fail(QStringLiteral("o arquivo não existe"));
+    if (info.isDir())
         throw fail(QStringLiteral("é uma pasta, não um arquivo"));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
+#include <utility>
+
 namespace kui {
 
 namespace {
@@ -48,7 +51,25 @@ Form::~Form() = default;
 int Form::showModal()
 {
     m_modalResult = mrNone;
+    runShowStep();
     return exec();
+}
+
+void Form::showModeless()
+{
+    runShowStep();
+    show();
+}
+
+// Ahead of Qt's show: an error then reaches the caller, never passes through Qt, and the
+// window never appears. A form already showing gets no new show, so no step either.
+void Form::runShowStep()
+{
+    m_showStepDone = false;
+    if (isVisible())
+        return;
+    showStep();
+    m_showStepDone = true;
 }
 
 void Form::setModalResult(int result)
@@ -187,12 +208,53 @@ bool Form::routeShortcut(QWidget *target, QKeyEvent *event)
 
 void Form::showEvent(QShowEvent *event)
 {
-    if (m_centred && !m_placed && !event->spontaneous()) {
+    if (event->spontaneous()) {
+        QDialog::showEvent(event);
+        return;
+    }
+    place();
+    QDialog::showEvent(event);
+    if (!std::exchange(m_showStepDone, false))
+        guarded(this, [this] { showStep(); });
+}
+
+void Form::place()
+{
+    if (m_centredOnOpener) {
+        if (const QWidget *window = opener()) {
+            centreOn(window->frameGeometry());
+            return;
+        }
+    }
+    if ((m_centred || m_centredOnOpener) && !m_placed) {
         m_placed = true;
         if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+            centreOn(screen->availableGeometry());
     }
-    QDialog::showEvent(event);
+}
+
+// The window the user works in as this one opens: the active one, else the modal one on
+// top, else the parent's window when it shows (the library's own main window never does).
+QWidget *Form::opener() const
+{
+    QWidget *parentWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    for (QWidget *w : {QApplication::activeWindow(), QApplication::activeModalWidget(), parentWindow})
+        if (w && w != this && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Also keeps the whole window on the screen the centre falls on.
+void Form::centreOn(const QRect &area)
+{
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    if (const QScreen *screen = QGuiApplication::screenAt(area.center())) {
+        const QRect free = screen->availableGeometry();
+        frame.moveLeft(std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width())));
+        frame.moveTop(std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - frame.height())));
+    }
+    move(frame.topLeft());
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -31,8 +31,12 @@ public:
     ~Form() override;
 
     // Shows the form modally and returns its modal result (mrCancel when it was closed
-    // without one).
+    // without one). The show step runs first: its error is thrown here, and the form is
+    // not shown.
     int showModal();
+    // Shows the form without waiting for it, after its show step; an error of the step is
+    // thrown here, and the form is not shown.
+    void showModeless();
     int modalResult() const { return m_modalResult; }
     // A result other than mrNone closes the form.
     void setModalResult(int result);
@@ -49,6 +53,9 @@ public:
 
     // Centred on its screen the first time it is shown.
     void setCentredOnScreen(bool on) { m_centred = on; }
+    // Centred on the window that opens it (the active one) each time it is shown, for a
+    // dialog made once and opened from many screens; on its screen when no window shows.
+    void setCentredOnOpener(bool on) { m_centredOnOpener = on; }
 
     // Moves the focus to the next control in tab order, as Tab does.
     void selectNextControl();
@@ -73,6 +80,11 @@ protected:
     virtual bool queryClose() { return true; }
     // The translatable texts; runs again whenever the active language changes.
     virtual void retranslateUi() {}
+    // The screen's show step (its OnShow), run each time the form is shown, before it
+    // appears. Through showModal() and showModeless() its error reaches their caller; a
+    // form shown by QWidget::show() runs it from the show event, where an error goes to
+    // the error handler.
+    virtual void showStep() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -82,11 +94,17 @@ protected:
 private:
     bool routeKey(QWidget *target, QKeyEvent *event);
     bool routeShortcut(QWidget *target, QKeyEvent *event);
+    void runShowStep();
+    void place();
+    QWidget *opener() const;
+    void centreOn(const QRect &area);
 
     bool m_created = false;
     bool m_centred = false;
+    bool m_centredOnOpener = false;
     bool m_placed = false;
     bool m_destroyed = false;
+    bool m_showStepDone = false;
     int m_modalResult = 0;
     bool m_keyPreview = false;
     PopupMenu *m_popupMenu = nullptr;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -87,9 +88,9 @@ public:
         return request.buttons & mbCancel ? mrCancel : mrNone;
     }
 
-    QString openPicture(QWidget *parent, const QString &title, const QString &filter) override
+    QString openPicture(QWidget *parent, const QString &title, const QString &filter, const QString &folder) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return QFileDialog::getOpenFileName(parent, title, folder, filter);
     }
 
     bool print(QWidget *parent, QPrinter &printer, int pageCount) override
@@ -166,7 +167,11 @@ void refuse(const QString &text, QWidget *parent)
 
 QString openPicture(QWidget *parent, const QString &title, const QString &filter)
 {
-    return dialogSeam().openPicture(parent ? parent : QApplication::activeWindow(), title, filter);
+    static QString lastFolder;
+    const QString path = dialogSeam().openPicture(parent ? parent : QApplication::activeWindow(), title, filter, lastFolder);
+    if (!path.isEmpty())
+        lastFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 bool choosePrinter(QWidget *parent, QPrinter &printer, int pageCount)

@@ -30,8 +30,10 @@ class DialogSeam
 public:
     virtual ~DialogSeam() = default;
     virtual int message(QWidget *parent, const MessageRequest &request) = 0;
-    // The chosen file, or an empty text when cancelled.
-    virtual QString openPicture(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // The chosen file, or an empty text when cancelled. The dialog opens in folder (an empty
+    // text leaves the choice to the platform).
+    virtual QString openPicture(QWidget *parent, const QString &title, const QString &filter,
+                                const QString &folder) = 0;
     // The print dialog over the printer, for pages 1 to pageCount; true to print.
     virtual bool print(QWidget *parent, QPrinter &printer, int pageCount) = 0;
     // The save-file dialog; the chosen file, or an empty text when cancelled.
@@ -57,7 +59,8 @@ int confirm(const QString &text, int buttons = mbYes | mbNo, QWidget *parent = n
 // Shows a warning and ends the operation silently: the usual end of a validation.
 [[noreturn]] void refuse(const QString &text, QWidget *parent = nullptr);
 
-// The open-picture dialog; the chosen file or an empty text.
+// The open-picture dialog; the chosen file or an empty text. It opens in the folder of the
+// picture chosen last, where the next one usually is.
 QString openPicture(QWidget *parent, const QString &title, const QString &filter);
 
 // The print dialog; true when the user chose to print.

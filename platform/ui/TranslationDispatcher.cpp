@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace kui {
@@ -18,6 +19,17 @@ QString suffixOf(int language)
     }
 }
 
+// Qt's own texts (the file, print and page dialogs, its buttons and menus) come from Debian's
+// qt6-translations-l10n; Portuguese, the source language of our forms, is Brazilian there.
+QString qtLanguageOf(int language)
+{
+    switch (language) {
+    case TranslationDispatcher::Spanish: return QStringLiteral("es");
+    case TranslationDispatcher::English: return QStringLiteral("en");
+    default: return QStringLiteral("pt_BR");
+    }
+}
+
 } // namespace
 
 TranslationDispatcher &TranslationDispatcher::instance()
@@ -26,7 +38,12 @@ TranslationDispatcher &TranslationDispatcher::instance()
     return dispatcher;
 }
 
-TranslationDispatcher::TranslationDispatcher() = default;
+TranslationDispatcher::TranslationDispatcher()
+{
+    // Qt's dialogs speak the designed language before the host chooses one.
+    if (QCoreApplication::instance())
+        installTranslators();
+}
 
 TranslationDispatcher::~TranslationDispatcher()
 {
@@ -46,20 +63,31 @@ void TranslationDispatcher::setActiveLanguage(int language)
     const bool changed = language != m_language;
     m_language = language;
     removeTranslators();
-    const QString suffix = suffixOf(language);
-    if (!suffix.isEmpty()) {
-        const QDir dir(QStringLiteral(":/i18n"));
-        for (const QString &file : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files)) {
-            auto translator = std::make_unique<QTranslator>();
-            if (translator->load(dir.filePath(file)) && QCoreApplication::installTranslator(translator.get()))
-                m_translators.push_back(std::move(translator));
-        }
-    }
+    installTranslators();
     // Qt posts the change to the windows; deliver it now so every open form has switched
     // when this returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     if (changed)
-        emit languageChanged(language);
+        emit languageChanged(m_language);
+}
+
+void TranslationDispatcher::installTranslators()
+{
+    // Qt asks the translators installed last first: ours come after Qt's own.
+    install(QStringLiteral("qtbase_") + qtLanguageOf(m_language), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString suffix = suffixOf(m_language);
+    if (suffix.isEmpty())
+        return;
+    const QDir dir(QStringLiteral(":/i18n"));
+    for (const QString &file : dir.entryList({QLatin1Char('*') + suffix}, QDir::Files))
+        install(file, dir.path());
+}
+
+void TranslationDispatcher::install(const QString &file, const QString &folder)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(file, folder) && QCoreApplication::installTranslator(translator.get()))
+        m_translators.push_back(std::move(translator));
 }
 
 } // namespace kui

@@ -9,9 +9,9 @@ class QTranslator;
 
 namespace kui {
 
-// The language of the whole application. Switching installs the matching translators, and
-// Qt then sends QEvent::LanguageChange to every widget, so every open form retranslates
-// at once. Portuguese is the source language of every tr() text.
+// The language of the whole application. Switching installs the matching translators, Qt's
+// own included, and Qt then sends QEvent::LanguageChange to every widget, so every open form
+// and Qt's own dialogs follow at once. Portuguese is the source language of every tr() text.
 class TranslationDispatcher : public QObject
 {
     Q_OBJECT
@@ -33,6 +33,9 @@ private:
     ~TranslationDispatcher() override;
 
     void removeTranslators();
+    // Qt's own translations and ours for the active language.
+    void installTranslators();
+    void install(const QString &file, const QString &folder);
 
     int m_language = Portuguese;
     std::vector<std::unique_ptr<QTranslator>> m_translators;

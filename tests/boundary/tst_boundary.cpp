@@ -243,6 +243,56 @@ private slots:
         library::dbSync(m_host->handle());
     }
 
+    // The installation settings file holds what the library needs to log on by itself, and
+    // only that: adopting the host's connection reads none of it.
+    void ownSettingsOnlyForTheOwnLogOn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("o arquivo não existe");
+        QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("é uma pasta");
+        QTest::newRow("not text") << QStringLiteral("binary") << QStringLiteral("não é um arquivo de texto");
+    }
+
+    void ownSettingsOnlyForTheOwnLogOn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString broken = m_dir.filePath(QStringLiteral("settings-") + kind);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(broken));
+        } else if (kind == QLatin1String("binary")) {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            static const char notText[] = "SERVER NAME=\0\xff\xfe";
+            f.write(notText, sizeof notText - 1);
+        }
+        const QByteArray settings = qgetenv("KERVO_SETTINGS");
+        library::exit();
+        qputenv("KERVO_SETTINGS", broken.toUtf8());
+        library::load();
+        const auto restore = qScopeGuard([&] {
+            library::exit();
+            qputenv("KERVO_SETTINGS", settings);
+            library::load();
+            library::dbSync(m_host->handle());
+        });
+        library::dbSync(m_host->handle());
+        QCOMPARE(scalar(QStringLiteral("Data_Base"), QStringLiteral("select count(*) from dual")), 1.0);
+        // A module that logs on by itself needs the file, and says which and why.
+        TDataModule_Library own(nullptr, broken);
+        own.Database1.setDatabaseName(QStringLiteral("Data_Base_Own"));
+        try {
+            scalar(QStringLiteral("Data_Base_Own"), QStringLiteral("select 1 from dual"));
+            QFAIL("the own log-on needs the settings file");
+        } catch (const Error &e) {
+            QVERIFY2(e.message().contains(broken) && e.message().contains(reason)
+                         && e.message().contains(QStringLiteral("KERVO_SETTINGS")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!own.Database1.isConnected());
+    }
+
     void companyNames_data()
     {
         QTest::addColumn<double>("code");

@@ -156,21 +156,18 @@ private slots:
         host.libExit();
     }
 
-    // The real host binary on a call that throws: it reports the error and exits with a
-    // failure status, unloading the library only after the exception is gone.
-    void hostBinaryReportsAFailingCall_data()
+    // The library reads its own settings only to log on by itself: the real host binary
+    // synchronises although the library's file (KERVO_SETTINGS) cannot be read.
+    void hostBinarySyncsWithoutTheLibrarysOwnSettings_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("settings file is a folder") << QStringLiteral("folder") << QStringLiteral("é uma pasta");
-        QTest::newRow("settings file is not text") << QStringLiteral("binary") << QStringLiteral("não é um arquivo de texto");
+        QTest::newRow("settings file is a folder") << QStringLiteral("folder");
+        QTest::newRow("settings file is not text") << QStringLiteral("binary");
     }
 
-    void hostBinaryReportsAFailingCall()
+    void hostBinarySyncsWithoutTheLibrarysOwnSettings()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, reason);
-        // The host reads its own settings; the library's (KERVO_SETTINGS) cannot be read.
         const QString broken = m_dir.filePath(QStringLiteral("broken-") + kind);
         if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkpath(broken));
@@ -183,16 +180,37 @@ private slots:
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KERVO_SETTINGS"), broken);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         host.setProcessEnvironment(env);
         host.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"),
-                   {QStringLiteral("--settings"), m_settings, QStringLiteral("--modeless")});
+                   {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")});
+        QVERIFY(host.waitForFinished(60000));
+        const QString err = QString::fromUtf8(host.readAllStandardError());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(host.exitCode() == 0, qPrintable(err));
+        QVERIFY(QString::fromUtf8(host.readAllStandardOutput()).contains(QStringLiteral("Portaria sincronizada")));
+    }
+
+    // The real host binary on a call that throws: the list of a database without the
+    // movement table cannot be shown, so Ex_F_Portaria throws; the host reports the error
+    // and exits with a failure status, unloading the library only after the exception is gone.
+    void hostBinaryReportsAFailingCall()
+    {
+        EnterpriseFixture noMovements;
+        noMovements.company(1, QStringLiteral("Frigorífico Sul"));
+        noMovements.db().exec(QStringLiteral("DROP TABLE \"KERVO_PEC.CONTROLE_VEICULO\""));
+        const QString settings = writeSettings(noMovements, m_dir.filePath(QStringLiteral("no-movements.conf")),
+                                               noMovements.rolePassword());
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KERVO_SETTINGS"), settings);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(env);
+        host.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"), {QStringLiteral("--settings"), settings});
         QVERIFY(host.waitForFinished(60000));
         const QString err = QString::fromUtf8(host.readAllStandardError());
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QCOMPARE(host.exitCode(), 1);
-        QVERIFY2(err.contains(reason), qPrintable(err));
-        QVERIFY2(err.contains(broken), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("CONTROLE_VEICULO"), Qt::CaseInsensitive), qPrintable(err));
     }
 };
 

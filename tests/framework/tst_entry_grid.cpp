@@ -5,6 +5,7 @@
 
 #include "tests/ui/TestDatabase.h"
 
+#include "db/DbError.h"
 #include "db/SqlText.h"
 #include "ui/DataSource.h"
 #include "ui/DbComboBox.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -150,6 +152,8 @@ private slots:
     void windowShortcutsActFromAnyControl();
     void printWithoutGridDoesNothing();
     void criterionRowDefaultsAndOperatorRules();
+    void showErrorsReachTheCaller_data();
+    void showErrorsReachTheCaller();
 
 private:
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
@@ -513,6 +517,61 @@ void TestEntryGrid::criterionRowDefaultsAndOperatorRules()
     list->B_Filtro->click();
     QVERIFY(reached);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+}
+
+// An error of the show sequence reaches the code that shows the form, as the database
+// gave it, and no window is left open.
+void TestEntryGrid::showErrorsReachTheCaller_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("list of a missing table, modal") << "list" << true;
+    QTest::newRow("list of a missing table, modeless") << "list" << false;
+    QTest::newRow("rights, the connection gone, modal") << "rights" << true;
+}
+
+void TestEntryGrid::showErrorsReachTheCaller()
+{
+    QFETCH(QString, failing);
+    QFETCH(bool, modal);
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(QStringLiteral("sumiu.db"));
+    kui::FormPtr<ItemList> list = kui::makeForm<ItemList>();
+    if (failing == QLatin1String("list")) {
+        list->MainTable.setSql(QStringLiteral("select CODIGO, NOME from TABELA_QUE_NAO_EXISTE"));
+    } else {
+        // The connection goes while the show sequence lets pending events run, after the
+        // criteria and before the rights.
+        QTimer::singleShot(0, list.get(), [&] {
+            m_db->database().close();
+            m_db->database().setParams({QStringLiteral("SERVER NAME=") + gone});
+        });
+    }
+    // Should the form open all the same, it is closed again so that the test goes on.
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, list.get(), [&] {
+        if (list->isVisible() && (!modal || QApplication::activeModalWidget() == list.get())) {
+            opened = true;
+            list->done(kui::mrCancel);
+        }
+    });
+    closer.start();
+    QString error;
+    try {
+        modal ? void(list->showModal()) : list->showModeless();
+    } catch (const kdb::Error &e) {
+        error = e.message();
+    }
+    QCoreApplication::processEvents();
+    closer.stop();
+    QVERIFY2(error.contains(failing == QLatin1String("list") ? QStringLiteral("TABELA_QUE_NAO_EXISTE") : gone,
+                            Qt::CaseInsensitive),
+             qPrintable(error));
+    QVERIFY(!opened);
+    QVERIFY(!list->isVisible());
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n'))); // not swallowed on the way
 }
 
 QTEST_MAIN(TestEntryGrid)

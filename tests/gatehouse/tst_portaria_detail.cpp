@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -321,6 +322,32 @@ private slots:
             QCOMPARE(stored->fieldByName(QStringLiteral("FOTO")).asBytes(), bytes);
             QCOMPARE(stored->fieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).asString(), name);
         }
+    }
+
+    // The picture dialog's first entry takes every picture the photograph does, in either
+    // case, and the next opening starts in the folder of the picture chosen last.
+    void pictureDialogOffersEveryKindFromTheLastFolder()
+    {
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        db().movement({.plate = QStringLiteral("FOT0001"), .arrival = now, .entry = now});
+        auto list = PortariaFixture::openList();
+        QTemporaryDir elsewhere;
+        seam().choosePicture(writeFile(elsewhere, QStringLiteral("portao.jpeg"), pictureBytes("JPEG")));
+        seam().choosePicture(QString()); // the second opening is cancelled
+        alter(*list, QStringLiteral("FOT0001"), [&](TF_PortariaDetalhe &d) {
+            QTest::mouseDClick(d.Foto, Qt::LeftButton);
+            QTest::mouseDClick(d.Foto, Qt::LeftButton);
+        });
+        QCOMPARE(seam().pictureRequests().size(), 2);
+        const QString first = seam().pictureRequests().first().filter.section(QStringLiteral(";;"), 0, 0);
+        const QStringList patterns = first.section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' '));
+        for (const char *name : {"a.bmp", "A.BMP", "b.jpg", "B.JPG", "c.jpeg", "C.JPEG"}) {
+            const bool offered = std::any_of(patterns.begin(), patterns.end(), [&](const QString &pattern) {
+                return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(QLatin1String(name)).hasMatch();
+            });
+            QVERIFY2(offered, qPrintable(first + QStringLiteral(" leaves out ") + QLatin1String(name)));
+        }
+        QCOMPARE(seam().pictureRequests().at(1).folder, QDir(elsewhere.path()).absolutePath());
     }
 
     // The popup's "&Exclui" takes the photograph away at once.

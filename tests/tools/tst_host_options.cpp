@@ -1,10 +1,27 @@
 // kervo-host's options, refused before anything is opened when they name no company or
-// no language.
+// no language; and the display, needed only by what opens the screen.
 #include "../boundary/BoundaryFixture.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// An X display number that no server answers on this machine.
+QString silentDisplay()
+{
+    for (int n = 97; n < 200; ++n) {
+        const QString number = QString::number(n);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + number)
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QLatin1Char(':') + number;
+    }
+    return {};
+}
+
+} // namespace
 
 class TestHostOptions : public QObject
 {
@@ -47,6 +64,61 @@ private slots:
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QCOMPARE(p.exitCode(), 1);
         QVERIFY2(err.contains(message), qPrintable(err));
+    }
+
+    // Help and the synchronisation alone run without a display; the screen needs one, and
+    // without it the host says what to do instead of letting Qt end the process. A platform
+    // asked for explicitly is used as asked.
+    void displayOnlyForTheScreen_data()
+    {
+        QTest::addColumn<QString>("display"); // empty: no DISPLAY at all
+        QTest::addColumn<QString>("platform"); // empty: no QT_QPA_PLATFORM
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");
+        const QString silent = silentDisplay();
+        QVERIFY(!silent.isEmpty());
+        const QString noScreen = QStringLiteral("não há tela para abrir a Portaria");
+        for (const QString &display : {QString(), silent}) {
+            const QByteArray name = display.isEmpty() ? "no display" : "display " + display.toUtf8() + " silent";
+            QTest::addRow("%s, help", name.constData()) << display << QString() << QStringList{QStringLiteral("--help")} << 0
+                                                        << QStringLiteral("--sync-only");
+            QTest::addRow("%s, sync only", name.constData()) << display << QString() << QStringList{QStringLiteral("--sync-only")}
+                                                             << 0 << QStringLiteral("Portaria sincronizada");
+            QTest::addRow("%s, the screen", name.constData()) << display << QString() << QStringList{} << 3
+                                                              << QStringLiteral("xvfb-run -a");
+            QTest::addRow("%s, X asked for", name.constData()) << display << QStringLiteral("xcb")
+                                                               << QStringList{QStringLiteral("--sync-only")} << 3 << noScreen;
+        }
+        QTest::newRow("no display, offscreen asked for") << QString() << QStringLiteral("offscreen")
+                                                         << QStringList{QStringLiteral("--company"), QStringLiteral("abc")} << 1
+                                                         << QStringLiteral("--company: 'abc' não é um código de empresa");
+    }
+
+    void displayOnlyForTheScreen()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, platform);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"),
+                QStringList{QStringLiteral("--settings"), m_settings} + args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAll());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(out));
+        QVERIFY2(p.exitCode() == status, qPrintable(QStringLiteral("status %1: %2").arg(p.exitCode()).arg(out)));
+        QVERIFY2(out.contains(output), qPrintable(out));
     }
 };
 

@@ -36,6 +36,8 @@ private slots:
     void openPictureThroughTheSeam();
     void localizerReadsItsFile();
     void dispatcherSwitchesMessageCaptions();
+    void qtsOwnDialogsFollowTheLanguage_data();
+    void qtsOwnDialogsFollowTheLanguage();
 };
 
 void TestDialogs::cleanup()
@@ -234,6 +236,29 @@ void TestDialogs::dispatcherSwitchesMessageCaptions()
     QCOMPARE(d.activeLanguage(), 9);
     kui::warning(QStringLiteral("x"));
     QCOMPARE(seam.messages().last().title, QStringLiteral("Advertência"));
+}
+
+// Qt's own file, print and page dialogs and its standard buttons speak the program's
+// language, and leave the last one behind on a switch (cleanup puts Portuguese back).
+void TestDialogs::qtsOwnDialogsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("lookIn");
+    QTest::addColumn<QString>("help");
+    QTest::newRow("Portuguese") << int(kui::TranslationDispatcher::Portuguese) << "Procurar em:" << "Ajuda";
+    QTest::newRow("Spanish") << int(kui::TranslationDispatcher::Spanish) << "Ver en:" << "Ayuda";
+    QTest::newRow("English") << int(kui::TranslationDispatcher::English) << "Look in:" << "Help";
+    QTest::newRow("unknown, as Portuguese") << 9 << "Procurar em:" << "Ajuda";
+}
+
+void TestDialogs::qtsOwnDialogsFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, lookIn);
+    QFETCH(QString, help);
+    kui::TranslationDispatcher::instance().setActiveLanguage(language);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Help"), help);
 }
 
 QTEST_MAIN(TestDialogs)

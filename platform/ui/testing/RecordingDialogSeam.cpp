@@ -40,9 +40,9 @@ int RecordingDialogSeam::message(QWidget *, const MessageRequest &request)
     return request.buttons & mbCancel ? mrCancel : mrNo;
 }
 
-QString RecordingDialogSeam::openPicture(QWidget *, const QString &title, const QString &filter)
+QString RecordingDialogSeam::openPicture(QWidget *, const QString &title, const QString &filter, const QString &folder)
 {
-    m_pictureRequests.append({title, filter});
+    m_pictureRequests.append({title, filter, folder});
     if (m_pictures.empty())
         return {};
     const QString path = m_pictures.front();

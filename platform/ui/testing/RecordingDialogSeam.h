@@ -18,6 +18,7 @@ public:
     {
         QString title;
         QString filter;
+        QString folder;
     };
     struct PrintRequest
     {
@@ -57,7 +58,7 @@ public:
     void clear();
 
     int message(QWidget *parent, const MessageRequest &request) override;
-    QString openPicture(QWidget *parent, const QString &title, const QString &filter) override;
+    QString openPicture(QWidget *parent, const QString &title, const QString &filter, const QString &folder) override;
     bool print(QWidget *parent, QPrinter &printer, int pageCount) override;
     QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter) override;
     void beep() override { ++m_beeps; }
