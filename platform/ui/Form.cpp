@@ -4,6 +4,7 @@
 #include "ui/KeyDown.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/OpenerFocus.h"
 #include "ui/PopupMenu.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int Form::showModal()
 {
     m_modalResult = mrNone;
     runShowStep();
+    const OpenerFocus opener;
     return exec();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/MessageBoxes.h"
 
 #include "ui/Guard.h"
+#include "ui/OpenerFocus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -81,7 +82,10 @@ public:
         if (buttons.empty())
             buttons.emplace_back(box.addButton(tr("OK"), QMessageBox::AcceptRole), mrOk);
         box.setEscapeButton(escapeButton(buttons));
-        box.exec();
+        {
+            const OpenerFocus opener;
+            box.exec();
+        }
         for (const auto &[button, result] : buttons)
             if (box.clickedButton() == button)
                 return result;
@@ -90,6 +94,7 @@ public:
 
     QString openPicture(QWidget *parent, const QString &title, const QString &filter, const QString &folder) override
     {
+        const OpenerFocus opener;
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     }
 
@@ -102,6 +107,7 @@ public:
 
     QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter) override
     {
+        const OpenerFocus opener;
         return QFileDialog::getSaveFileName(parent, title, fileName, filter);
     }
 };

@@ -326,7 +326,7 @@ bool GateHost::clickCell(const QString &view, int row, int column, int repeat)
     return true;
 }
 
-bool GateHost::clickTitle(const QString &view, const QString &caption)
+bool GateHost::clickTitle(const QString &view, const QString &caption, int dx)
 {
     const QJsonObject v = widget(view);
     const int column = v.value("headers").toArray().toVariantList().indexOf(caption);
@@ -335,7 +335,7 @@ bool GateHost::clickTitle(const QString &view, const QString &caption)
         m_lastState = QStringLiteral("no title %1 in %2").arg(caption, view);
         return false;
     }
-    clickAt(at.value("x").toInt(), at.value("y").toInt());
+    clickAt(at.value("x").toInt() + dx, at.value("y").toInt());
     return true;
 }
 

@@ -75,7 +75,9 @@ public:
     // A cell of a shown view, by row and column; false when there is no such view.
     bool clickCell(const QString &view, int row, int column, int repeat = 1);
     // The title of a view's column whose caption is given.
-    bool clickTitle(const QString &view, const QString &caption);
+    // The title of a view's column whose caption is given, dx pixels beside its middle (a
+    // second click at the same point in quick succession would be a double-click).
+    bool clickTitle(const QString &view, const QString &caption, int dx = 0);
 
     // The message box's text, empty when none is shown.
     QString messageText();

@@ -169,6 +169,8 @@ QJsonObject state()
         windows.append(d);
     }
     o.insert("windows", windows);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        o.insert("popupWidget", QString::fromLatin1(popup->metaObject()->className()));
     if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
         QJsonArray texts;
         for (QAction *a : menu->actions()) {
