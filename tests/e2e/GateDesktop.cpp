@@ -307,9 +307,10 @@ bool GateHost::doubleClick(const QString &widgetName)
 
 void GateHost::clickAt(int x, int y, int button, int repeat)
 {
-    // The pointer comes from beside the point, as a hand moves it: a click where the pointer
-    // already rests after the window under it changed can go unnoticed.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x + 3), QString::number(y + 3)});
+    // The pointer comes from outside every window, as a hand brings it: a click where the
+    // pointer already rested while the window under it was hidden and shown again goes
+    // unnoticed (no enter event reaches the new window).
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1"), QStringLiteral("1")});
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
              QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),
              QStringLiteral("80"), QString::number(button)});

@@ -362,23 +362,14 @@ private slots:
         QCOMPARE(movements(), 1.0);
     }
 
-    // Once a driver's photograph was copied, the box is disabled, but its right click still
-    // shows the photograph's own menu (not the form's), disabled with it; on the next
-    // movement the box works again, and Insert in its open menu adds a photograph instead
-    // of starting a new movement.
+    // Insert in the photograph's open menu, or on the box focused by a click, adds a
+    // photograph instead of starting a new movement. Once a driver's photograph was copied
+    // the box is disabled, but its right click still shows its own menu (not the form's),
+    // disabled with it; the next movement's box works again.
     void photographMenu()
     {
         m_gate = std::make_unique<GateScenario>(QStringLiteral("photo-menu"));
         QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
-        QVERIFY2(newMovement(), qPrintable(host().lastState()));
-        host().type(QStringLiteral("PHO1111"));
-        QVERIFY(focusOn(QStringLiteral("edtMotorista")));
-        host().type(QStringLiteral("501"));
-        host().key(QStringLiteral("Tab"));
-        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) {
-            return !w.value("empty").toBool() && !w.value("enabled").toBool();
-        }),
-                 qPrintable(host().lastState()));
         const auto menuShown = [&](bool enabled) {
             return host().waitFor([&](const QJsonObject &s) {
                 const QJsonObject popup = s.value("popup").toObject();
@@ -387,15 +378,10 @@ private slots:
                        && items.first().toObject().value("enabled").toBool() == enabled;
             });
         };
-        host().click(QStringLiteral("Foto"), 3);
-        QVERIFY2(menuShown(false), qPrintable(host().lastState()));
-        host().key(QStringLiteral("Escape"));
-        QVERIFY2(host().waitFor([](const QJsonObject &s) { return !s.contains("popup"); }), qPrintable(host().lastState()));
-        QVERIFY2(store(), qPrintable(host().lastState()));
 
         QVERIFY2(newMovement(), qPrintable(host().lastState()));
-        host().type(QStringLiteral("PHO2222"));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "PHO2222"); }),
+        host().type(QStringLiteral("PHO1111"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "PHO1111"); }),
                  qPrintable(host().lastState()));
         host().click(QStringLiteral("Foto"), 3);
         QVERIFY2(menuShown(true), qPrintable(host().lastState()));
@@ -403,8 +389,9 @@ private slots:
         QVERIFY2(host().waitForActive(QStringLiteral("QFileDialog")), qPrintable(host().lastState()));
         host().key(QStringLiteral("Escape"));
         QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "PHO2222"); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "PHO1111"); }),
                  qPrintable(host().lastState()));
+        QCOMPARE(movements(), 0.0);
         // The box itself, focused by a click, takes its menu's short-cut.
         host().click(QStringLiteral("Foto"));
         QVERIFY2(host().waitForFocus(QStringLiteral("Foto")), qPrintable(host().lastState()));
@@ -413,9 +400,34 @@ private slots:
         host().doubleClick(QStringLiteral("Foto"));
         QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("pho2.jpg"), "JPEG")), qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
-        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'PHO2222' and nome_arquivo_foto = 'pho2.jpg'")), 1.0);
+
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("PHO2222"));
+        QVERIFY(focusOn(QStringLiteral("edtMotorista")));
+        host().type(QStringLiteral("501"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) {
+            return !w.value("empty").toBool() && !w.value("enabled").toBool();
+        }),
+                 qPrintable(host().lastState()));
+        host().click(QStringLiteral("Foto"), 3);
+        QVERIFY2(menuShown(false), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Escape"));
+        QVERIFY2(host().waitFor([](const QJsonObject &s) { return !s.contains("popup"); }), qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+
+        // The next movement's box is usable again.
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
+                 qPrintable(host().lastState()));
+        host().click(QStringLiteral("B_Sair"));
+        QVERIFY2(answer(QStringLiteral("Deseja gravar"), QStringLiteral("alt+n")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'PHO1111' and nome_arquivo_foto = 'pho2.jpg'")), 1.0);
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'PHO2222' and nome_arquivo_foto = 'valdir.jpg'")), 1.0);
         QCOMPARE(movements(), 2.0);
     }
+
     // The exit of a pending movement through the list's double-click; the list by tab, by
     // plate and sorted by a date column's title.
     void exitAndList()
