@@ -6,6 +6,7 @@ set(KDB_DIALECT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/oracle/OracleParser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/oracle/SqlAst.cpp
     ${CMAKE_CURRENT_LIST_DIR}/oracle/OuterJoinRewriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/oracle/RowId.cpp
     ${CMAKE_CURRENT_LIST_DIR}/oracle/SqlTypes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/oracle/SqlWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sqlite/SqliteWriter.cpp

@@ -529,6 +529,8 @@ private slots:
     void deepButBoundedStatementsTranslate_data() { databaseColumn(); }
     void deepButBoundedStatementsTranslate();
     void bindNamesIgnoreCase();
+    void rowIdFindsItsRow_data();
+    void rowIdFindsItsRow();
     void resultColumnNamesAndHints_data() { databaseColumn(); }
     void resultColumnNamesAndHints();
     void textMeetsNumberOrDate_data();
@@ -743,6 +745,12 @@ void TestDialect::semantics_data()
             {{"V", "z"}, {"ID", 1}}, "select v from k.t where id = 1");
     addCase("SET ROLE keeps the password as written", "SET ROLE KERVO_USER IDENTIFIED BY 1Abc2",
             "KERVO_USER:1Abc2");
+    addCase("UPDATE by the ROWID a subquery selects",
+            "update k.t t set v = 'z' where t.rowid = (select x.rowid from k.t x where x.id = 1)",
+            "z;<null>;a", {}, "select v from k.t order by id");
+    addCase("DELETE of the ROWIDs a subquery selects",
+            "delete k.t where rowid in (select rowid from k.t where v is null)", "1;3", {},
+            "select id from k.t order by id");
 }
 
 // Arguments far outside what a function can mean give Oracle's result or error, and text
@@ -844,6 +852,15 @@ void TestDialect::addRefusals(const QString &db)
                                << "PL/SQL IF in a BEGIN … END block";
     QTest::addRow("%s: DECLARE", qPrintable(db)) << db << "DECLARE x NUMBER; BEGIN NULL; END;"
                              << "PL/SQL block with DECLARE";
+    QTest::addRow("%s: ROWID without qualifier over two tables", qPrintable(db)) << db
+        << "select rowid, a.id from k.a a, k.b b where b.a_id = a.id"
+        << "ROWID without a table qualifier in a query of several tables: A, B";
+    QTest::addRow("%s: ROWID of a subquery that does not select it", qPrintable(db)) << db
+        << "select v.rowid from (select id from k.a) v"
+        << "ROWID of a subquery in FROM that does not select ROWID: V";
+    QTest::addRow("%s: ROWID over a table's * in a subquery", qPrintable(db)) << db
+        << "select * from (select * from k.a) where rowid = :p"
+        << "ROWID of a subquery in FROM that does not select ROWID: (subquery)";
     QTest::addRow("%s: CONNECT BY", qPrintable(db)) << db << "select level from dual connect by level < 3"
                                 << "hierarchical query (CONNECT BY)";
     // A NUL would end the statement early for SQLite: "where id > 0" alone deletes every row.
@@ -975,6 +992,65 @@ void TestDialect::bindNamesIgnoreCase()
     QCOMPARE(block.statements.size(), size_t(2));
     QCOMPARE(block.statements[1].params, QStringList({"B", "A"}));
     QCOMPARE(block.statements[1].sql, QStringLiteral("SELECT \"X.Q\"(?1, ?2)"));
+}
+
+// Oracle's ROWID as the system uses it: selected with a row, its value bound again finds that
+// row and no other. Each select gives the identifier, then the row's ID; each find gives the
+// ID of the row whose identifier :P is.
+void TestDialect::rowIdFindsItsRow_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("find");
+    const QString lookup = search::wrappedStatement(QStringLiteral("SELECT ROWID, ID FROM K.B"),
+                                                    QStringLiteral("ID"))
+                               .join(u'\n');
+    for (const QString &db : databases()) {
+        const QByteArray name = db.toUtf8();
+        const char *d = name.constData();
+        QTest::addRow("%s: ROWID with other columns", d)
+            << db << "select rowid, id from k.a" << "ROWID"
+            << "select id from k.a where rowid = :p";
+        QTest::addRow("%s: an alias's ROWID in any letter case", d)
+            << db << "select A.RowId, a.id from k.a a" << "ROWID"
+            << "select x.id from k.a x where :p = x.rowid";
+        QTest::addRow("%s: qualified by the table, named by an alias", d)
+            << db << "select k.a.rowid rid, id from k.a" << "RID"
+            << "select id from k.a where rowid in (:p)";
+        QTest::addRow("%s: one table's ROWID in a join", d)
+            << db << "select b.rowid, b.id from k.a a, k.b b where b.a_id = a.id" << "ROWID"
+            << "select b.id from k.b b, k.a a where a.id = b.a_id and b.rowid = :p";
+        QTest::addRow("%s: as the lookup wraps the caller's statement", d)
+            << db << lookup << "ROWID"
+            << "select id from (select rowid, id from k.b) where rowid = :p";
+        QTest::addRow("%s: the ROWIDs a subquery selects", d)
+            << db << "select rowid, id from k.b" << "ROWID"
+            << "select id from k.b where rowid in (select rowid from k.b where rowid = :p)";
+        QTest::addRow("%s: a bare ROWID in a subquery is its own block's", d)
+            << db << "select rowid, id from k.a" << "ROWID"
+            << "select (select id from k.a where rowid = :p) from dual";
+    }
+}
+
+void TestDialect::rowIdFindsItsRow()
+{
+    DATABASE_OF_ROW(db);
+    QFETCH(QString, select);
+    QFETCH(QString, name);
+    QFETCH(QString, find);
+    const Translation t = translate(select, db->dialect());
+    QCOMPARE(db->columnNames(t.statements.front()).value(0), name);
+    const QStringList rows = db->run(t).split(u';');
+    QVERIFY2(rows.size() >= 2, qPrintable(rows.join(u';')));
+    QSet<QString> rowIds;
+    for (const QString &row : rows) {
+        const QStringList cells = row.split(u'|');
+        QCOMPARE(cells.size(), 2);
+        rowIds << cells.front();
+        QCOMPARE(db->run(find, {{"P", cells.front()}}), cells.back());
+    }
+    QCOMPARE(rowIds.size(), rows.size());
 }
 
 // Result columns are named as Oracle names them, and date expressions are marked.
@@ -1308,6 +1384,18 @@ void TestDialect::postgresText_data()
     QTest::newRow("a text compared with a value typed as text")
         << "select id from k.l where valor = '1' and upper(valor) like '%1%'"
         << "SELECT \"ID\" FROM \"K\".\"L\" WHERE \"VALOR\" = CAST('1' AS text) AND upper(\"VALOR\") LIKE '%1%' ESCAPE ''";
+    QTest::newRow("ROWID delivered as text, compared and sorted as the row's place")
+        << "select rowid, t.rowid r from k.t t where rowid = :p and t.rowid in (:q) order by rowid"
+        << "SELECT CAST(\"T\".ctid AS text) AS \"ROWID\", CAST(\"T\".ctid AS text) AS \"R\" "
+           "FROM \"K\".\"T\" AS \"T\" WHERE \"T\".ctid = CAST($1 AS tid) AND \"T\".ctid IN "
+           "(CAST($2 AS tid)) ORDER BY \"T\".ctid NULLS LAST";
+    QTest::newRow("ROWID after a set operation names the result column")
+        << "select rowid from a union all select rowid from b order by rowid"
+        << "SELECT CAST(\"A\".ctid AS text) AS \"ROWID\" FROM \"A\" UNION ALL "
+           "SELECT CAST(\"B\".ctid AS text) AS \"ROWID\" FROM \"B\" ORDER BY \"ROWID\" NULLS LAST";
+    QTest::newRow("a quoted ROWID is a column")
+        << "select \"ROWID\" from t where \"ROWID\" = :p"
+        << "SELECT \"ROWID\" FROM \"T\" WHERE \"ROWID\" = $1";
     QTest::newRow("SET ROLE") << "SET ROLE KERVO_USER IDENTIFIED BY \"p'w\""
                               << "SELECT ora.set_role('KERVO_USER', 'p''w')";
 }

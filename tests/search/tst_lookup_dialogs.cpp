@@ -233,8 +233,6 @@ void TestLookupDialogs::rowIdIsHiddenNeverOfferedAndNeverPreselected()
     } catch (const kdb::DatabaseError &e) {
         refused = e.message();
     }
-    if (onPostgres())
-        QEXPECT_FAIL("", "Oracle's ROWID is not yet translated for PostgreSQL", Abort);
     QVERIFY2(refused.isEmpty(), qPrintable(refused));
     QVERIFY2(m_seam->messages().isEmpty(), qPrintable(m_seam->lastText()));
     QCOMPARE(offered, (QStringList{QStringLiteral("Código"), QStringLiteral("Nome")}));

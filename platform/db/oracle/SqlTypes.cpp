@@ -1,5 +1,7 @@
 #include "db/oracle/SqlTypes.h"
 
+#include "db/oracle/RowId.h"
+
 #include <QSet>
 
 #include <optional>
@@ -170,6 +172,8 @@ SqlType Typer::column(const SqlExpr &e) const
 {
     const SqlName &n = e.name;
     const QString &last = n.parts.last();
+    if (isRowIdPseudoColumn(e))
+        return of(Type::Text); // Oracle compares a text with it as a ROWID, never as a number
     if (n.size() == 1 && n.isPlain(0)) {
         if (last == u"SYSDATE")
             return of(Type::Date);

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/sqlite/OracleNls.h"
 #include "db/oracle/OuterJoinRewriter.h"
+#include "db/oracle/RowId.h"
 
 namespace kdb {
 
@@ -106,6 +107,13 @@ bool isDateExpr(const SqlExpr &e)
     if (isPlainFunction(e, "DECODE"))
         return anyDate(e.args, 2, 2) || (e.args.size() % 2 == 0 && isDateExpr(e.args.back()));
     return false;
+}
+
+// The scope of an ORDER BY after a set operation: it names result columns, no table's.
+const std::vector<SqlFromItem> &resultColumns()
+{
+    static const std::vector<SqlFromItem> none;
+    return none;
 }
 
 void collectConcat(const SqlExpr &e, std::vector<const SqlExpr *> &out)
@@ -272,11 +280,9 @@ void SqlWriter::writeQuery(SqlQuery &q)
     if (q.orderBy.empty())
         return;
     const bool scoped = !compound && q.terms.front().select;
-    if (scoped)
-        m_scopes.push_back(&q.terms.front().select->from);
+    m_scopes.push_back(scoped ? &q.terms.front().select->from : &resultColumns());
     writeOrderBy(q.orderBy);
-    if (scoped)
-        m_scopes.pop_back();
+    m_scopes.pop_back();
 }
 
 // Operands of a set operation are written without parentheses (SQLite takes none).
@@ -334,6 +340,8 @@ void SqlWriter::writeSelectItem(const SqlSelectItem &item)
     writeExpr(item.expr);
     if (!item.alias.isEmpty())
         m_out += QLatin1String(" AS ") + ident(item.alias, item.aliasQuoted);
+    else if (rowIdTable(item.expr))
+        m_out += QLatin1String(" AS ") + quoteName(QStringLiteral("ROWID"));
     else if (item.expr.kind != Kind::Star && item.expr.kind != Kind::Raw &&
              !isPlainColumn(item.expr))
         m_out += QLatin1String(" AS ") + quoteName(oracleColumnName(item.expr));
@@ -409,7 +417,11 @@ void SqlWriter::writeOrderBy(const std::vector<SqlOrderItem> &items)
         const SqlOrderItem &item = items[i];
         if (i)
             m_out += QLatin1String(", ");
-        writeExpr(item.expr);
+        // A table's ROWID sorts as the target keeps it: in the order of the rows' places.
+        if (const SqlFromItem *table = rowIdTable(item.expr))
+            m_out += rowIdText(*table);
+        else
+            writeExpr(item.expr);
         if (!item.direction.isEmpty())
             m_out += u' ' + item.direction;
         const QString nulls = !item.nulls.isEmpty()       ? item.nulls
@@ -610,6 +622,8 @@ bool SqlWriter::writeTextComparison(const SqlExpr &e, const QString &op)
 
 void SqlWriter::writePredicate(const SqlExpr &e)
 {
+    if (writeRowIdIn(e))
+        return;
     const SqlType type = e.kind == Kind::IsNull ? SqlType() : typeOf(e.args[0]);
     if (e.kind == Kind::Like)
         writeAsText(e.args[0], type, 5);
@@ -659,7 +673,7 @@ void SqlWriter::writeBinary(const SqlExpr &e)
     } else if (isComparisonOperator(op)) {
         const QString written =
             op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op;
-        if (writeTextComparison(e, written))
+        if (writeRowIdComparison(e, written) || writeTextComparison(e, written))
             return;
         writeOperand(e.args[0], 5);
         m_out += u' ' + written + u' ';
@@ -678,6 +692,10 @@ void SqlWriter::writeColumn(const SqlExpr &e)
     if (e.outerJoin)
         throw TranslationError(
             QStringLiteral("outer-join mark (+) outside a WHERE clause: %1").arg(n.display()));
+    if (const SqlFromItem *table = rowIdTable(e)) {
+        writeRowIdValue(rowIdText(*table));
+        return;
+    }
     if (n.size() == 1) {
         if (n.isPlainWord(QLatin1String("SYSDATE")))
             m_out += runtimeFunction(QLatin1String("sysdate")) + QLatin1String("()");
@@ -728,6 +746,85 @@ QString SqlWriter::qualifierText(const SqlFromItem &item) const
     if (!item.alias.isEmpty())
         return ident(item.alias, item.aliasQuoted);
     return tableName(item.table);
+}
+
+// ---- ROWID ----------------------------------------------------------------------------
+
+// The table whose row an unquoted ROWID names; nullptr when the expression is no ROWID or
+// names the ROWID column a subquery in FROM gives (written as that column). Where the row is
+// not one table's, the statement is refused: the target has no identifier to give for it. A
+// mark (+) left on it is writeColumn's to refuse.
+const SqlFromItem *SqlWriter::rowIdTable(const SqlExpr &e) const
+{
+    if (!isRowIdPseudoColumn(e) || e.outerJoin)
+        return nullptr;
+    const SqlFromItem *item =
+        e.name.size() > 1 ? resolve(e.name.left(e.name.size() - 1)) : blockOfBareRowId();
+    if (!item || item->kind == SqlFromItem::Kind::Table)
+        return item;
+    if (givesRowId(*item->query))
+        return nullptr;
+    throw TranslationError(
+        QStringLiteral("ROWID of a subquery in FROM that does not select ROWID: %1")
+            .arg(item->displayName()));
+}
+
+// A bare ROWID names the row of the one table (or subquery) of its query block.
+const SqlFromItem *SqlWriter::blockOfBareRowId() const
+{
+    if (!m_scopes.empty() && m_scopes.back() == &resultColumns())
+        return nullptr;
+    if (m_scopes.empty() || m_scopes.back()->empty())
+        throw TranslationError(QStringLiteral("ROWID outside a query of a table"));
+    const std::vector<SqlFromItem> &from = *m_scopes.back();
+    if (from.size() == 1)
+        return &from.front();
+    QStringList names;
+    for (const SqlFromItem &item : from)
+        names << item.displayName();
+    throw TranslationError(
+        QStringLiteral("ROWID without a table qualifier in a query of several tables: %1")
+            .arg(names.join(QLatin1String(", "))));
+}
+
+QString SqlWriter::rowIdText(const SqlFromItem &table) const
+{
+    return rowIdOf(qualifierText(table));
+}
+
+// ROWID = :id: the identifier as the target keeps it, the other side made one, so that the
+// target finds the row by its place.
+bool SqlWriter::writeRowIdComparison(const SqlExpr &e, const QString &op)
+{
+    const SqlFromItem *tables[2] = {rowIdTable(e.args[0]), rowIdTable(e.args[1])};
+    if (!tables[0] && !tables[1])
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        if (i)
+            m_out += u' ' + op + u' ';
+        if (tables[i])
+            m_out += rowIdText(*tables[i]);
+        else
+            writeAsRowId(e.args[i]);
+    }
+    return true;
+}
+
+// ROWID IN (:a, :b) as the comparisons it stands for; IN (subquery) compares the values the
+// subquery's items deliver.
+bool SqlWriter::writeRowIdIn(const SqlExpr &e)
+{
+    const SqlFromItem *table = e.kind == Kind::In && !e.query ? rowIdTable(e.args[0]) : nullptr;
+    if (!table)
+        return false;
+    m_out += rowIdText(*table) + (e.negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN ("));
+    for (size_t i = 1; i < e.args.size(); ++i) {
+        if (i > 1)
+            m_out += QLatin1String(", ");
+        writeAsRowId(e.args[i]);
+    }
+    m_out += u')';
+    return true;
 }
 
 void SqlWriter::writeCase(const SqlExpr &e)

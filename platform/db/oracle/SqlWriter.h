@@ -66,6 +66,14 @@ protected:
     // text as writeTextAs converts it.
     virtual void writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text,
                                        bool textFirst, const SqlType &type);
+    // Oracle's ROWID of a table (DIALECT.md, "ROWID"): the target's identifier of the row, the
+    // table named by its qualifier as the statement writes it.
+    virtual QString rowIdOf(const QString &qualifier) const = 0;
+    // The identifier as a value, as the driver delivers it (a select item, an argument); by
+    // default as the target keeps it.
+    virtual void writeRowIdValue(const QString &rowId) { m_out += rowId; }
+    // A value compared with a table's ROWID, made an identifier; by default as it is.
+    virtual void writeAsRowId(const SqlExpr &e) { writeOperand(e, 5); }
 
     void writeExpr(const SqlExpr &e);
     void writeOperand(const SqlExpr &e, int minLevel);
@@ -94,6 +102,8 @@ private:
 
     void writeBinary(const SqlExpr &e);
     bool writeTextComparison(const SqlExpr &e, const QString &op);
+    bool writeRowIdComparison(const SqlExpr &e, const QString &op);
+    bool writeRowIdIn(const SqlExpr &e);
     void writeComparedOperand(const SqlExpr &e, const SqlType &type);
     void writePredicate(const SqlExpr &e);
     void writeCaseChange(const SqlExpr &e);
@@ -112,6 +122,9 @@ private:
 
     const SqlFromItem *resolve(const SqlName &qualifier) const;
     QString qualifierText(const SqlFromItem &item) const;
+    const SqlFromItem *rowIdTable(const SqlExpr &e) const;
+    const SqlFromItem *blockOfBareRowId() const;
+    QString rowIdText(const SqlFromItem &table) const;
     bool isPlainColumn(const SqlExpr &e) const;
     QString oracleColumnName(const SqlExpr &e) const;
 

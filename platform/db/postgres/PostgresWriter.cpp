@@ -103,4 +103,23 @@ void PostgresWriter::writeTextAs(const SqlExpr &text, const SqlType &)
     m_out += QLatin1String(" AS text)");
 }
 
+// Oracle's ROWID is the row's place, ctid: delivered as its text, "(0,1)", and compared as a
+// tid, so that the text read back finds the row again, by a TID scan.
+QString PostgresWriter::rowIdOf(const QString &qualifier) const
+{
+    return qualifier + QLatin1String(".ctid");
+}
+
+void PostgresWriter::writeRowIdValue(const QString &rowId)
+{
+    m_out += QLatin1String("CAST(") + rowId + QLatin1String(" AS text)");
+}
+
+void PostgresWriter::writeAsRowId(const SqlExpr &e)
+{
+    m_out += QLatin1String("CAST(");
+    writeExpr(e);
+    m_out += QLatin1String(" AS tid)");
+}
+
 } // namespace kdb

@@ -32,6 +32,9 @@ protected:
     void writeConcat(const std::vector<const SqlExpr *> &operands) override;
     void writeExtreme(const SqlExpr &e) override;
     void writeTextAs(const SqlExpr &text, const SqlType &type) override;
+    QString rowIdOf(const QString &qualifier) const override;
+    void writeRowIdValue(const QString &rowId) override;
+    void writeAsRowId(const SqlExpr &e) override;
 
 private:
     int m_derived = 0;

@@ -23,6 +23,11 @@ protected:
     QLatin1String noEscape() const override { return QLatin1String(""); }
     // SQLite reads commas and joins left to right.
     QLatin1String commaBeforeJoins() const override { return QLatin1String(", "); }
+    // SQLite keeps a rowid for every table (the enterprise has no WITHOUT ROWID table).
+    QString rowIdOf(const QString &qualifier) const override
+    {
+        return qualifier + QLatin1String(".ROWID");
+    }
     QString derivedAlias() override { return QString(); }
     void writeDivision(const SqlExpr &e) override;
     void writeConcat(const std::vector<const SqlExpr *> &operands) override;
