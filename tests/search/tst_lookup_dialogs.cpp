@@ -64,7 +64,6 @@ private slots:
     void dialogsFollowTheLanguage();
 
 private:
-    bool onPostgres() const { return m_db->fixture().engine() == QLatin1String("postgres"); }
 
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
