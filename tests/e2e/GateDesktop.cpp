@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -38,6 +39,13 @@ QByteArray runTool(const QString &program, const QStringList &arguments, const Q
         qWarning("%s %s did not finish", qPrintable(program), qPrintable(arguments.join(u' ')));
     }
     return p.readAllStandardOutput();
+}
+
+bool windowShown(const QJsonObject &state, const QString &objectName)
+{
+    const QJsonArray windows = state.value("windows").toArray();
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const QJsonValue &w) { return w.toObject().value("name").toString() == objectName; });
 }
 
 } // namespace
@@ -193,26 +201,12 @@ bool GateHost::waitFor(const std::function<bool(const QJsonObject &)> &condition
 
 bool GateHost::waitForWindow(const QString &objectName, int timeoutMs)
 {
-    return waitFor(
-        [&](const QJsonObject &s) {
-            for (const QJsonValue &w : s.value("windows").toArray())
-                if (w.toObject().value("name").toString() == objectName)
-                    return true;
-            return false;
-        },
-        timeoutMs);
+    return waitFor([&](const QJsonObject &s) { return windowShown(s, objectName); }, timeoutMs);
 }
 
 bool GateHost::waitForWindowGone(const QString &objectName, int timeoutMs)
 {
-    return waitFor(
-        [&](const QJsonObject &s) {
-            for (const QJsonValue &w : s.value("windows").toArray())
-                if (w.toObject().value("name").toString() == objectName)
-                    return false;
-            return true;
-        },
-        timeoutMs);
+    return waitFor([&](const QJsonObject &s) { return !windowShown(s, objectName); }, timeoutMs);
 }
 
 bool GateHost::waitForActive(const QString &objectName, int timeoutMs)

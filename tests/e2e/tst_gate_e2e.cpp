@@ -152,6 +152,14 @@ class TestGateE2e : public QObject
         return host().waitFor([&](const QJsonObject &) { return listedPlates() == plates; });
     }
 
+    // A scenario over today's yard, the list open on its two pending movements.
+    bool openOnTodaysYard(const QString &name)
+    {
+        m_gate = std::make_unique<GateScenario>(name);
+        todaysYard();
+        return m_gate->openGatehouse() && listShows({QStringLiteral("AAA1111"), QStringLiteral("BBB2222")});
+    }
+
     // Three movements of today: two pending, one gone out.
     void todaysYard()
     {
@@ -432,10 +440,7 @@ private slots:
     // plate and sorted by a date column's title.
     void exitAndList()
     {
-        m_gate = std::make_unique<GateScenario>(QStringLiteral("exit-list"));
-        todaysYard();
-        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
-        QVERIFY2(listShows({QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}), qPrintable(host().lastState()));
+        QVERIFY2(openOnTodaysYard(QStringLiteral("exit-list")), qPrintable(host().lastState()));
 
         QVERIFY(host().clickCell(QStringLiteral("grdPrincipalDBTableView1"), 0, 0, 2));
         QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
@@ -525,10 +530,7 @@ private slots:
     // PDF button writes the file.
     void filterAndReport()
     {
-        m_gate = std::make_unique<GateScenario>(QStringLiteral("filter-report"));
-        todaysYard();
-        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
-        QVERIFY2(listShows({QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}), qPrintable(host().lastState()));
+        QVERIFY2(openOnTodaysYard(QStringLiteral("filter-report")), qPrintable(host().lastState()));
 
         host().key(QStringLiteral("ctrl+f"));
         QVERIFY2(host().waitForActive(QStringLiteral("F_FiltroGlobal2")), qPrintable(host().lastState()));
