@@ -76,9 +76,14 @@ public:
             {mbCancel, QT_TRANSLATE_NOOP("MessageBoxes", "Cancela"), QMessageBox::RejectRole, mrCancel},
         };
         std::vector<std::pair<QAbstractButton *, int>> buttons;
-        for (const Choice &c : choices)
-            if (request.buttons & c.flag)
-                buttons.emplace_back(box.addButton(tr(c.caption), c.role), c.result);
+        for (const Choice &c : choices) {
+            if (!(request.buttons & c.flag))
+                continue;
+            QPushButton *button = box.addButton(tr(c.caption), c.role);
+            buttons.emplace_back(button, c.result);
+            if (request.defaultButton == c.flag)
+                box.setDefaultButton(button);
+        }
         if (buttons.empty())
             buttons.emplace_back(box.addButton(tr("OK"), QMessageBox::AcceptRole), mrOk);
         box.setEscapeButton(escapeButton(buttons));
@@ -160,9 +165,13 @@ void error(const QString &text, QWidget *parent)
     showMessage(MessageIcon::Error, text, mbOk, parent);
 }
 
-int confirm(const QString &text, int buttons, QWidget *parent)
+int confirm(const QString &text, int buttons, QWidget *parent, int defaultButton)
 {
-    return showMessage(MessageIcon::Confirmation, text, buttons, parent);
+    if (!parent)
+        parent = QApplication::activeWindow();
+    const MessageRequest request{MessageIcon::Confirmation, defaultTitle(MessageIcon::Confirmation), text, buttons,
+                                 defaultButton};
+    return dialogSeam().message(parent, request);
 }
 
 void refuse(const QString &text, QWidget *parent)

@@ -21,6 +21,8 @@ struct MessageRequest
     QString title;
     QString text;
     int buttons; // MessageButton flags
+    // The button Enter presses (one MessageButton flag); 0 leaves it to the box.
+    int defaultButton = 0;
 };
 
 // Every message box, the open-picture dialog and the print dialog go through one seam, so
@@ -54,7 +56,7 @@ int showMessage(MessageIcon icon, const QString &text, int buttons = mbOk, QWidg
 void warning(const QString &text, QWidget *parent = nullptr);
 void information(const QString &text, QWidget *parent = nullptr);
 void error(const QString &text, QWidget *parent = nullptr);
-int confirm(const QString &text, int buttons = mbYes | mbNo, QWidget *parent = nullptr);
+int confirm(const QString &text, int buttons = mbYes | mbNo, QWidget *parent = nullptr, int defaultButton = 0);
 
 // Shows a warning and ends the operation silently: the usual end of a validation.
 [[noreturn]] void refuse(const QString &text, QWidget *parent = nullptr);

@@ -146,12 +146,15 @@ void TestDialogs::realBoxHasPortugueseButtons_data()
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QString>("press");
     QTest::addColumn<int>("result");
-    QTest::newRow("yes no") << (kui::mbYes | kui::mbNo) << QStringList{"&Sim", "&Não"} << "&Não" << int(kui::mrNo);
+    QTest::addColumn<int>("defaultButton");
+    QTest::newRow("yes no") << (kui::mbYes | kui::mbNo) << QStringList{"&Sim", "&Não"} << "&Não" << int(kui::mrNo) << 0;
     QTest::newRow("yes no cancel") << (kui::mbYes | kui::mbNo | kui::mbCancel)
-                                   << QStringList{"&Sim", "&Não", "Cancela"} << "&Sim" << int(kui::mrYes);
+                                   << QStringList{"&Sim", "&Não", "Cancela"} << "&Sim" << int(kui::mrYes) << 0;
     QTest::newRow("escape is cancel") << (kui::mbYes | kui::mbNo | kui::mbCancel)
-                                      << QStringList{"&Sim", "&Não", "Cancela"} << "Esc" << int(kui::mrCancel);
-    QTest::newRow("ok") << int(kui::mbOk) << QStringList{"OK"} << "OK" << int(kui::mrOk);
+                                      << QStringList{"&Sim", "&Não", "Cancela"} << "Esc" << int(kui::mrCancel) << 0;
+    QTest::newRow("ok") << int(kui::mbOk) << QStringList{"OK"} << "OK" << int(kui::mrOk) << 0;
+    QTest::newRow("enter takes the default no") << (kui::mbYes | kui::mbNo) << QStringList{"&Sim", "&Não"} << "Enter"
+                                                << int(kui::mrNo) << int(kui::mbNo);
 }
 
 void TestDialogs::realBoxHasPortugueseButtons()
@@ -160,6 +163,7 @@ void TestDialogs::realBoxHasPortugueseButtons()
     QFETCH(QStringList, captions);
     QFETCH(QString, press);
     QFETCH(int, result);
+    QFETCH(int, defaultButton);
     QStringList seenCaptions;
     QString seenTitle;
     QTimer::singleShot(0, this, [&] {
@@ -170,11 +174,13 @@ void TestDialogs::realBoxHasPortugueseButtons()
             seenCaptions << b->text();
         if (press == QLatin1String("Esc"))
             QTest::keyClick(box, Qt::Key_Escape);
+        if (press == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
         for (QAbstractButton *b : box->buttons())
             if (b->text() == press)
                 b->click();
     });
-    QCOMPARE(kui::confirm(QStringLiteral("Continuar?"), buttons), result);
+    QCOMPARE(kui::confirm(QStringLiteral("Continuar?"), buttons, nullptr, defaultButton), result);
     QCOMPARE(seenTitle, QStringLiteral("Confirmação"));
     seenCaptions.sort();
     captions.sort();
