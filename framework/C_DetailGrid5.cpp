@@ -23,6 +23,9 @@
 #include "db/Transaction.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
@@ -58,6 +61,24 @@ bool isEditing(const kdb::Query *q)
 bool canTakeFocus(const QWidget *w)
 {
     return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+bool isReadOnlyBox(const QWidget *w)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return line->isReadOnly();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+        return memo->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return text->isReadOnly();
+    return false;
+}
+
+// A control Tab may stop on, as Qt's own focus chain decides, and one that takes typing.
+bool takesTabFocus(const QWidget *form, const QWidget *w)
+{
+    return w->window() == form && !w->focusProxy() && w->isVisibleTo(form) && w->isEnabled()
+           && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !isReadOnlyBox(w);
 }
 
 kdb::Database &databaseOf(const kdb::Query &q)
@@ -437,9 +458,35 @@ void TF_DetailGrid5::FormKeyPress(QObject *, QChar &Key)
     applyEnterKeyRule(this, Key, true);
 }
 
-void TF_DetailGrid5::previewKeyPress(QWidget *, QChar &key)
+// A character typed into a read-only box would be lost without a sign: the operator hears
+// it instead. Control characters (copying, Enter, Esc) pass.
+void TF_DetailGrid5::previewKeyPress(QWidget *target, QChar &key)
 {
+    if (key.isPrint() && isReadOnlyBox(target)) {
+        kui::beep();
+        key = QChar();
+        return;
+    }
     FormKeyPress(this, key);
+}
+
+bool TF_DetailGrid5::focusNextPrevChild(bool next)
+{
+    QWidget *const start = focusWidget();
+    if (!start)
+        return kui::Form::focusNextPrevChild(next);
+    const auto step = [next](QWidget *w) { return next ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget *w = step(start); w && w != start; w = step(w)) {
+        if (!takesTabFocus(this, w))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // Leaving the last control ran its exit check: a check that sent the focus
+        // elsewhere decides; one that made this control read-only (a registered driver
+        // fills in the name) passes it on.
+        if (focusWidget() != w || !isReadOnlyBox(w))
+            return true;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -128,6 +128,8 @@ public:
 
 protected:
     void previewKeyPress(QWidget *target, QChar &key) override;
+    // Tab, Shift+Tab and Enter pass over read-only boxes: there is nothing to type there.
+    bool focusNextPrevChild(bool next) override;
     bool queryClose() override;
     void retranslateUi() override;
     void showEvent(QShowEvent *event) override;

@@ -408,6 +408,116 @@ private slots:
         QCOMPARE(texts(seam()), QString());
     }
 
+    // Tab walks the writable fields in one order whatever the vehicle: the plate of a fleet
+    // vehicle and a locked vehicle are passed over, never stopped on, so every field after
+    // them is the same number of Tabs away.
+    void tabWalksTheWritableFields_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<qint64>("vehicle"); // 0: outside the fleet
+        QTest::addColumn<bool>("weighing");
+        QTest::addColumn<QStringList>("before"); // the writable fields ahead of "Placa Cavalo"
+        QTest::newRow("outside the fleet") << "XYZ9999" << qint64(0) << false
+                                           << QStringList{"edtPlacaVeiculo", "edtVeiculo"};
+        QTest::newRow("fleet vehicle") << "ABC1234" << qint64(10) << false << QStringList{"edtVeiculo"};
+        QTest::newRow("locked by a weighing") << "ABC1234" << qint64(10) << true << QStringList{};
+    }
+
+    void tabWalksTheWritableFields()
+    {
+        QFETCH(QString, plate);
+        QFETCH(qint64, vehicle);
+        QFETCH(bool, weighing);
+        QFETCH(QStringList, before);
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        const qint64 key = db().movement({.plate = plate, .vehicle = vehicle ? std::optional(vehicle) : std::nullopt,
+                                          .arrival = now, .entry = now});
+        if (weighing)
+            db().weighing({.id = 77, .movement = key, .at = now});
+        auto list = PortariaFixture::openList();
+        QTest::mouseClick(list->TagPrincipal, Qt::LeftButton, {}, list->TagPrincipal->tabRect(1).center());
+        QStringList walked;
+        alter(*list, plate, [&](TF_PortariaDetalhe &d) {
+            d.edtPlacaCavalo->setFocus(Qt::MouseFocusReason);
+            for (int i = 0; i < 14 && d.focusWidget(); ++i) {
+                QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                walked << (d.focusWidget() ? d.focusWidget()->objectName() : QString());
+            }
+        });
+        const QStringList cycle = QStringList{"AdrockDBDateTimeEdit1", "DBEdit6", "edtDataEntrada",
+                                              "AdrockDBDateTimeEdit2", "DBEdit5", "edtMotorista",
+                                              "edtNomeMotorista", "DBEdit3", "DBMemo1"}
+                                  + before + QStringList{"edtPlacaCavalo"};
+        QCOMPARE(walked, (cycle + cycle).mid(0, 14));
+        QCOMPARE(texts(seam()), QString());
+    }
+
+    // A registered driver fills in the name and makes it read-only: Tab and Enter from the
+    // driver's code go on to the destination and Shift+Tab comes back over the name. A click
+    // still puts the cursor in the name, for copying it; a character typed there is refused
+    // with a beep instead of vanishing.
+    void keysPassOverTheRegisteredDriversName_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void keysPassOverTheRegisteredDriversName()
+    {
+        QFETCH(int, key);
+        auto list = PortariaFixture::openList();
+        QString afterCode, afterBacktab, nameAfterTyping;
+        bool nameReadOnly = false, clickFocuses = false;
+        int beeps = -1;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            PortariaFixture::typeInto(d.edtPlacaVeiculo, QStringLiteral("XYZ9999"));
+            PortariaFixture::typeInto(d.edtMotorista, QStringLiteral("502"), false);
+            QTest::keyClick(d.edtMotorista, Qt::Key(key));
+            nameReadOnly = d.edtNomeMotorista->isReadOnly();
+            afterCode = d.focusWidget()->objectName();
+            QTest::keyClick(d.focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            afterBacktab = d.focusWidget()->objectName();
+            QTest::mouseClick(d.edtNomeMotorista, Qt::LeftButton);
+            clickFocuses = d.edtNomeMotorista->hasFocus();
+            const int beepsBefore = seam().beeps();
+            QTest::keyClicks(d.edtNomeMotorista, QStringLiteral("x"));
+            beeps = seam().beeps() - beepsBefore;
+            nameAfterTyping = d.edtNomeMotorista->text();
+            seam().answer(kui::mrNo);
+            PortariaFixture::press(Qt::Key_Escape);
+        });
+        list->B_Novo->click();
+        QVERIFY(nameReadOnly);
+        QCOMPARE(afterCode, QStringLiteral("DBEdit3"));
+        QCOMPARE(afterBacktab, QStringLiteral("edtMotorista"));
+        QVERIFY(clickFocuses);
+        QCOMPARE(beeps, 1);
+        QCOMPARE(nameAfterTyping, QStringLiteral("PEDRO SEM FOTO"));
+    }
+
+    // A movement whose vehicle is locked opens with the focus on its read-only plate, the
+    // only place the show step can put it first: typing there is heard, and the plate stays.
+    void typingOnTheLockedPlateBeeps()
+    {
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        const qint64 key = db().movement({.plate = QStringLiteral("ABC1234"), .vehicle = 10, .arrival = now, .entry = now});
+        db().weighing({.id = 77, .movement = key, .at = now});
+        auto list = PortariaFixture::openList();
+        QTest::mouseClick(list->TagPrincipal, Qt::LeftButton, {}, list->TagPrincipal->tabRect(1).center());
+        bool plateFocused = false;
+        QString plate;
+        alter(*list, QStringLiteral("ABC1234"), [&](TF_PortariaDetalhe &d) {
+            plateFocused = d.edtPlacaVeiculo->hasFocus() && d.edtPlacaVeiculo->isReadOnly();
+            QTest::keyClicks(d.edtPlacaVeiculo, QStringLiteral("X"));
+            plate = d.edtPlacaVeiculo->text();
+        });
+        QVERIFY(plateFocused);
+        QCOMPARE(seam().beeps(), 1);
+        QCOMPARE(plate, QStringLiteral("ABC1234"));
+        QCOMPARE(texts(seam()), QString());
+    }
+
     // F3 in the vehicle code opens the look-up of active fleet vehicles; the one confirmed
     // goes through the vehicle check.
     void f3LooksUpTheVehicle()
