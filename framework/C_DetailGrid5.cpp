@@ -335,7 +335,8 @@ void TF_DetailGrid5::ConsultaRegistro(kdb::Query &MainQuery)
 
 void TF_DetailGrid5::ExcluiRegistro(kdb::Query &MainQuery, bool Pergunta, int Retorno)
 {
-    const int answer = Pergunta ? kui::confirm(tr("Deseja excluir registro?"), kui::mbYes | kui::mbNo, this) : Retorno;
+    // "Não" is the default: Enter alone deletes nothing.
+    const int answer = Pergunta ? kui::confirm(deleteQuestion(), kui::mbYes | kui::mbNo, this, kui::mbNo) : Retorno;
     if (answer != kui::mrYes)
         return;
     MainTable = &MainQuery;
@@ -351,6 +352,11 @@ void TF_DetailGrid5::ExcluiRegistro(kdb::Query &MainQuery, bool Pergunta, int Re
         throw;
     }
     MainTable->commitUpdates();
+}
+
+QString TF_DetailGrid5::deleteQuestion() const
+{
+    return tr("Deseja excluir registro?");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -130,6 +130,8 @@ protected:
     void previewKeyPress(QWidget *target, QChar &key) override;
     // Tab, Shift+Tab and Enter pass over read-only boxes: there is nothing to type there.
     bool focusNextPrevChild(bool next) override;
+    // The delete question; a screen names the record it deletes.
+    virtual QString deleteQuestion() const;
     bool queryClose() override;
     void retranslateUi() override;
     void showEvent(QShowEvent *event) override;

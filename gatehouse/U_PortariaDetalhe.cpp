@@ -354,6 +354,16 @@ void TF_PortariaDetalhe::discardEarlyStore()
     transaction.commit();
 }
 
+QString TF_PortariaDetalhe::deleteQuestion() const
+{
+    const QString plate = field("PLACA_VEICULO").asString().trimmed();
+    const kdb::Field &entry = field("DATA_ENTRADA");
+    if (entry.isNull())
+        return tr("Deseja excluir o movimento da placa %1?").arg(plate);
+    const QString at = entry.value().toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    return tr("Deseja excluir o movimento da placa %1, entrada %2?").arg(plate, at);
+}
+
 // ---------------------------------------------------------------------------------------
 // Show
 

@@ -95,6 +95,8 @@ public:
 
 protected:
     void retranslateUi() override;
+    // Names the movement: its plate and entry time.
+    QString deleteQuestion() const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -126,6 +126,14 @@
 <context>
     <name>TF_PortariaDetalhe</name>
     <message>
+        <source>Deseja excluir o movimento da placa %1?</source>
+        <translation>Do you delete the movement of plate %1?</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o movimento da placa %1, entrada %2?</source>
+        <translation>Do you delete the movement of plate %1, entry %2?</translation>
+    </message>
+    <message>
         <source>Não foi possível ler o arquivo &quot;%1&quot;. A foto não foi gravada.</source>
         <translation>The file &quot;%1&quot; could not be read. The photo was not saved.</translation>
     </message>

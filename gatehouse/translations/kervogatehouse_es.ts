@@ -126,6 +126,14 @@
 <context>
     <name>TF_PortariaDetalhe</name>
     <message>
+        <source>Deseja excluir o movimento da placa %1?</source>
+        <translation>¿Desea borrar el movimiento de la placa %1?</translation>
+    </message>
+    <message>
+        <source>Deseja excluir o movimento da placa %1, entrada %2?</source>
+        <translation>¿Desea borrar el movimiento de la placa %1, entrada %2?</translation>
+    </message>
+    <message>
         <source>Não foi possível ler o arquivo &quot;%1&quot;. A foto não foi gravada.</source>
         <translation>No se pudo leer el archivo &quot;%1&quot;. La foto no se guardó.</translation>
     </message>

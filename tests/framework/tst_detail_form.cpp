@@ -537,8 +537,10 @@ void TestDetailForm::excluiRegistro()
         m_seam->answer(given);
     form.ExcluiRegistro(*m_items, ask, ask ? kui::mrYes : given);
     QCOMPARE(m_seam->messages().size(), ask ? 1 : 0);
-    if (ask)
+    if (ask) {
         QCOMPARE(m_seam->lastText(), QStringLiteral("Deseja excluir registro?"));
+        QCOMPARE(m_seam->messages().last().defaultButton, int(kui::mbNo));
+    }
     QCOMPARE(storedCount(), deleted ? 2 : 3);
     QCOMPARE(m_db->stored(QStringLiteral("SELECT COUNT(*) FROM TESTE_UI WHERE CODIGO = 2")).toInt(), deleted ? 0 : 1);
     QCOMPARE(commits, deleted ? QList<bool>{true} : QList<bool>{});

@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(list->MainTable.state(), kdb::DataSetState::Browse);
     }
 
-    // Delete asks; either way the list is read again (another gate's movement shows up), and
+    // Delete asks about the movement; either way the list is read again (another gate's movement shows up), and
     // the grid keeps the focus on the movement the user was on when it is still there.
     void deleteReadsTheListAgainEitherWay_data()
     {
@@ -432,7 +432,10 @@ private slots:
         db().movement({.plate = QStringLiteral("NOVA001"), .arrival = now, .entry = now});
         m_gate->seam.answer(answer);
         PortariaFixture::press(Qt::CTRL | Qt::Key_Delete);
-        QCOMPARE(m_gate->seam.lastText(), QStringLiteral("Deseja excluir registro?"));
+        // The question names the movement and leaves "Não" as the answer to a bare Enter.
+        QCOMPARE(m_gate->seam.lastText(), QStringLiteral("Deseja excluir o movimento da placa UM00001, entrada %1?")
+                                              .arg(now.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+        QCOMPARE(m_gate->seam.messages().last().defaultButton, int(kui::mbNo));
         QCOMPARE(PortariaFixture::plates(*list), after);
         QVERIFY(list->grdPrincipalDBTableView1->hasFocus());
         if (answer == kui::mrNo)
