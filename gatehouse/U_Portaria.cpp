@@ -605,6 +605,7 @@ void TF_Portaria::MainTableBeforePost(kdb::Query &DataSet)
     if (numberOf(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA"))) == 0)
         refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Empresa"), this);
     validateDates(DataSet);
+    takeEntryAsArrival(DataSet);
 }
 
 // An error shown over the screen in use; the focus goes to the editor of the wrong value.
@@ -636,4 +637,13 @@ void TF_Portaria::validateDates(kdb::Query &row)
     const kdb::Field &kmExit = row.fieldByName(QStringLiteral("KM_SAIDA"));
     if (!kmArrival.isNull() && !kmExit.isNull() && kmExit.asFloat() < kmArrival.asFloat())
         refuseAt(detail ? detail->DBEdit5 : nullptr, tr("Atenção! Km de Saída não pode ser menor que o Km de Chegada."));
+}
+
+// A movement stored without its arrival would fall outside every arrival window: it
+// arrived when it entered.
+void TF_Portaria::takeEntryAsArrival(kdb::Query &row)
+{
+    kdb::Field &arrival = row.fieldByName(QStringLiteral("DATA_CHEGADA"));
+    if (row.state() == kdb::DataSetState::Insert && arrival.isNull())
+        arrival.setValue(row.fieldByName(QStringLiteral("DATA_ENTRADA")).value());
 }

@@ -399,6 +399,22 @@ private slots:
         QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo")).toDouble(), 0.0);
     }
 
+    // A new movement stored without its arrival arrived when it entered, so the arrival
+    // window of the day lists it.
+    void movementWithoutArrivalArrivesAtItsEntry()
+    {
+        auto list = PortariaFixture::openList();
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            PortariaFixture::typeInto(d.edtPlacaVeiculo, QStringLiteral("SEM0001"));
+            PortariaFixture::press(Qt::CTRL | Qt::Key_S);
+        });
+        list->B_Novo->click();
+        QCOMPARE(m_gate->seam.lastText(), QString());
+        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo"
+                                                        " where data_chegada = data_entrada")).toDouble(), 1.0);
+        QCOMPARE(PortariaFixture::plates(*list), QStringList{QStringLiteral("SEM0001")});
+    }
+
     // Every way a movement becomes pending meets the one-pending-per-plate rule: also a
     // stored movement whose exit is cleared. Changing anything else is allowed.
     void pendingRuleOnEveryWayToPending_data()
