@@ -221,12 +221,14 @@ QStringList consultaMotorista()
          AND f.CODIGO_FUNCIONARIO = :CODIGO_FUNCIONARIO)");
 }
 
+// Only "B" blocks a vehicle, as the vehicle check decides: a status never set lists as
+// unblocked.
 QStringList listaVeiculos()
 {
     return lines(R"(select /*PRG#9113*/ e.codigo_equipamento "Código",
        substr(kervo_fro.descricao_equipamento(e.codigo_equipamento),01,30) "Descrição",
        e.numero_placa "Placa" ,
-       decode(e.situacao_bloqueio, 'D', 'Desbloqueado', 'Bloqueado') "Situação"
+       decode(e.situacao_bloqueio, 'B', 'Bloqueado', 'Desbloqueado') "Situação"
   from kervo_fro.equipamento e
  where e.data_baixa is null
    and e.ativo_inativo = 'A'

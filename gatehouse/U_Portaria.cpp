@@ -10,6 +10,7 @@
 #include "ui/DataSource.h"
 #include "ui/DateTimeEdit.h"
 #include "ui/DbDateTimeEdit.h"
+#include "ui/DbEdit.h"
 #include "ui/DbLookupComboBox.h"
 #include "ui/DbTableView.h"
 #include "ui/Guard.h"
@@ -29,6 +30,8 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TF_Portaria *F_Portaria = nullptr;
 
@@ -77,6 +80,12 @@ double numberOf(const kdb::Field &f)
 double daysOf(const kdb::Field &f)
 {
     return f.isNull() ? 0.0 : f.asDateTime().days;
+}
+
+// Whole minutes since the zero date-time; a few milliseconds absorb the rounding of days.
+qint64 minuteOf(const kdb::Field &f)
+{
+    return qint64(std::floor(daysOf(f) * 1440.0 + 1e-6));
 }
 
 QLabel *rightLabel(QWidget *parent, const char *name, int right, int y)
@@ -595,15 +604,46 @@ void TF_Portaria::MainTableBeforePost(kdb::Query &DataSet)
         refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Data de Entrada ou Data de Chegada"), this);
     if (numberOf(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA"))) == 0)
         refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Empresa"), this);
-    if (daysOf(DataSet.fieldByName(QStringLiteral("DATA_ENTRADA")))
-        < daysOf(DataSet.fieldByName(QStringLiteral("DATA_CHEGADA")))) {
-        QWidget *parent = F_PortariaDetalhe && F_PortariaDetalhe->isVisible() ? static_cast<QWidget *>(F_PortariaDetalhe)
-                                                                              : this;
-        kui::showMessage(kui::MessageIcon::Error,
-                         tr("Atenção! Data de Chegada não pode ser maior que a Data de Entrada."), kui::mbOk, parent);
-        QWidget *arrival = F_PortariaDetalhe ? F_PortariaDetalhe->AdrockDBDateTimeEdit1 : nullptr;
-        if (arrival && arrival->isVisible() && arrival->isEnabled())
-            arrival->setFocus(Qt::OtherFocusReason);
-        kui::abortSilently();
-    }
+    validateDates(DataSet);
+    takeEntryAsArrival(DataSet);
+}
+
+// An error shown over the screen in use; the focus goes to the editor of the wrong value.
+void TF_Portaria::refuseAt(QWidget *editor, const QString &message)
+{
+    QWidget *parent = F_PortariaDetalhe && F_PortariaDetalhe->isVisible() ? static_cast<QWidget *>(F_PortariaDetalhe)
+                                                                          : this;
+    kui::showMessage(kui::MessageIcon::Error, message, kui::mbOk, parent);
+    if (editor && editor->isVisible() && editor->isEnabled())
+        editor->setFocus(Qt::OtherFocusReason);
+    kui::abortSilently();
+}
+
+void TF_Portaria::validateDates(kdb::Query &row)
+{
+    TF_PortariaDetalhe *detail = F_PortariaDetalhe;
+    const kdb::Field &entry = row.fieldByName(QStringLiteral("DATA_ENTRADA"));
+    if (daysOf(entry) < daysOf(row.fieldByName(QStringLiteral("DATA_CHEGADA"))))
+        refuseAt(detail ? detail->AdrockDBDateTimeEdit1 : nullptr,
+                 tr("Atenção! Data de Chegada não pode ser maior que a Data de Entrada."));
+    // The arrival is not after the entry here, so an exit not before the entry is not before
+    // the arrival either. The editors show minutes: an exit typed in the entry's minute is
+    // not before it.
+    const kdb::Field &exit = row.fieldByName(QStringLiteral("DATA_SAIDA"));
+    if (!exit.isNull() && minuteOf(exit) < minuteOf(entry))
+        refuseAt(detail ? detail->AdrockDBDateTimeEdit2 : nullptr,
+                 tr("Atenção! Data de Saída não pode ser menor que a Data de Entrada."));
+    const kdb::Field &kmArrival = row.fieldByName(QStringLiteral("KM_CHEGADA"));
+    const kdb::Field &kmExit = row.fieldByName(QStringLiteral("KM_SAIDA"));
+    if (!kmArrival.isNull() && !kmExit.isNull() && kmExit.asFloat() < kmArrival.asFloat())
+        refuseAt(detail ? detail->DBEdit5 : nullptr, tr("Atenção! Km de Saída não pode ser menor que o Km de Chegada."));
+}
+
+// A movement stored without its arrival would fall outside every arrival window: it
+// arrived when it entered.
+void TF_Portaria::takeEntryAsArrival(kdb::Query &row)
+{
+    kdb::Field &arrival = row.fieldByName(QStringLiteral("DATA_CHEGADA"));
+    if (row.state() == kdb::DataSetState::Insert && arrival.isNull())
+        arrival.setValue(row.fieldByName(QStringLiteral("DATA_ENTRADA")).value());
 }

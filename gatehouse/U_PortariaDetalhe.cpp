@@ -458,6 +458,9 @@ void TF_PortariaDetalhe::clearVehicle(bool focusVehicle)
         row().edit();
     for (const char *name : {"DESC_VEICULO", "CODIGO_VEICULO", "PLACA_VEICULO", "DESCRICAO_TIPO"})
         field(name).clear();
+    // Nothing is looked up any more: a refused plate or code typed again is checked again.
+    vOldVeiculo = 0;
+    vOldPlacaVeiculo.clear();
     HabilitaPlaca(true);
 }
 

@@ -108,6 +108,14 @@
         <translation>Attention! The arrival date cannot be later than the entry date.</translation>
     </message>
     <message>
+        <source>Atenção! Data de Saída não pode ser menor que a Data de Entrada.</source>
+        <translation>Attention! The exit date cannot be earlier than the entry date.</translation>
+    </message>
+    <message>
+        <source>Atenção! Km de Saída não pode ser menor que o Km de Chegada.</source>
+        <translation>Attention! The exit odometer cannot be lower than the arrival odometer.</translation>
+    </message>
+    <message>
         <source>Data Chegada</source>
         <comment>date kind</comment>
         <translation>Arrival Date</translation>

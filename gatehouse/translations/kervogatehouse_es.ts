@@ -108,6 +108,14 @@
         <translation>¡Atención! La fecha de llegada no puede ser mayor que la fecha de entrada.</translation>
     </message>
     <message>
+        <source>Atenção! Data de Saída não pode ser menor que a Data de Entrada.</source>
+        <translation>¡Atención! La fecha de salida no puede ser menor que la fecha de entrada.</translation>
+    </message>
+    <message>
+        <source>Atenção! Km de Saída não pode ser menor que o Km de Chegada.</source>
+        <translation>¡Atención! El km de salida no puede ser menor que el km de llegada.</translation>
+    </message>
+    <message>
         <source>Data Chegada</source>
         <comment>date kind</comment>
         <translation>Llegada</translation>

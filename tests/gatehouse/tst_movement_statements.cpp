@@ -174,6 +174,11 @@ void TestMovementStatements::initTestCase()
     f.vehicle({.code = 14, .plate = QStringLiteral("MNO1111"), .owner = std::nullopt});
     f.vehicle({.code = 15, .plate = QStringLiteral("PQR 2222"), .active = false});
     f.vehicle({.code = 16, .plate = QStringLiteral("PQR2222")});
+    // A status never set: the gate accepts it, so it is not blocked.
+    f.vehicle({.code = 17, .plate = QStringLiteral("STU3333")});
+    GatehouseDb::exec({QStringLiteral("update kervo_fro.equipamento set situacao_bloqueio = null"
+                                      " where codigo_equipamento = 17")},
+                      {});
 
     f.driver({.code = 601,
               .name = QStringLiteral("JOSÉ MOTORISTA"),
@@ -459,7 +464,8 @@ void TestMovementStatements::lookupLists_data()
         << QStringList{"Código", "Descrição", "Placa", "Situação"}
         << QStringList{"Código", "Placa", "Situação"}
         << QStringList{"10|ABC 1234|Desbloqueado", "13|JKL3456|Bloqueado",
-                       "14|MNO1111|Desbloqueado", "16|PQR2222|Desbloqueado"};
+                       "14|MNO1111|Desbloqueado", "16|PQR2222|Desbloqueado",
+                       "17|STU3333|Desbloqueado"};
     QTest::newRow("drivers: active, in the driver role")
         << MovementStatements::listaMotoristas() << QStringList{"Código", "CNPJ/CPF", "Nome"}
         << QStringList{"Código", "CNPJ/CPF", "Nome"}

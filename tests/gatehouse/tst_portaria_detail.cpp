@@ -197,6 +197,45 @@ private slots:
         QCOMPARE(storedCount(QStringLiteral("1 = 1")), 0.0);
     }
 
+    // A refused plate or vehicle code typed again is checked again, not taken as the one
+    // looked up last.
+    void refusedVehicleTypedAgain_data()
+    {
+        QTest::addColumn<bool>("byPlate");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("inactive plate") << true << "INA0001" << "Veículo encontra-se Inativo no sistema. Verifique!";
+        QTest::newRow("written-off plate") << true << "BXA0002" << "Veículo encontra-se Baixado no sistema. Verifique!";
+        QTest::newRow("blocked plate") << true << "BLQ0003" << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!";
+        QTest::newRow("inactive code") << false << "11" << "Veículo encontra-se Inativo no sistema. Verifique!";
+        QTest::newRow("blocked code") << false << "13" << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!";
+    }
+
+    void refusedVehicleTypedAgain()
+    {
+        QFETCH(bool, byPlate);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto list = PortariaFixture::openList();
+        bool plateNull = false, vehicleNull = false;
+        QString shown;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            kui::DbEdit *edit = byPlate ? d.edtPlacaVeiculo : d.edtVeiculo;
+            PortariaFixture::typeInto(edit, typed);
+            PortariaFixture::typeInto(edit, typed);
+            shown = texts(seam());
+            plateNull = d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).isNull();
+            vehicleNull = d.MainTable->fieldByName(QStringLiteral("CODIGO_VEICULO")).isNull();
+            seam().answer(kui::mrNo);
+            PortariaFixture::press(Qt::Key_Escape);
+        });
+        list->B_Novo->click();
+        QCOMPARE(shown, message + QStringLiteral(" | ") + message);
+        QVERIFY(plateNull);
+        QVERIFY(vehicleNull);
+        QCOMPARE(storedCount(QStringLiteral("1 = 1")), 0.0);
+    }
+
     // The vehicle code: refused codes clear the vehicle; clearing it frees the plate; a
     // blocked vehicle already on a stored movement is not refused again.
     void vehicleCheck()

@@ -6,6 +6,8 @@
 #include "boundary/U_KERVO.h"
 #include "db/DbError.h"
 #include "ui/DataSource.h"
+#include "ui/DbDateTimeEdit.h"
+#include "ui/DbEdit.h"
 #include "ui/DateTimeEdit.h"
 #include "ui/DbLookupComboBox.h"
 #include "ui/Guard.h"
@@ -296,6 +298,121 @@ private slots:
             QCOMPARE(row.state(), kdb::DataSetState::Insert);
         }
         row.cancel();
+    }
+
+    // An exit is not before the entry (nor so before the arrival), by the minute the editors
+    // show, and its odometer is not below the arrival's.
+    void exitsAreConsistent_data()
+    {
+        QTest::addColumn<int>("arrivalSecond"); // from 10:00; -1: none; the entry is 10:30:40
+        QTest::addColumn<int>("exitSecond");
+        QTest::addColumn<double>("kmArrival"); // -1: none
+        QTest::addColumn<double>("kmExit");
+        QTest::addColumn<QString>("message");
+        const QString early = QStringLiteral("Atenção! Data de Saída não pode ser menor que a Data de Entrada.");
+        const QString km = QStringLiteral("Atenção! Km de Saída não pode ser menor que o Km de Chegada.");
+        QTest::newRow("exit a minute before the entry") << -1 << 29 * 60 << -1.0 << -1.0 << early;
+        QTest::newRow("exit in the entry's minute") << -1 << 30 * 60 << -1.0 << -1.0 << "";
+        QTest::newRow("exit before the arrival") << 20 * 60 << 10 * 60 << -1.0 << -1.0 << early;
+        QTest::newRow("exit after the entry") << 20 * 60 << 60 * 60 << 1200.0 << 1500.0 << "";
+        QTest::newRow("exit odometer below the arrival's") << 20 * 60 << 60 * 60 << 1200.0 << 1199.9 << km;
+        QTest::newRow("exit odometer equal to the arrival's") << 20 * 60 << 60 * 60 << 1200.0 << 1200.0 << "";
+        QTest::newRow("exit odometer below, no exit yet") << 20 * 60 << -1 << 1200.0 << 900.0 << km;
+        QTest::newRow("exit odometer without the arrival's") << 20 * 60 << 60 * 60 << -1.0 << 900.0 << "";
+        QTest::newRow("both wrong: the date first") << -1 << 0 << 1200.0 << 900.0 << early;
+    }
+
+    void exitsAreConsistent()
+    {
+        QFETCH(int, arrivalSecond);
+        QFETCH(int, exitSecond);
+        QFETCH(double, kmArrival);
+        QFETCH(double, kmExit);
+        QFETCH(QString, message);
+        auto list = PortariaFixture::openList();
+        m_gate->seam.clear();
+        kdb::Query &row = list->MainTable;
+        row.insert();
+        const auto set = [&row](const char *name, const kdb::Value &v) { row.fieldByName(QString::fromLatin1(name)).setValue(v); };
+        const QDateTime base = PortariaFixture::todayAt(10, 0);
+        const auto at = [&base](int second) { return second < 0 ? kdb::Value() : kdb::Value(base.addSecs(second)); };
+        const auto km = [](double value) { return value < 0 ? kdb::Value() : kdb::Value(value); };
+        set("PLACA_VEICULO", QStringLiteral("SAI0001"));
+        set("DATA_ENTRADA", at(30 * 60 + 40));
+        set("DATA_CHEGADA", at(arrivalSecond));
+        set("DATA_SAIDA", at(exitSecond));
+        set("KM_CHEGADA", km(kmArrival));
+        set("KM_SAIDA", km(kmExit));
+        bool aborted = false;
+        try {
+            row.post();
+        } catch (const kui::SilentAbort &) {
+            aborted = true;
+        }
+        QCOMPARE(aborted, !message.isEmpty());
+        QCOMPARE(m_gate->seam.lastText(), message);
+        if (!message.isEmpty()) {
+            QCOMPARE(m_gate->seam.messages().size(), 1);
+            QCOMPARE(m_gate->seam.messages().first().icon, MessageIcon::Error);
+            QCOMPARE(row.state(), kdb::DataSetState::Insert);
+        }
+        row.cancel();
+    }
+
+    // A refused exit in the detail screen puts the operator on the exit's editor.
+    void refusedExitFocusesItsEditor_data()
+    {
+        QTest::addColumn<bool>("odometer");
+        QTest::newRow("exit date") << false;
+        QTest::newRow("exit odometer") << true;
+    }
+
+    void refusedExitFocusesItsEditor()
+    {
+        QFETCH(bool, odometer);
+        auto list = PortariaFixture::openList();
+        bool exitFocused = false, stillShown = false;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            PortariaFixture::typeInto(d.edtPlacaVeiculo, QStringLiteral("SAI0001"));
+            PortariaFixture::typeInto(d.DBEdit6, QStringLiteral("1200"));
+            if (odometer) {
+                PortariaFixture::typeInto(d.DBEdit5, QStringLiteral("900"));
+            } else {
+                d.AdrockDBDateTimeEdit2->setFocus(Qt::MouseFocusReason);
+                QTest::keyClicks(d.AdrockDBDateTimeEdit2, QDate::currentDate().addDays(-1).toString(QStringLiteral("ddMMyyyy")) + "0000");
+            }
+            d.DBEdit3->setFocus(Qt::MouseFocusReason);
+            PortariaFixture::press(Qt::CTRL | Qt::Key_S);
+            stillShown = d.isVisible();
+            exitFocused = d.focusWidget() == (odometer ? static_cast<QWidget *>(d.DBEdit5) : d.AdrockDBDateTimeEdit2);
+            if (!stillShown)
+                return;
+            m_gate->seam.answer(kui::mrNo);
+            PortariaFixture::press(Qt::Key_Escape);
+        });
+        list->B_Novo->click();
+        QCOMPARE(m_gate->seam.messages().value(0).text,
+                 odometer ? QStringLiteral("Atenção! Km de Saída não pode ser menor que o Km de Chegada.")
+                          : QStringLiteral("Atenção! Data de Saída não pode ser menor que a Data de Entrada."));
+        QVERIFY(stillShown);
+        QVERIFY(exitFocused);
+        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo")).toDouble(), 0.0);
+    }
+
+    // A new movement stored without its arrival arrived when it entered, so the arrival
+    // window of the day lists it.
+    void movementWithoutArrivalArrivesAtItsEntry()
+    {
+        auto list = PortariaFixture::openList();
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            PortariaFixture::typeInto(d.edtPlacaVeiculo, QStringLiteral("SEM0001"));
+            PortariaFixture::press(Qt::CTRL | Qt::Key_S);
+        });
+        list->B_Novo->click();
+        QCOMPARE(m_gate->seam.lastText(), QString());
+        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo"
+                                                        " where data_chegada = data_entrada")).toDouble(), 1.0);
+        QCOMPARE(PortariaFixture::plates(*list), QStringList{QStringLiteral("SEM0001")});
     }
 
     // Every way a movement becomes pending meets the one-pending-per-plate rule: also a
