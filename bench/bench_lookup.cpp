@@ -5,6 +5,8 @@
 #include "BenchUtil.h"
 #include "tests/ui/TestDatabase.h"
 
+#include "gatehouse/MovementStatements.h"
+
 #include "search/TF_PesquisaGlobal5.h"
 #include "search/SearchStatement.h"
 
@@ -25,15 +27,12 @@ namespace {
 
 constexpr int fleetSize = 50000;
 
-const QString vehicles = QStringLiteral(
-    "select e.codigo_equipamento \"Código\",\n"
-    "       substr(kervo_fro.descricao_equipamento(e.codigo_equipamento),01,30) \"Descrição\",\n"
-    "       e.numero_placa \"Placa\" ,\n"
-    "       decode(e.situacao_bloqueio, 'D', 'Desbloqueado', 'Bloqueado') \"Situação\"\n"
-    "  from kervo_fro.equipamento e\n"
-    " where e.data_baixa is null\n"
-    "   and e.ativo_inativo = 'A'\n"
-    " order by e.codigo_equipamento");
+// The gatehouse's own vehicle lookup statement.
+const QString &vehicles()
+{
+    static const QString text = MovementStatements::listaVeiculos().join(QLatin1Char('\n'));
+    return text;
+}
 
 const QString word = QStringLiteral("scania");
 
@@ -65,7 +64,7 @@ int throughTheDialog(TF_PesquisaGlobal5 &dialog)
         rows = dialog.Query->recordCount();
         dialog.done(kui::mrCancel);
     });
-    dialog.Open(vehicles, 1, 2, 3, pgWordSearch, QString());
+    dialog.Open(vehicles(), 1, 2, 3, pgWordSearch, QString());
     return rows;
 }
 
@@ -73,7 +72,7 @@ int throughTheDialog(TF_PesquisaGlobal5 &dialog)
 int throughTheEngine()
 {
     kdb::Query q;
-    const QStringList wrapped = search::wrappedStatement(vehicles);
+    const QStringList wrapped = search::wrappedStatement(vehicles());
     q.setSql(wrapped);
     q.open();
     q.close();

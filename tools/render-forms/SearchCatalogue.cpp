@@ -3,6 +3,7 @@
 #include "SampleData.h"
 
 #include "framework/C_DetailGrid5.h"
+#include "gatehouse/MovementStatements.h"
 #include "search/TF_PesquisaGlobal.h"
 #include "search/TF_PesquisaGlobal2.h"
 #include "search/TF_PesquisaGlobal5.h"
@@ -22,15 +23,12 @@
 
 namespace {
 
-const QString vehicles = QStringLiteral(
-    "select e.codigo_equipamento \"Código\",\n"
-    "       substr(kervo_fro.descricao_equipamento(e.codigo_equipamento),01,30) \"Descrição\",\n"
-    "       e.numero_placa \"Placa\" ,\n"
-    "       decode(e.situacao_bloqueio, 'D', 'Desbloqueado', 'Bloqueado') \"Situação\"\n"
-    "  from kervo_fro.equipamento e\n"
-    " where e.data_baixa is null\n"
-    "   and e.ativo_inativo = 'A'\n"
-    " order by e.codigo_equipamento");
+// The gatehouse's own vehicle lookup statement.
+const QString &vehicles()
+{
+    static const QString text = MovementStatements::listaVeiculos().join(QLatin1Char('\n'));
+    return text;
+}
 
 const QString staff = QStringLiteral(
     "SELECT F.CODIGO_FUNCIONARIO \"Código\", F.NOME \"Nome\", F.CARGO \"Cargo\" FROM KERVO_RH.FUNCIONARIO F"
@@ -58,7 +56,7 @@ public:
 std::unique_ptr<QWidget> lookup5(SampleData &)
 {
     auto dialog = std::unique_ptr<ShownLookup5>(kui::createForm<ShownLookup5>());
-    dialog->prepare(vehicles, 1, 2, 3, pgWordSearch, QString());
+    dialog->prepare(vehicles(), 1, 2, 3, pgWordSearch, QString());
     dialog->Word_Search->setText(QStringLiteral("cavalo"));
     kui::guarded(dialog.get(), [&] { dialog->B_LocalizaClick(dialog->B_Localiza); });
     dialog->Query->moveTo(std::min(2, dialog->Query->recordCount() - 1));
