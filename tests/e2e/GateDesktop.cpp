@@ -184,19 +184,24 @@ QList<QStringList> GateHost::cells(const QString &view, int rows)
     return out;
 }
 
-bool GateHost::waitFor(const std::function<bool(const QJsonObject &)> &condition, int timeoutMs)
+bool GateHost::poll(const QString &request, const std::function<bool(const QJsonObject &)> &condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     do {
-        const QJsonObject s = state();
-        m_lastState = QString::fromUtf8(QJsonDocument(s).toJson(QJsonDocument::Compact));
-        if (!s.isEmpty() && condition(s))
+        const QJsonObject answer = ask(request);
+        m_lastState = QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        if (!answer.isEmpty() && !answer.contains("error") && condition(answer))
             return true;
         if (!running())
             return false;
         pollPause();
     } while (!deadline.hasExpired());
     return false;
+}
+
+bool GateHost::waitFor(const std::function<bool(const QJsonObject &)> &condition, int timeoutMs)
+{
+    return poll(QStringLiteral("state"), condition, timeoutMs);
 }
 
 bool GateHost::waitForWindow(const QString &objectName, int timeoutMs)
@@ -235,17 +240,7 @@ bool GateHost::waitForMessage(const QString &words, int timeoutMs)
 bool GateHost::waitForWidget(const QString &name, const std::function<bool(const QJsonObject &)> &condition,
                              int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    do {
-        const QJsonObject w = widget(name);
-        m_lastState = QString::fromUtf8(QJsonDocument(w).toJson(QJsonDocument::Compact));
-        if (!w.isEmpty() && !w.contains("error") && condition(w))
-            return true;
-        if (!running())
-            return false;
-        pollPause();
-    } while (!deadline.hasExpired());
-    return false;
+    return poll(QStringLiteral("widget ") + name, condition, timeoutMs);
 }
 
 QString GateHost::lastState() const

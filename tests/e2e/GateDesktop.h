@@ -85,6 +85,8 @@ public:
     QStringList keepEvidence();
 
 private:
+    // Asks the probe until its answer meets the condition or the time-out passes.
+    bool poll(const QString &request, const std::function<bool(const QJsonObject &)> &condition, int timeoutMs);
     void xdotool(const QStringList &arguments);
     QJsonObject widgetRect(const QString &name);
 

@@ -35,13 +35,14 @@ class TestGateE2e : public QObject
                && host().waitForFocus(QStringLiteral("edtPlacaVeiculo"));
     }
 
-    // Clicks a field and types into it.
-    void typeInto(const QString &field, const QString &text)
+    // A new movement of a fleet plate: the plate typed, Tab, and the fleet vehicle found.
+    bool fleetArrival(const QString &plate, const QString &vehicle)
     {
-        host().click(field);
-        QVERIFY2(host().waitForFocus(field), qPrintable(host().lastState()));
-        host().key(QStringLiteral("ctrl+a"));
-        host().type(text);
+        if (!newMovement())
+            return false;
+        host().type(plate);
+        host().key(QStringLiteral("Tab"));
+        return host().waitForWidget(QStringLiteral("edtVeiculo"), [&](const QJsonObject &w) { return textIs(w, vehicle); });
     }
 
     // Ctrl+S stores and closes the detail screen; the list is active again.
@@ -193,11 +194,7 @@ private slots:
         m_gate = std::make_unique<GateScenario>(QStringLiteral("morning"));
         QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
 
-        QVERIFY2(newMovement(), qPrintable(host().lastState()));
-        host().type(QStringLiteral("ABC1234"));
-        host().key(QStringLiteral("Tab"));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtVeiculo"), [](const QJsonObject &w) { return textIs(w, "10"); }),
-                 qPrintable(host().lastState()));
+        QVERIFY2(fleetArrival(QStringLiteral("ABC1234"), QStringLiteral("10")), qPrintable(host().lastState()));
         QVERIFY2(lookUp(QStringLiteral("edtMotorista"), QStringLiteral("Nome"), QStringLiteral("Contendo"),
                         QStringLiteral("alt+m"), QStringLiteral("valdir"), 1, QStringLiteral("501")),
                  qPrintable(host().lastState()));
@@ -222,11 +219,7 @@ private slots:
                  qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
 
-        QVERIFY2(newMovement(), qPrintable(host().lastState()));
-        host().type(QStringLiteral("DEF5678"));
-        host().key(QStringLiteral("Tab"));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtVeiculo"), [](const QJsonObject &w) { return textIs(w, "12"); }),
-                 qPrintable(host().lastState()));
+        QVERIFY2(fleetArrival(QStringLiteral("DEF5678"), QStringLiteral("12")), qPrintable(host().lastState()));
         host().click(QStringLiteral("Foto"), 3);
         QVERIFY2(host().waitFor([](const QJsonObject &s) {
             return s.value("popup").toObject().value("name").toString() == QLatin1String("PopupMenu2");
@@ -500,11 +493,7 @@ private slots:
                                .arrival = todayAt(6, 0), .entry = todayAt(6, 10)});
         QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
 
-        QVERIFY2(newMovement(), qPrintable(host().lastState()));
-        host().type(QStringLiteral("ABC1234"));
-        host().key(QStringLiteral("Tab"));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtVeiculo"), [](const QJsonObject &w) { return textIs(w, "10"); }),
-                 qPrintable(host().lastState()));
+        QVERIFY2(fleetArrival(QStringLiteral("ABC1234"), QStringLiteral("10")), qPrintable(host().lastState()));
         host().key(QStringLiteral("ctrl+s"));
         QVERIFY2(answer(QStringLiteral("já existe um veículo cadastrado com esta mesma placa")), qPrintable(host().lastState()));
         QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
