@@ -249,4 +249,61 @@ QString editText(const kdb::Value &value)
     return displayText(value);
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Copies the integer digits from position i up to the decimal separator into plain, checking
+// the thousands groups; false when they are malformed.
+bool readIntegerPart(const QString &t, qsizetype &i, QString &plain, const FormatSettings &s)
+{
+    int group = 0;
+    bool grouped = false;
+    for (; i < t.size() && t[i] != s.decimalSeparator; ++i) {
+        if (isAsciiDigit(t[i])) {
+            plain.append(t[i]);
+            ++group;
+        } else if (t[i] == s.thousandSeparator && group > 0 && group <= 3 && (!grouped || group == 3)) {
+            grouped = true;
+            group = 0;
+        } else {
+            return false;
+        }
+    }
+    return !grouped || group == 3;
+}
+
+} // namespace
+
+std::optional<double> readFloat(const QString &text, const FormatSettings &settings)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    QString plain;
+    if (i < t.size() && t[i] == QLatin1Char('-'))
+        plain.append(t[i++]);
+    if (!readIntegerPart(t, i, plain, settings))
+        return std::nullopt;
+    bool hasDigits = plain.size() > (plain.startsWith(QLatin1Char('-')) ? 1 : 0);
+    if (i < t.size()) {
+        plain.append(QLatin1Char('.'));
+        if (++i == t.size())
+            return std::nullopt;
+        for (; i < t.size(); ++i) {
+            if (!isAsciiDigit(t[i]))
+                return std::nullopt;
+            plain.append(t[i]);
+        }
+        hasDigits = true;
+    }
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!hasDigits || !ok)
+        return std::nullopt;
+    return value == 0 ? 0.0 : value; // no "-0"
+}
+
 } // namespace kui

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace kui {
 
 struct FormatSettings;
@@ -32,5 +34,12 @@ QString displayText(const kdb::Value &value, const QString &format = {});
 
 // The text an edit control shows for editing: as displayText without a format.
 QString editText(const kdb::Value &value);
+
+// A number typed with the settings' separators: an optional leading minus, the integer digits,
+// then the decimal separator and the decimals. Thousands separators are optional, but where
+// they stand every group after the first has three digits, so "1.23" with a decimal comma is
+// no number rather than a number a thousand times smaller. Blanks around the text are ignored;
+// anything else malformed, or a text without digits, reads as no number.
+std::optional<double> readFloat(const QString &text, const FormatSettings &settings);
 
 } // namespace kui

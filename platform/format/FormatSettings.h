@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 
 namespace kui {
 
@@ -16,5 +17,9 @@ struct FormatSettings
 
 // The settings in force; a test may change them and must put them back.
 FormatSettings &formatSettings();
+
+// The settings of a language of the screens: English writes 1,234.5, Portuguese and Spanish
+// 1.234,5; the dates are dd/mm/yyyy in all of them.
+FormatSettings formatSettingsFor(QLocale::Language language);
 
 } // namespace kui

@@ -2,6 +2,7 @@
 
 #include "ui/DataControl.h"
 #include "format/DisplayFormat.h"
+#include "format/FormatSettings.h"
 #include "ui/FieldLink.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
@@ -69,8 +70,34 @@ void DbEdit::updateRecord()
 {
     if (!m_pending)
         return;
-    m_link->write(kdb::Value(text()));
+    const kdb::Field *f = m_link->field();
+    if (f && f->dataType() == kdb::FieldType::Float && !text().trimmed().isEmpty())
+        m_link->write(kdb::Value(typedNumber()));
+    else
+        m_link->write(kdb::Value(text()));
     m_pending = false;
+}
+
+double DbEdit::typedNumber()
+{
+    // Read with the separators the field is shown with; a text that is no number in them is
+    // refused rather than read some other way, which could store it rescaled.
+    const FormatSettings &settings = formatSettings();
+    const std::optional<double> number = readFloat(text(), settings);
+    if (!number) {
+        refuse(tr("\"%1\" não é um número válido. Separe os milhares com \"%2\" e os decimais com \"%3\".")
+                   .arg(text().trimmed(), settings.thousandSeparator, settings.decimalSeparator),
+               window());
+    }
+    return *number;
+}
+
+void DbEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    // The language brings its own separators.
+    if (event->type() == QEvent::LanguageChange && !m_pending)
+        load(false);
 }
 
 bool DbEdit::changesText(const QKeyEvent *event) const

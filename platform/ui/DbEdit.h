@@ -34,7 +34,9 @@ public:
 
     // Whether the text holds typing not yet written into the record.
     bool hasPendingText() const { return m_pending; }
-    // Writes pending text into the record. Throws the field's conversion error.
+    // Writes pending text into the record. A float field takes the text as a number written
+    // with the application's separators; any other text is refused with a warning and kept.
+    // Throws the field's conversion error.
     void updateRecord();
 
     // Handlers as the screens name them; each may throw (a silent abort included).
@@ -46,10 +48,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void load(bool keepPending);
     bool changesText(const QKeyEvent *event) const;
+    // The text as a number of a float field; refuses a text that is none.
+    double typedNumber();
 
     datacontrol::FocusState m_focus;
     CharCase m_charCase = CharCase::Normal;

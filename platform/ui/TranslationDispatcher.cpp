@@ -1,5 +1,7 @@
 #include "ui/TranslationDispatcher.h"
 
+#include "format/FormatSettings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -27,6 +29,15 @@ QString qtLanguageOf(int language)
     case TranslationDispatcher::Spanish: return QStringLiteral("es");
     case TranslationDispatcher::English: return QStringLiteral("en");
     default: return QStringLiteral("pt_BR");
+    }
+}
+
+QLocale::Language localeOf(int language)
+{
+    switch (language) {
+    case TranslationDispatcher::Spanish: return QLocale::Spanish;
+    case TranslationDispatcher::English: return QLocale::English;
+    default: return QLocale::Portuguese;
     }
 }
 
@@ -62,6 +73,8 @@ void TranslationDispatcher::setActiveLanguage(int language)
 {
     const bool changed = language != m_language;
     m_language = language;
+    // Numbers are shown and read with the language's separators.
+    formatSettings() = formatSettingsFor(localeOf(language));
     removeTranslators();
     installTranslators();
     // Qt posts the change to the windows; deliver it now so every open form has switched

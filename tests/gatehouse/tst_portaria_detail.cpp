@@ -16,6 +16,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/PictureBox.h"
 #include "ui/SpeedButton.h"
+#include "ui/TranslationDispatcher.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -104,7 +105,11 @@ private slots:
         db().driver({.code = 502, .name = QStringLiteral("PEDRO SEM FOTO")});
         db().employee({.code = 600, .name = QStringLiteral("NÃO MOTORISTA")});
     }
-    void cleanup() { m_gate.reset(); }
+    void cleanup()
+    {
+        kui::TranslationDispatcher::instance().setActiveLanguage(kui::TranslationDispatcher::Portuguese);
+        m_gate.reset();
+    }
 
     // The whole path of one new movement: "&Novo", the plate of a fleet vehicle typed with a
     // blank, the vehicle code left, the arrival, a registered driver (stored at once, with his
@@ -589,6 +594,63 @@ private slots:
         QCOMPARE(offered, (QStringList{QStringLiteral("ABC1234"), QStringLiteral("BLQ0003")}));
         QCOMPARE(code, 10.0);
         QCOMPARE(plate, QStringLiteral("ABC1234"));
+    }
+
+    void typedOdometer_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        const int pt = kui::TranslationDispatcher::Portuguese;
+        QTest::newRow("thousands separator") << pt << "513.970" << "1.200,0" << 513970.0 << "";
+        QTest::newRow("malformed") << pt << "1.2.3" << "1.200,0" << 1200.0
+                                   << "\"1.2.3\" não é um número válido. Separe os milhares com \".\" e os decimais "
+                                      "com \",\".";
+        QTest::newRow("English separators") << int(kui::TranslationDispatcher::English) << "513,970.5" << "1,200.0"
+                                            << 513970.5 << "";
+        QTest::newRow("Spanish short group") << int(kui::TranslationDispatcher::Spanish) << "1.23" << "1.200,0"
+                                             << 1200.0
+                                             << "\"1.23\" no es un número válido. Separe los miles con \".\" y los "
+                                                "decimales con \",\".";
+    }
+
+    // The arrival odometer typed as the screen shows it, with the thousands separator, and
+    // saved: stored as typed, never a thousand times smaller. A malformed number is refused
+    // with a word, kept in the box, and the save stores nothing. Each language reads with the
+    // separators it shows, and refuses in its own words.
+    void typedOdometer()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, before);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        const qint64 key =
+            db().movement({.plate = QStringLiteral("KMS0001"), .arrival = now, .entry = now, .kmArrival = 1200});
+        auto list = PortariaFixture::openList();
+        QString kept;
+        bool closed = false;
+        alter(*list, QStringLiteral("KMS0001"), [&](TF_PortariaDetalhe &d) {
+            // Switched while the screen is up, as the host may.
+            kui::TranslationDispatcher::instance().setActiveLanguage(language);
+            QCOMPARE(d.DBEdit6->text(), before);
+            PortariaFixture::typeInto(d.DBEdit6, typed, false);
+            PortariaFixture::press(Qt::CTRL | Qt::Key_S);
+            kept = d.DBEdit6->text();
+            closed = !d.isVisible();
+        });
+        QCOMPARE(texts(seam()), shown);
+        QCOMPARE(closed, shown.isEmpty());
+        if (!closed)
+            QCOMPARE(kept, typed);
+        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select km_chegada from kervo_pec.controle_veiculo"
+                                                        " where sequencial_controle_veiculo = :k"),
+                                         {{QStringLiteral("k"), double(key)}})
+                     .toDouble(),
+                 stored);
     }
 
     // Without the right to alter, a movement opens view-only: the driver is looked up and

@@ -15,6 +15,8 @@ private slots:
     void dateTimes();
     void valuesByKind();
     void otherSeparators();
+    void typedNumbers_data();
+    void typedNumbers();
 };
 
 void TestDisplayFormat::numbers_data()
@@ -95,6 +97,62 @@ void TestDisplayFormat::otherSeparators()
     QCOMPARE(kui::formatFloat(1234567.89, QStringLiteral("##,###,##0.0"), english), QStringLiteral("1,234,567.9"));
     QCOMPARE(kui::formatDateTime(QDateTime(QDate(2024, 3, 5), QTime()), QStringLiteral("dd/mm/yyyy"), english),
              QStringLiteral("05-03-2024"));
+}
+
+// Numbers typed back in each language's separators; a malformed text is no number, never a
+// number read another way.
+void TestDisplayFormat::typedNumbers_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("expected");
+    const int pt = QLocale::Portuguese, es = QLocale::Spanish, en = QLocale::English;
+    QTest::newRow("pt thousands") << pt << "513.970" << true << 513970.0;
+    QTest::newRow("pt thousands and decimals") << pt << "513.970,5" << true << 513970.5;
+    QTest::newRow("pt plain decimals") << pt << "513970,5" << true << 513970.5;
+    QTest::newRow("pt as displayed") << pt << "1.234.567,9" << true << 1234567.9;
+    QTest::newRow("pt negative") << pt << "-1.500,25" << true << -1500.25;
+    QTest::newRow("pt blanks around") << pt << " 42 " << true << 42.0;
+    QTest::newRow("pt decimals only") << pt << ",5" << true << 0.5;
+    QTest::newRow("pt short group") << pt << "1.23" << false << 0.0;
+    QTest::newRow("pt long group") << pt << "1.2345" << false << 0.0;
+    QTest::newRow("pt long first group") << pt << "1234.567" << false << 0.0;
+    QTest::newRow("pt two short groups") << pt << "1.2.3" << false << 0.0;
+    QTest::newRow("pt two decimal separators") << pt << "12,3,4" << false << 0.0;
+    QTest::newRow("pt thousands after decimals") << pt << "1,234.5" << false << 0.0;
+    QTest::newRow("pt trailing separator") << pt << "513." << false << 0.0;
+    QTest::newRow("pt no decimals after separator") << pt << "5," << false << 0.0;
+    QTest::newRow("pt letters") << pt << "12a" << false << 0.0;
+    QTest::newRow("pt minus only") << pt << "-" << false << 0.0;
+    QTest::newRow("pt inner blank") << pt << "513 970" << false << 0.0;
+    QTest::newRow("es thousands") << es << "513.970" << true << 513970.0;
+    QTest::newRow("es thousands and decimals") << es << "513.970,5" << true << 513970.5;
+    QTest::newRow("es short group") << es << "1.23" << false << 0.0;
+    QTest::newRow("es two decimal separators") << es << "12,3,4" << false << 0.0;
+    QTest::newRow("en thousands") << en << "513,970" << true << 513970.0;
+    QTest::newRow("en thousands and decimals") << en << "513,970.5" << true << 513970.5;
+    QTest::newRow("en point is decimal") << en << "513.970" << true << 513.97;
+    QTest::newRow("en short group") << en << "1,23" << false << 0.0;
+    QTest::newRow("en two decimal separators") << en << "1.2.3" << false << 0.0;
+    QTest::newRow("en comma after decimals") << en << "513.970,5" << false << 0.0;
+    QTest::newRow("en letters") << en << "km" << false << 0.0;
+}
+
+void TestDisplayFormat::typedNumbers()
+{
+    QFETCH(int, language);
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, expected);
+    const kui::FormatSettings settings = kui::formatSettingsFor(QLocale::Language(language));
+    const std::optional<double> number = kui::readFloat(text, settings);
+    QCOMPARE(number.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*number, expected);
+        // What the field shows reads back as the same number.
+        QCOMPARE(kui::readFloat(kui::formatFloat(*number, QStringLiteral("#,##0.##"), settings), settings), number);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestDisplayFormat)

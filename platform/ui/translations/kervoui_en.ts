@@ -13,6 +13,10 @@
     <message><source>Cancela</source><translation>Cancel</translation></message>
 </context>
 <context>
+    <name>kui::DbEdit</name>
+    <message><source>&quot;%1&quot; não é um número válido. Separe os milhares com &quot;%2&quot; e os decimais com &quot;%3&quot;.</source><translation>&quot;%1&quot; is not a valid number. Separate thousands with &quot;%2&quot; and decimals with &quot;%3&quot;.</translation></message>
+</context>
+<context>
     <name>kui::DbNavigator</name>
     <message><source>Primeiro registro</source><translation>First record</translation></message>
     <message><source>Registro anterior</source><translation>Prior record</translation></message>

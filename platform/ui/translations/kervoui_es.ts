@@ -13,6 +13,10 @@
     <message><source>Cancela</source><translation>Cancelar</translation></message>
 </context>
 <context>
+    <name>kui::DbEdit</name>
+    <message><source>&quot;%1&quot; não é um número válido. Separe os milhares com &quot;%2&quot; e os decimais com &quot;%3&quot;.</source><translation>&quot;%1&quot; no es un número válido. Separe los miles con &quot;%2&quot; y los decimales con &quot;%3&quot;.</translation></message>
+</context>
+<context>
     <name>kui::DbNavigator</name>
     <message><source>Primeiro registro</source><translation>Primer registro</translation></message>
     <message><source>Registro anterior</source><translation>Registro anterior</translation></message>
