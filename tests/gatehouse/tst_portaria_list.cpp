@@ -43,6 +43,25 @@ class TestPortariaList : public QObject
 
     TestEnterprise &db() { return m_gate->db.fixture(); }
 
+    // Posts the new row: refused with the one message of that icon, the row still new, or
+    // stored without a word when no message is expected.
+    void postChecked(kdb::Query &row, const QString &message, int icon)
+    {
+        bool aborted = false;
+        try {
+            row.post();
+        } catch (const kui::SilentAbort &) {
+            aborted = true;
+        }
+        QCOMPARE(aborted, !message.isEmpty());
+        QCOMPARE(m_gate->seam.lastText(), message);
+        if (!message.isEmpty()) {
+            QCOMPARE(m_gate->seam.messages().size(), 1);
+            QCOMPARE(int(m_gate->seam.messages().first().icon), icon);
+            QCOMPARE(row.state(), kdb::DataSetState::Insert);
+        }
+    }
+
 private slots:
     void initTestCase() { KERVO_REQUIRE_TEST_DATABASE(); }
     void init()
@@ -284,19 +303,7 @@ private slots:
         const QDateTime base = PortariaFixture::todayAt(10, 0);
         set("DATA_ENTRADA", entryMinute < 0 ? kdb::Value() : kdb::Value(base.addSecs(entryMinute * 60)));
         set("DATA_CHEGADA", arrivalMinute < 0 ? kdb::Value() : kdb::Value(base.addSecs(arrivalMinute * 60)));
-        bool aborted = false;
-        try {
-            row.post();
-        } catch (const kui::SilentAbort &) {
-            aborted = true;
-        }
-        QCOMPARE(aborted, !message.isEmpty());
-        QCOMPARE(m_gate->seam.lastText(), message);
-        if (!message.isEmpty()) {
-            QCOMPARE(m_gate->seam.messages().size(), 1);
-            QCOMPARE(int(m_gate->seam.messages().first().icon), icon);
-            QCOMPARE(row.state(), kdb::DataSetState::Insert);
-        }
+        postChecked(row, message, icon);
         row.cancel();
     }
 
@@ -343,19 +350,7 @@ private slots:
         set("DATA_SAIDA", at(exitSecond));
         set("KM_CHEGADA", km(kmArrival));
         set("KM_SAIDA", km(kmExit));
-        bool aborted = false;
-        try {
-            row.post();
-        } catch (const kui::SilentAbort &) {
-            aborted = true;
-        }
-        QCOMPARE(aborted, !message.isEmpty());
-        QCOMPARE(m_gate->seam.lastText(), message);
-        if (!message.isEmpty()) {
-            QCOMPARE(m_gate->seam.messages().size(), 1);
-            QCOMPARE(m_gate->seam.messages().first().icon, MessageIcon::Error);
-            QCOMPARE(row.state(), kdb::DataSetState::Insert);
-        }
+        postChecked(row, message, int(MessageIcon::Error));
         row.cancel();
     }
 
