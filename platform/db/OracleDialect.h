@@ -15,8 +15,9 @@ namespace kdb {
 enum class Dialect { Oracle, Sqlite, Postgres };
 
 // How a result column should be typed when the driver cannot tell from the table
-// definition (an expression such as SYSDATE or TO_DATE(...) yields a date-time).
-enum class ColumnHint { None, DateTime };
+// definition: an expression such as SYSDATE or TO_DATE(...) yields a date-time, and
+// arithmetic yields a number even where every row holds null.
+enum class ColumnHint { None, DateTime, Number };
 
 // One statement in the target dialect. Placeholders are numbered ?1, ?2 … and params[i]
 // names the bind variable (upper case, without the colon) that ?<i+1> takes. A name used

@@ -223,8 +223,8 @@ void Query::fetchAll(DriverStatement &stmt, const TranslatedStatement &ts)
     std::vector<std::optional<FieldType>> types(n);
     for (int c = 0; c < n; ++c) {
         types[c] = stmt.declaredType(c);
-        if (!types[c] && c < int(ts.columnHints.size()) && ts.columnHints[c] == ColumnHint::DateTime)
-            types[c] = FieldType::DateTime;
+        if (!types[c] && c < int(ts.columnHints.size()) && ts.columnHints[c] != ColumnHint::None)
+            types[c] = ts.columnHints[c] == ColumnHint::DateTime ? FieldType::DateTime : FieldType::Float;
     }
     m_rows.clear();
     m_deleted.clear();

@@ -1053,7 +1053,7 @@ void TestDialect::rowIdFindsItsRow()
     QCOMPARE(rowIds.size(), rows.size());
 }
 
-// Result columns are named as Oracle names them, and date expressions are marked.
+// Result columns are named as Oracle names them, and date and number expressions are marked.
 void TestDialect::resultColumnNamesAndHints()
 {
     DATABASE_OF_ROW(db);
@@ -1068,12 +1068,24 @@ void TestDialect::resultColumnNamesAndHints()
                                  "TO_DATE('01/01/2024','DD/MM/YYYY')+1", "NEXTVAL"}));
     using H = ColumnHint;
     QCOMPARE(t.statements.front().columnHints,
-             std::vector<H>({H::None, H::None, H::None, H::None, H::DateTime, H::None, H::DateTime,
+             std::vector<H>({H::None, H::None, H::None, H::None, H::DateTime, H::Number, H::DateTime,
                              H::DateTime, H::None}));
 
     const Translation wrapped = translate(
-        QStringLiteral("select * from (select sysdate d, 1 n from dual)"), db->dialect());
-    QCOMPARE(wrapped.statements.front().columnHints, std::vector<H>({H::DateTime, H::None}));
+        QStringLiteral("select * from (select sysdate d, 1 n, 'a' t from dual)"), db->dialect());
+    QCOMPARE(wrapped.statements.front().columnHints, std::vector<H>({H::DateTime, H::Number, H::None}));
+
+    // Arithmetic is a number unless it is a date moved by days; a set operation takes a
+    // date from any branch, else a number.
+    const Translation arithmetic = translate(
+        QStringLiteral("select a.id * 2, -(a.id), a.id - a.id, sysdate - 1, sysdate - sysdate,"
+                       " case when a.id > 0 then a.id / 2 else null end, a.nome || 'x'"
+                       " from k.a a union all select null, null, null, null, null, null, null"
+                       " from dual"),
+        db->dialect());
+    QCOMPARE(arithmetic.statements.front().columnHints,
+             std::vector<H>({H::Number, H::None, H::Number, H::DateTime, H::Number, H::Number,
+                             H::None}));
 }
 
 // Where a text meets a number or a date, Oracle shows the number or the date as TO_CHAR

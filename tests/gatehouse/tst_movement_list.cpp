@@ -79,6 +79,7 @@ private slots:
     void columns();
     void order_data();
     void order();
+    void columnsAndTypes_data();
     void columnsAndTypes();
 };
 
@@ -322,10 +323,23 @@ void TestMovementList::order()
     QCOMPARE(keys, expected);
 }
 
-// The store statements, the screens and the report read the row by name and type.
+// The store statements, the screens and the report read the row by name and type. The
+// types come from the statement, not from the values: a window where a column is empty
+// in every row (or with no row at all) still edits its numbers and dates as such.
+void TestMovementList::columnsAndTypes_data()
+{
+    QTest::addColumn<int>("dayOffset");
+    QTest::newRow("a window with rows") << 0;
+    QTest::newRow("an empty window") << 400;
+}
+
 void TestMovementList::columnsAndTypes()
 {
-    auto q = openList(ListFilter{});
+    QFETCH(int, dayOffset);
+    ListFilter filter;
+    filter.from = filter.to = at(dayOffset, 0, 0);
+    auto q = openList(filter);
+    QCOMPARE(q->isEmpty(), dayOffset != 0);
     QStringList names;
     for (int i = 0; i < q->fieldCount(); ++i)
         names << q->field(i).fieldName();

@@ -599,21 +599,26 @@ private slots:
     void typedOdometer_data()
     {
         QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("before");
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("shown");
         const int pt = kui::TranslationDispatcher::Portuguese;
-        QTest::newRow("thousands separator") << pt << "513.970" << "1.200,0" << 513970.0 << "";
-        QTest::newRow("malformed") << pt << "1.2.3" << "1.200,0" << 1200.0
+        const QString arrival = QStringLiteral("KM_CHEGADA");
+        QTest::newRow("thousands separator") << pt << arrival << "513.970" << "1.200,0" << 513970.0 << "";
+        QTest::newRow("malformed") << pt << arrival << "1.2.3" << "1.200,0" << 1200.0
                                    << "\"1.2.3\" não é um número válido. Separe os milhares com \".\" e os decimais "
                                       "com \",\".";
-        QTest::newRow("English separators") << int(kui::TranslationDispatcher::English) << "513,970.5" << "1,200.0"
-                                            << 513970.5 << "";
-        QTest::newRow("Spanish short group") << int(kui::TranslationDispatcher::Spanish) << "1.23" << "1.200,0"
-                                             << 1200.0
+        QTest::newRow("English separators") << int(kui::TranslationDispatcher::English) << arrival << "513,970.5"
+                                            << "1,200.0" << 513970.5 << "";
+        QTest::newRow("Spanish short group") << int(kui::TranslationDispatcher::Spanish) << arrival << "1.23"
+                                             << "1.200,0" << 1200.0
                                              << "\"1.23\" no es un número válido. Separe los miles con \".\" y los "
                                                 "decimales con \",\".";
+        // No listed row has an exit odometer: the column is a number all the same.
+        QTest::newRow("a column empty in every row") << pt << QStringLiteral("KM_SAIDA") << "1.250,5" << ""
+                                                     << 1250.5 << "";
     }
 
     // The arrival odometer typed as the screen shows it, with the thousands separator, and
@@ -623,6 +628,7 @@ private slots:
     void typedOdometer()
     {
         QFETCH(int, language);
+        QFETCH(QString, column);
         QFETCH(QString, typed);
         QFETCH(QString, before);
         QFETCH(double, stored);
@@ -636,18 +642,20 @@ private slots:
         alter(*list, QStringLiteral("KMS0001"), [&](TF_PortariaDetalhe &d) {
             // Switched while the screen is up, as the host may.
             kui::TranslationDispatcher::instance().setActiveLanguage(language);
-            QCOMPARE(d.DBEdit6->text(), before);
-            PortariaFixture::typeInto(d.DBEdit6, typed, false);
+            kui::DbEdit *edit = column == QLatin1String("KM_SAIDA") ? d.DBEdit5 : d.DBEdit6;
+            QCOMPARE(edit->text(), before);
+            PortariaFixture::typeInto(edit, typed, false);
             PortariaFixture::press(Qt::CTRL | Qt::Key_S);
-            kept = d.DBEdit6->text();
+            kept = edit->text();
             closed = !d.isVisible();
         });
         QCOMPARE(texts(seam()), shown);
         QCOMPARE(closed, shown.isEmpty());
         if (!closed)
             QCOMPARE(kept, typed);
-        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select km_chegada from kervo_pec.controle_veiculo"
-                                                        " where sequencial_controle_veiculo = :k"),
+        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select ") + column +
+                                             QStringLiteral(" from kervo_pec.controle_veiculo"
+                                                            " where sequencial_controle_veiculo = :k"),
                                          {{QStringLiteral("k"), double(key)}})
                      .toDouble(),
                  stored);

@@ -109,6 +109,38 @@ bool isDateExpr(const SqlExpr &e)
     return false;
 }
 
+// Whether an expression certainly yields a number: arithmetic that is not date arithmetic.
+bool isNumberExpr(const SqlExpr &e)
+{
+    switch (e.kind) {
+    case Kind::Number:
+        return true;
+    case Kind::Paren:
+    case Kind::Unary:
+        return isNumberExpr(e.args.front());
+    case Kind::Case:
+        for (size_t i = e.hasOperand ? 2 : 1; i < e.args.size(); i += 2)
+            if (isNumberExpr(e.args[i]))
+                return !isDateExpr(e);
+        return e.hasElse && isNumberExpr(e.args.back()) && !isDateExpr(e);
+    case Kind::Binary:
+        if (e.text == u"*" || e.text == u"/")
+            return true;
+        if (e.text == u"-")
+            return !isDateExpr(e);
+        return e.text == u"+" && isNumberExpr(e.args[0]) && isNumberExpr(e.args[1]);
+    default:
+        return false;
+    }
+}
+
+ColumnHint hintOf(const SqlExpr &e)
+{
+    if (isDateExpr(e))
+        return ColumnHint::DateTime;
+    return isNumberExpr(e) ? ColumnHint::Number : ColumnHint::None;
+}
+
 // The scope of an ORDER BY after a set operation: it names result columns, no table's.
 const std::vector<SqlFromItem> &resultColumns()
 {
@@ -1012,9 +1044,11 @@ std::vector<ColumnHint> SqlWriter::hintsOf(const SqlQuery &q) const
             term.select ? hintsOf(*term.select) : hintsOf(*term.nested);
         if (hints.size() < h.size())
             hints.resize(h.size(), ColumnHint::None);
+        // A date in any branch types the column; otherwise a number in any branch does.
         for (size_t i = 0; i < h.size(); ++i) {
-            if (h[i] == ColumnHint::DateTime)
-                hints[i] = ColumnHint::DateTime;
+            if (h[i] == ColumnHint::DateTime ||
+                (h[i] == ColumnHint::Number && hints[i] == ColumnHint::None))
+                hints[i] = h[i];
         }
     }
     return hints;
@@ -1026,7 +1060,7 @@ std::vector<ColumnHint> SqlWriter::hintsOf(const SqlSelect &s) const
     std::vector<ColumnHint> hints;
     for (const SqlSelectItem &item : s.items) {
         if (item.expr.kind != Kind::Star) {
-            hints.push_back(isDateExpr(item.expr) ? ColumnHint::DateTime : ColumnHint::None);
+            hints.push_back(hintOf(item.expr));
             continue;
         }
         const SqlFromItem *source = nullptr;

@@ -494,18 +494,20 @@ std::optional<FieldType> PostgresStatement::declaredType(int column) const
     const Column &c = m_columns.at(column);
     if (isDateType(c.type))
         return FieldType::DateTime;
-    if (!c.table) // an expression: its values tell, as on SQLite
-        return std::nullopt;
     switch (c.type) {
     case ByteaOid:
         return FieldType::Blob;
-    case TextOid:
-        return FieldType::Memo;
+    case TextOid: // a table's text column is a memo; text an expression makes is not
+        return c.table ? FieldType::Memo : FieldType::Text;
     case VarcharOid:
     case BpcharOid:
         return FieldType::Text;
     default:
-        return isNumberType(c.type) ? std::optional(FieldType::Float) : std::optional(FieldType::Text);
+        // An expression or a set operation's column has no table, but its type is still
+        // described: a number stays a number where every row holds null.
+        if (isNumberType(c.type))
+            return FieldType::Float;
+        return c.table ? std::optional(FieldType::Text) : std::nullopt;
     }
 }
 
