@@ -156,7 +156,7 @@ CREATE TABLE "KERVO_FRO.EQUIPAMENTO" (
 );
 
 CREATE INDEX "KERVO_FRO.IX_EQUIPAMENTO_PLACA"
-    ON "KERVO_FRO.EQUIPAMENTO" (replace(NUMERO_PLACA, ' ', ''));
+    ON "KERVO_FRO.EQUIPAMENTO" (replace(replace(NUMERO_PLACA, ' ', ''), '-', ''));
 
 CREATE VIEW "KERVO_FRO.V_EQUIPAMENTO" AS
 -- The type is a subquery rather than a join, so that the view merges into an outer join
@@ -215,11 +215,11 @@ CREATE TABLE "KERVO_PEC.PESAGEM" (
 CREATE INDEX "KERVO_PEC.IX_PESAGEM_CONTROLE_VEICULO"
     ON "KERVO_PEC.PESAGEM" (SEQUENCIAL_CONTROLE_VEICULO);
 
--- One pending movement per plate, blanks ignored, in every company: two gate workstations
+-- One pending movement per plate, blanks and hyphens ignored, in every company: two gate workstations
 -- that check and store the same plate at the same moment cannot both succeed. The
 -- error-message function knows this index by name.
 CREATE UNIQUE INDEX "KERVO_PEC.UK_CONTROLE_VEICULO_PENDENTE"
-    ON "KERVO_PEC.CONTROLE_VEICULO" (replace(PLACA_VEICULO, ' ', ''))
+    ON "KERVO_PEC.CONTROLE_VEICULO" (replace(replace(PLACA_VEICULO, ' ', ''), '-', ''))
  WHERE DATA_SAIDA IS NULL;
 
 -- The gatehouse list reads one company's movements of a few days by arrival, entry or exit:

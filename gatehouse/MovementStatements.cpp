@@ -50,7 +50,7 @@ const char *branchOneSources = R"(FROM KERVO_PEC.CONTROLE_VEICULO C,
      KERVO_FRO.V_EQUIPAMENTO E ,
      KERVO_FIS.EMPRESA EMP ,
      KERVO_PEC.PESAGEM P
-where REPLACE(C.PLACA_VEICULO,' ','') = DECODE( NVL(:PLACA_VEICULO , 'X'), 'X', REPLACE(C.PLACA_VEICULO,' ',''), :PLACA_VEICULO)
+where REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') = DECODE( NVL(:PLACA_VEICULO , 'X'), 'X', REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', ''), :PLACA_VEICULO)
   AND P.SEQUENCIAL_CONTROLE_VEICULO(+) = C.SEQUENCIAL_CONTROLE_VEICULO
   AND EMP.CODIGO_EMPRESA = C.CODIGO_EMPRESA
   AND F.CODIGO_FUNCIONARIO(+)   = C.CODIGO_MOTORISTA
@@ -63,14 +63,14 @@ where REPLACE(C.PLACA_VEICULO,' ','') = DECODE( NVL(:PLACA_VEICULO , 'X'), 'X', 
   AND ( ( (:TIPO_FILTRO = 'P') AND (C.DATA_SAIDA IS NULL ) ) OR
           (:TIPO_FILTRO = 'T') ))";
 
-const char *branchTwoType = R"(       NVL((SELECT MAX(E.DESCRICAO_TIPO) FROM KERVO_FRO.V_EQUIPAMENTO E WHERE REPLACE(E.NUMERO_PLACA,' ','') = REPLACE(C.PLACA_VEICULO,' ','') AND E.ativo_inativo = 'A' ),
-           (SELECT MAX(E.DESCRICAO_TIPO) FROM KERVO_FRO.V_EQUIPAMENTO E WHERE REPLACE(E.NUMERO_PLACA,' ','') = REPLACE(C.PLACA_VEICULO,' ','') )) DESCRICAO_TIPO,)";
+const char *branchTwoType = R"(       NVL((SELECT MAX(E.DESCRICAO_TIPO) FROM KERVO_FRO.V_EQUIPAMENTO E WHERE REPLACE(REPLACE(E.NUMERO_PLACA, ' ', ''), '-', '') = REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') AND E.ativo_inativo = 'A' ),
+           (SELECT MAX(E.DESCRICAO_TIPO) FROM KERVO_FRO.V_EQUIPAMENTO E WHERE REPLACE(REPLACE(E.NUMERO_PLACA, ' ', ''), '-', '') = REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') )) DESCRICAO_TIPO,)";
 
 const char *branchTwoSources = R"(FROM KERVO_PEC.CONTROLE_VEICULO C,
      KERVO_RH.FUNCIONARIO F  ,
      KERVO_FIS.EMPRESA EMP ,
      KERVO_PEC.PESAGEM P
-where REPLACE(C.PLACA_VEICULO,' ','') = DECODE( NVL(:PLACA_VEICULO , 'X'), 'X', REPLACE(C.PLACA_VEICULO,' ',''), :PLACA_VEICULO)
+where REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') = DECODE( NVL(:PLACA_VEICULO , 'X'), 'X', REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', ''), :PLACA_VEICULO)
   AND P.SEQUENCIAL_CONTROLE_VEICULO(+) = C.SEQUENCIAL_CONTROLE_VEICULO
   AND EMP.CODIGO_EMPRESA(+) = C.CODIGO_EMPRESA
   AND F.CODIGO_FUNCIONARIO(+)   = C.CODIGO_MOTORISTA
@@ -161,7 +161,7 @@ QStringList confereVeiculo()
     return lines(R"(select e.ativo_inativo, e.data_baixa
   from kervo_fro.v_equipamento e
  where e.codigo_equipamento   = :codigo_veiculo
-   and REPLACE(e.numero_placa, ' ', '') = REPLACE(:numero_placa, ' ', ''))");
+   and REPLACE(REPLACE(e.numero_placa, ' ', ''), '-', '') = REPLACE(REPLACE(:numero_placa, ' ', ''), '-', ''))");
 }
 
 QStringList movimentoAberto()
@@ -170,7 +170,7 @@ QStringList movimentoAberto()
   from kervo_pec.controle_veiculo e
  where e.data_saida           is null
    and e.sequencial_controle_veiculo   <>  :sequencial_controle_veiculo
-   and REPLACE(e.placa_veiculo, ' ', '')  = REPLACE(:placa_veiculo, ' ', ''))");
+   and REPLACE(REPLACE(e.placa_veiculo, ' ', ''), '-', '')  = REPLACE(REPLACE(:placa_veiculo, ' ', ''), '-', ''))");
 }
 
 QStringList consultaVeiculo()
@@ -201,7 +201,7 @@ QStringList consultaVeiculoPlaca()
   from kervo_fro.v_equipamento e, kervo_fro.proprietario p, kervo_ven.transportadora t
 where e.codigo_proprietario  = p.codigo_proprietario
   and p.cnpj_cpf             = t.cgc(+)
-  and REPLACE(e.numero_placa, ' ', '')   = REPLACE(:numero_placa, ' ', '')
+  and REPLACE(REPLACE(e.numero_placa, ' ', ''), '-', '')   = REPLACE(REPLACE(:numero_placa, ' ', ''), '-', '')
   order by  e.ativo_inativo)");
 }
 

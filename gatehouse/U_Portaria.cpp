@@ -1,6 +1,7 @@
 #include "gatehouse/U_Portaria.h"
 
 #include "gatehouse/MovementStatements.h"
+#include "gatehouse/Plates.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
 #include "boundary/U_KERVO.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTabBar>
@@ -95,12 +97,6 @@ QLabel *rightLabel(QWidget *parent, const char *name, int right, int y)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setGeometry(right - 140, y, 140, 21);
     return l;
-}
-
-// Plates compare without blanks.
-QString withoutBlanks(QString plate)
-{
-    return plate.remove(QLatin1Char(' '));
 }
 
 // Runs the plate filter's exit handler when the user leaves it (not when the window only
@@ -188,6 +184,8 @@ void TF_Portaria::buildFilterPanel()
     MaskEdit1 = new QLineEdit(Panel1);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setGeometry(152, 40, 108, 21);
+    MaskEdit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 -]*")), MaskEdit1));
     cmdTipoData = new QComboBox(Panel1);
     cmdTipoData->setObjectName(QStringLiteral("cmdTipoData"));
     cmdTipoData->setGeometry(54, 65, 94, 21);
@@ -348,7 +346,7 @@ void TF_Portaria::search()
     const QDate start = Data1->date();
     const QDate end = Data2->date();
     MainTable.close();
-    MainTable.setParam(QStringLiteral("PLACA_VEICULO"), withoutBlanks(MaskEdit1->text()));
+    MainTable.setParam(QStringLiteral("PLACA_VEICULO"), plates::plateKey(MaskEdit1->text()));
     MainTable.setParam(QStringLiteral("DATA_INICIAL"), day(start));
     MainTable.setParam(QStringLiteral("DATA_FINAL"), day(end));
     MainTable.setParam(QStringLiteral("CODIGO_EMPRESA"),
@@ -605,7 +603,34 @@ void TF_Portaria::MainTableBeforePost(kdb::Query &DataSet)
     if (numberOf(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA"))) == 0)
         refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Empresa"), this);
     validateDates(DataSet);
+    confirmPlateFormats(DataSet);
     takeEntryAsArrival(DataSet);
+}
+
+// Foreign plates go through the gate too: a plate not written as a Brazilian one is only
+// confirmed, and only when it is typed, not each time its movement is saved again.
+void TF_Portaria::confirmPlateFormats(kdb::Query &row)
+{
+    TF_PortariaDetalhe *detail = F_PortariaDetalhe;
+    const std::pair<const char *, kui::DbEdit *> plateFields[] = {
+        {"PLACA_VEICULO", detail ? detail->edtPlacaVeiculo : nullptr},
+        {"PLACA_CAVALO", detail ? detail->edtPlacaCavalo : nullptr}};
+    for (const auto &[name, editor] : plateFields) {
+        const kdb::Field &plate = row.fieldByName(QLatin1String(name));
+        const QString typed = plate.asString().trimmed();
+        if (typed.isEmpty() || plates::isBrazilianPlate(typed) ||
+            plates::plateKey(typed) == plates::plateKey(plate.oldValue().toString()))
+            continue;
+        QWidget *parent = detail && detail->isVisible() ? static_cast<QWidget *>(detail) : this;
+        const QString question = tr("A placa %1 não está no formato brasileiro (AAA9999) nem no do Mercosul "
+                                    "(AAA9A99). Confirma a placa assim mesmo?")
+                                     .arg(typed);
+        if (kui::confirm(question, kui::mbYes | kui::mbNo, parent, kui::mbNo) == kui::mrYes)
+            continue;
+        if (editor && editor->isVisible() && editor->isEnabled())
+            editor->setFocus(Qt::OtherFocusReason);
+        kui::abortSilently();
+    }
 }
 
 // An error shown over the screen in use; the focus goes to the editor of the wrong value.

@@ -98,6 +98,7 @@ private:
     void validateVehicle(kdb::Query &row);
     void validatePendingPlate(kdb::Query &row);
     void validateDates(kdb::Query &row);
+    void confirmPlateFormats(kdb::Query &row);
     void takeEntryAsArrival(kdb::Query &row);
     [[noreturn]] void refuseAt(QWidget *editor, const QString &message);
 

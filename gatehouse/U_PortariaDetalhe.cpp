@@ -2,6 +2,7 @@
 
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
+#include "gatehouse/Plates.h"
 #include "gatehouse/U_Portaria.h"
 #include "search/TF_PesquisaGlobal5.h"
 
@@ -64,12 +65,16 @@ void setLookupGlyph(QToolButton *button)
     button->setText(icon.isNull() ? QStringLiteral("…") : QString());
 }
 
-kdb::Value lookUp(QWidget *owner, const QStringList &sql)
+// withoutSeparators: the plate columns, searched as plates compare.
+kdb::Value lookUp(QWidget *owner, const QStringList &sql, const QStringList &withoutSeparators = {})
 {
     const QString text = sql.join(QLatin1Char('\n'));
-    if (F_PesquisaGlobal5)
+    if (F_PesquisaGlobal5) {
+        F_PesquisaGlobal5->setColumnsWithoutSeparators(withoutSeparators);
         return F_PesquisaGlobal5->Open(text, 1, 2, 3, pgWordSearch, QString());
+    }
     kui::FormPtr<TF_PesquisaGlobal5> dialog = kui::makeForm<TF_PesquisaGlobal5>(owner);
+    dialog->setColumnsWithoutSeparators(withoutSeparators);
     return dialog->Open(text, 1, 2, 3, pgWordSearch, QString());
 }
 
@@ -126,6 +131,7 @@ void TF_PortariaDetalhe::buildControls()
     label(this, "lblPlacaVeiculo", 126, 99);
     edtPlacaVeiculo = edit("edtPlacaVeiculo", "PLACA_VEICULO", 132, 99, 108);
     edtPlacaVeiculo->setCharCase(kui::DbEdit::CharCase::Upper);
+    edtPlacaVeiculo->setCharacterFilter(plates::isPlateCharacter);
     label(this, "lblVeiculo", 126, 125);
     edtVeiculo = edit("edtVeiculo", "CODIGO_VEICULO", 132, 125, 70);
     btnVeiculo = lookupButton("btnVeiculo", 125);
@@ -133,6 +139,7 @@ void TF_PortariaDetalhe::buildControls()
     label(this, "lblPlacaCavalo", 126, 150);
     edtPlacaCavalo = edit("edtPlacaCavalo", "PLACA_CAVALO", 132, 150, 108);
     edtPlacaCavalo->setCharCase(kui::DbEdit::CharCase::Upper);
+    edtPlacaCavalo->setCharacterFilter(plates::isPlateCharacter);
     label(this, "lblTipoVeiculo", 126, 177);
     txtTipoVeiculo = dataLabel("txtTipoVeiculo", source, "DESCRICAO_TIPO", 132, 180, 340);
     label(this, "lblDataCriacao", 126, 196);
@@ -513,7 +520,7 @@ void TF_PortariaDetalhe::edtVeiculoExit(QObject *)
 void TF_PortariaDetalhe::edtPlacaVeiculoExit(QObject *)
 {
     const QString plate = field("PLACA_VEICULO").asString();
-    if (plate == vOldPlacaVeiculo || plate.trimmed().isEmpty())
+    if (plates::plateKey(plate) == plates::plateKey(vOldPlacaVeiculo) || plate.trimmed().isEmpty())
         return;
     vOldPlacaVeiculo = plate;
     kdb::Query equipment;
@@ -542,7 +549,7 @@ void TF_PortariaDetalhe::btnVeiculoClick(QObject *)
 {
     if (canTakeFocus(edtVeiculo))
         edtVeiculo->setFocus(Qt::OtherFocusReason);
-    const kdb::Value chosen = lookUp(this, MovementStatements::listaVeiculos());
+    const kdb::Value chosen = lookUp(this, MovementStatements::listaVeiculos(), {QStringLiteral("Placa")});
     if (chosen.isNull())
         return;
     if (!isEditingRow())

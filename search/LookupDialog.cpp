@@ -254,7 +254,8 @@ QStringList TLookupDialog::withPanelCondition(const QStringList &lines) const
 {
     return search::withSearchCondition(
         lines, search::conditionLine(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
-                                     caseOption()));
+                                     caseOption(),
+                                     m_withoutSeparators.contains(ComboBox1->currentText(), Qt::CaseInsensitive)));
 }
 
 void TLookupDialog::sortByField(const QString &fieldName)

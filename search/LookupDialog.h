@@ -63,6 +63,10 @@ public:
     // The predicate that follows the column expression for an operator of ComboBox2.
     QString Predicado(const QString &operador, const QString &valor) const;
 
+    // Columns the search compares without blanks and hyphens, on both sides (plates): a word
+    // typed with or without them finds the row written either way. Kept until set again.
+    void setColumnsWithoutSeparators(const QStringList &columns) { m_withoutSeparators = columns; }
+
     // Sizes each shown column of a lookup grid to its title and the first rows' texts.
     static void fitColumns(kui::QueryView *grid);
 
@@ -108,4 +112,5 @@ private:
 
     QVBoxLayout *m_body;
     QHBoxLayout *m_searchRow;
+    QStringList m_withoutSeparators;
 };

@@ -64,10 +64,17 @@ QString caseConverted(const QString &word, CaseOption option)
     return word;
 }
 
-QString conditionLine(const QString &column, const QString &operador, const QString &word, CaseOption option)
+QString conditionLine(const QString &column, const QString &operador, const QString &word, CaseOption option,
+                      bool withoutSeparators)
 {
-    return QStringLiteral("WHERE ") + columnExpression(column, option) + QLatin1Char(' ')
-           + predicado(operador, caseConverted(word, option));
+    QString expression = columnExpression(column, option);
+    QString converted = caseConverted(word, option);
+    if (withoutSeparators) {
+        expression = QStringLiteral("REPLACE(REPLACE(") + expression + QStringLiteral(", ' ', ''), '-', '')");
+        converted.remove(QLatin1Char(' '));
+        converted.remove(QLatin1Char('-'));
+    }
+    return QStringLiteral("WHERE ") + expression + QLatin1Char(' ') + predicado(operador, converted);
 }
 
 QStringList withSearchCondition(const QStringList &lines, const QString &condition)

@@ -30,8 +30,10 @@ QString columnExpression(const QString &column, CaseOption option);
 // The word in the case of the option: every letter converted, accented ones included, as
 // the database's UPPER and LOWER convert the column.
 QString caseConverted(const QString &word, CaseOption option);
-// WHERE, the column expression and the predicate of the operator and word.
-QString conditionLine(const QString &column, const QString &operador, const QString &word, CaseOption option);
+// WHERE, the column expression and the predicate of the operator and word. Without
+// separators, blanks and hyphens are left out of both the column's value and the word.
+QString conditionLine(const QString &column, const QString &operador, const QString &word, CaseOption option,
+                      bool withoutSeparators = false);
 
 // The statement with the lines from the WHERE marker up to the ORDER BY marker replaced by
 // the WHERE marker and the condition line; the sort stays as it was.

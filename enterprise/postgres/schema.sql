@@ -172,7 +172,7 @@ CREATE TABLE "KERVO_FRO"."EQUIPAMENTO" (
 );
 
 CREATE INDEX "IX_EQUIPAMENTO_PLACA"
-    ON "KERVO_FRO"."EQUIPAMENTO" (replace("NUMERO_PLACA", ' ', ''));
+    ON "KERVO_FRO"."EQUIPAMENTO" (replace(replace("NUMERO_PLACA", ' ', ''), '-', ''));
 
 CREATE VIEW "KERVO_FRO"."V_EQUIPAMENTO" AS
 SELECT E."CODIGO_EQUIPAMENTO", E."NUMERO_PLACA",
@@ -229,11 +229,11 @@ CREATE TABLE "KERVO_PEC"."PESAGEM" (
 CREATE INDEX "IX_PESAGEM_CONTROLE_VEICULO"
     ON "KERVO_PEC"."PESAGEM" ("SEQUENCIAL_CONTROLE_VEICULO");
 
--- One pending movement per plate, blanks ignored, in every company: two gate workstations
+-- One pending movement per plate, blanks and hyphens ignored, in every company: two gate workstations
 -- that check and store the same plate at the same moment cannot both succeed. The
 -- error-message function knows this index by name.
 CREATE UNIQUE INDEX "UK_CONTROLE_VEICULO_PENDENTE"
-    ON "KERVO_PEC"."CONTROLE_VEICULO" (replace("PLACA_VEICULO", ' ', ''))
+    ON "KERVO_PEC"."CONTROLE_VEICULO" (replace(replace("PLACA_VEICULO", ' ', ''), '-', ''))
  WHERE "DATA_SAIDA" IS NULL;
 
 -- The gatehouse list reads one company's movements of a few days by arrival, entry or exit.
@@ -243,9 +243,9 @@ CREATE INDEX "IX_CONTROLE_VEICULO_ENTRADA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_ENTRADA");
 CREATE INDEX "IX_CONTROLE_VEICULO_SAIDA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_SAIDA");
--- The plate search of the list and the pending-plate check, blanks ignored.
+-- The plate search of the list and the pending-plate check, blanks and hyphens ignored.
 CREATE INDEX "IX_CONTROLE_VEICULO_PLACA"
-    ON "KERVO_PEC"."CONTROLE_VEICULO" (replace("PLACA_VEICULO", ' ', ''));
+    ON "KERVO_PEC"."CONTROLE_VEICULO" (replace(replace("PLACA_VEICULO", ' ', ''), '-', ''));
 
 -- Roles by type, for the driver look-ups that start from role type 7.
 CREATE INDEX "IX_RELACIONAMENTO_TIPO"

@@ -21,6 +21,15 @@ ConnectionHandle::~ConnectionHandle()
     m_cache.reset(); // statements go before their connection
 }
 
+const QHash<QString, int> &ConnectionHandle::textWidths(const QString &table)
+{
+    const QString key = table.toUpper();
+    auto known = m_textWidths.constFind(key);
+    if (known == m_textWidths.constEnd())
+        known = m_textWidths.insert(key, m_connection->textWidths(key));
+    return *known;
+}
+
 Database::Database(Session &session) : m_session(session)
 {
     m_session.add(this);

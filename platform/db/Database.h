@@ -29,11 +29,14 @@ public:
     Session *session() const { return m_session; }
     DriverConnection &connection() { return *m_connection; }
     StatementCache &statements() { return *m_cache; }
+    // The connection's textWidths, read once a table.
+    const QHash<QString, int> &textWidths(const QString &table);
 
 private:
     Session *m_session;
     std::unique_ptr<DriverConnection> m_connection;
     std::unique_ptr<StatementCache> m_cache;
+    QHash<QString, QHash<QString, int>> m_textWidths;
 };
 
 // A connection component: a name by which queries find it, a parameter list, and either a

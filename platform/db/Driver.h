@@ -4,6 +4,7 @@
 #include "db/Value.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
     virtual void execute(const QString &sql) = 0; // no parameters, no rows
     virtual bool inTransaction() const = 0;
     virtual QString userName() const = 0;
+    // How many characters each text column of a table holds, by upper-case column name; a
+    // column without a limit is left out. The table is named as Oracle names it (OWNER.TABLE).
+    virtual QHash<QString, int> textWidths(const QString &table) = 0;
 };
 
 struct ConnectionParameters;

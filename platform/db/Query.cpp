@@ -27,6 +27,18 @@ Value Field::value() const
     return m_query->cell(m_query->m_current, m_index);
 }
 
+int Field::maxLength() const
+{
+    if (m_type != FieldType::Text && m_type != FieldType::Memo)
+        return 0;
+    const UpdateSql *update = m_query->m_updateObject;
+    const QString table = update ? update->targetTable() : QString();
+    Database *db = table.isEmpty() ? nullptr : m_query->database();
+    if (!db || !db->isConnected())
+        return 0;
+    return db->handle()->textWidths(table).value(m_name.toUpper());
+}
+
 Value Field::oldValue() const
 {
     const int row = m_query->m_current;

@@ -43,6 +43,9 @@ public:
     void clear() { setValue(Value()); }
     // Set when a memo or binary field is written during the current edit.
     bool isModified() const;
+    // How many characters the column this text is written to holds (the update object's
+    // table); 0 when unknown or unlimited.
+    int maxLength() const;
 
     bool isNull() const { return value().isNull(); }
     QString asString() const { return value().toString(); }

@@ -4,7 +4,22 @@
 #include "db/DbError.h"
 #include "db/Execution.h"
 
+#include <QRegularExpression>
+
 namespace kdb {
+
+QString UpdateSql::targetTable() const
+{
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:insert\\s+into|update)\\s+([A-Za-z][\\w$#]*(?:\\.[A-Za-z][\\w$#]*)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QStringList *sql : {&insertSql, &modifySql}) {
+        const QRegularExpressionMatch m = target.match(sql->join(QLatin1Char(' ')));
+        if (m.hasMatch())
+            return m.captured(1).toUpper();
+    }
+    return {};
+}
 
 const QStringList &UpdateSql::sqlFor(UpdateKind kind) const
 {

@@ -17,6 +17,9 @@ public:
     QStringList deleteSql;
 
     const QStringList &sqlFor(UpdateKind kind) const;
+    // The table the insert (or, without one, the modify) statement writes; empty when
+    // neither names one.
+    QString targetTable() const;
     // Runs the statement for one record on the query's connection: current holds the
     // record's values, old those it was read with (both in the query's field order).
     void apply(Query &query, const std::vector<Value> &current, const std::vector<Value> &old,

@@ -12,24 +12,36 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace kui {
 
 namespace {
 
-// Converts the letters as they are typed or pasted.
-class CaseValidator : public QValidator
+// Converts the letters as they are typed or pasted, and refuses, with a beep, a character
+// the field does not take.
+class TypingValidator : public QValidator
 {
 public:
-    CaseValidator(DbEdit::CharCase charCase, QObject *parent) : QValidator(parent), m_case(charCase) {}
+    TypingValidator(DbEdit::CharCase charCase, std::function<bool(QChar)> accepts, QObject *parent)
+        : QValidator(parent), m_case(charCase), m_accepts(std::move(accepts))
+    {
+    }
 
     State validate(QString &input, int &) const override
     {
-        input = m_case == DbEdit::CharCase::Upper ? input.toUpper() : input.toLower();
+        if (m_case != DbEdit::CharCase::Normal)
+            input = m_case == DbEdit::CharCase::Upper ? input.toUpper() : input.toLower();
+        if (m_accepts && !std::all_of(input.cbegin(), input.cend(), m_accepts)) {
+            kui::beep();
+            return Invalid;
+        }
         return Acceptable;
     }
 
 private:
     DbEdit::CharCase m_case;
+    std::function<bool(QChar)> m_accepts;
 };
 
 } // namespace
@@ -49,8 +61,20 @@ kdb::Field *DbEdit::field() const
 void DbEdit::setCharCase(CharCase charCase)
 {
     m_charCase = charCase;
+    updateValidator();
+}
+
+void DbEdit::setCharacterFilter(std::function<bool(QChar)> accepts)
+{
+    m_accepts = std::move(accepts);
+    updateValidator();
+}
+
+void DbEdit::updateValidator()
+{
     delete validator();
-    setValidator(charCase == CharCase::Normal ? nullptr : new CaseValidator(charCase, this));
+    const bool plain = m_charCase == CharCase::Normal && !m_accepts;
+    setValidator(plain ? nullptr : new TypingValidator(m_charCase, m_accepts, this));
 }
 
 void DbEdit::load(bool keepPending)
@@ -61,6 +85,12 @@ void DbEdit::load(bool keepPending)
     const kdb::Field *f = m_link->field();
     const kdb::Value v = m_link->value();
     const QString text = hasFocus() || !f ? kui::editText(v) : kui::displayText(v, f->displayFormat);
+    // No more characters than the column holds, so that the save never meets a value too
+    // long; a longer value read from the table is still shown whole.
+    const int width = f ? f->maxLength() : 0;
+    const int limit = width > 0 ? std::max(width, int(text.size())) : 32767;
+    if (limit != maxLength()) // setting it drops the selection
+        setMaxLength(limit);
     // Setting the same text would move the caret to the end.
     if (text != this->text())
         setText(text);

@@ -31,6 +31,9 @@ public:
     CharCase charCase() const { return m_charCase; }
     // Converts what is typed.
     void setCharCase(CharCase charCase);
+    // Takes only the characters accepts is true for (after the case conversion); typing or
+    // pasting any other is refused with a beep.
+    void setCharacterFilter(std::function<bool(QChar)> accepts);
 
     // Whether the text holds typing not yet written into the record.
     bool hasPendingText() const { return m_pending; }
@@ -55,9 +58,11 @@ private:
     bool changesText(const QKeyEvent *event) const;
     // The text as a number of a float field; refuses a text that is none.
     double typedNumber();
+    void updateValidator();
 
     datacontrol::FocusState m_focus;
     CharCase m_charCase = CharCase::Normal;
+    std::function<bool(QChar)> m_accepts;
     bool m_pending = false;
 };
 

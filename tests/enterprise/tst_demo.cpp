@@ -182,7 +182,7 @@ void TestDemoGenerator::plantInvariants()
                                          WHERE DATA_SAIDA IS NULL)")) > 0);
     QCOMPARE(
         count(db, QStringLiteral(R"(SELECT count(*) FROM (SELECT 1 FROM "KERVO_PEC.CONTROLE_VEICULO"
-                                          WHERE DATA_SAIDA IS NULL GROUP BY replace(PLACA_VEICULO, ' ', '')
+                                          WHERE DATA_SAIDA IS NULL GROUP BY replace(replace(PLACA_VEICULO, ' ', ''), '-', '')
                                           HAVING count(*) > 1))")),
         0);
     QVERIFY(count(db, QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO"

@@ -56,11 +56,11 @@ void TestEnterpriseSchema::statementPrepares_data()
     QTest::newRow("vehicle status") << QStringLiteral(
         R"(SELECT E.ATIVO_INATIVO, E.DATA_BAIXA FROM "KERVO_FRO.V_EQUIPAMENTO" E
             WHERE E.CODIGO_EQUIPAMENTO = ?1
-              AND replace(E.NUMERO_PLACA, ' ', '') = replace(?2, ' ', ''))");
+              AND replace(replace(E.NUMERO_PLACA, ' ', ''), '-', '') = replace(replace(?2, ' ', ''), '-', ''))");
     QTest::newRow("open movement") << QStringLiteral(
         R"(SELECT E.CODIGO_EMPRESA FROM "KERVO_PEC.CONTROLE_VEICULO" E
             WHERE E.DATA_SAIDA IS NULL AND E.SEQUENCIAL_CONTROLE_VEICULO <> ?1
-              AND replace(E.PLACA_VEICULO, ' ', '') = replace(?2, ' ', ''))");
+              AND replace(replace(E.PLACA_VEICULO, ' ', ''), '-', '') = replace(replace(?2, ' ', ''), '-', ''))");
     QTest::newRow("vehicle by plate") << QStringLiteral(
         R"(SELECT E.CODIGO_EQUIPAMENTO,
                   substr("KERVO_FRO.DESCRICAO_EQUIPAMENTO"(E.CODIGO_EQUIPAMENTO), 1, 30) DESCRICAO_VEICULO,
@@ -68,7 +68,7 @@ void TestEnterpriseSchema::statementPrepares_data()
              FROM "KERVO_FRO.V_EQUIPAMENTO" E
              JOIN "KERVO_FRO.PROPRIETARIO" P ON E.CODIGO_PROPRIETARIO = P.CODIGO_PROPRIETARIO
              LEFT JOIN "KERVO_VEN.TRANSPORTADORA" T ON P.CNPJ_CPF = T.CGC
-            WHERE replace(E.NUMERO_PLACA, ' ', '') = replace(?1, ' ', '')
+            WHERE replace(replace(E.NUMERO_PLACA, ' ', ''), '-', '') = replace(replace(?1, ' ', ''), '-', '')
             ORDER BY E.ATIVO_INATIVO)");
     QTest::newRow("vehicle list") << QStringLiteral(
         R"(SELECT E.CODIGO_EQUIPAMENTO "Código",
@@ -115,10 +115,10 @@ void TestEnterpriseSchema::statementPrepares_data()
               AND C.DATA_ENTRADA BETWEEN ?2 AND ?3 + 0.99999)");
     QTest::newRow("movement list, type by plate") << QStringLiteral(
         R"(SELECT coalesce((SELECT max(E.DESCRICAO_TIPO) FROM "KERVO_FRO.V_EQUIPAMENTO" E
-                             WHERE replace(E.NUMERO_PLACA, ' ', '') = replace(C.PLACA_VEICULO, ' ', '')
+                             WHERE replace(replace(E.NUMERO_PLACA, ' ', ''), '-', '') = replace(replace(C.PLACA_VEICULO, ' ', ''), '-', '')
                                AND E.ATIVO_INATIVO = 'A'),
                            (SELECT max(E.DESCRICAO_TIPO) FROM "KERVO_FRO.V_EQUIPAMENTO" E
-                             WHERE replace(E.NUMERO_PLACA, ' ', '') = replace(C.PLACA_VEICULO, ' ', '')))
+                             WHERE replace(replace(E.NUMERO_PLACA, ' ', ''), '-', '') = replace(replace(C.PLACA_VEICULO, ' ', ''), '-', '')))
                   DESCRICAO_TIPO
              FROM "KERVO_PEC.CONTROLE_VEICULO" C WHERE C.CODIGO_VEICULO IS NULL)");
 }

@@ -114,7 +114,7 @@ void storeExit(Database &db, const QString &plate)
 {
     Query exit;
     exit.setSql(QStringLiteral("update kervo_pec.controle_veiculo set data_saida = :agora "
-                               "where data_saida is null and replace(placa_veiculo, ' ', '') = replace(:placa, ' ', '')"));
+                               "where data_saida is null and replace(replace(placa_veiculo, ' ', ''), '-', '') = replace(replace(:placa, ' ', ''), '-', '')"));
     exit.setParam(QStringLiteral("AGORA"), now());
     exit.setParam(QStringLiteral("PLACA"), plate);
     db.startTransaction();
@@ -238,9 +238,9 @@ private slots:
         Database check;
         logOnAsGate(check, logOn);
         Query twice;
-        twice.setSql(QStringLiteral("select replace(placa_veiculo, ' ', '') placa, count(*) n "
+        twice.setSql(QStringLiteral("select replace(replace(placa_veiculo, ' ', ''), '-', '') placa, count(*) n "
                                     "from kervo_pec.controle_veiculo where data_saida is null "
-                                    "group by replace(placa_veiculo, ' ', '') having count(*) > 1"));
+                                    "group by replace(replace(placa_veiculo, ' ', ''), '-', '') having count(*) > 1"));
         twice.open();
         QVERIFY2(twice.isEmpty(), qPrintable(twice.isEmpty() ? QString() : twice.field(0).asString()));
         Query all;

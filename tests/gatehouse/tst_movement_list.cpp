@@ -119,7 +119,7 @@ void TestMovementList::initTestCase()
                 .driverCode = 501,
                 .driverName = QStringLiteral("JOÃO DA SILVA")});
     f.movement({.key = 2,
-                .plate = QStringLiteral("XYZ 9876"),
+                .plate = QStringLiteral("XYZ-98 76"),
                 .arrival = at(0, 9, 0),
                 .entry = at(0, 23, 59, 30),
                 .kmArrival = 1000,
@@ -197,7 +197,7 @@ void TestMovementList::selection_data()
         << ListFilter{.plate = QStringLiteral("ABC1234")} << QStringList{"1/73"};
     QTest::newRow("a plate typed with a blank matches nothing")
         << ListFilter{.plate = QStringLiteral("ABC 1234")} << QStringList{};
-    QTest::newRow("plate filter on a movement without vehicle")
+    QTest::newRow("stored blanks and hyphens match a plate typed without")
         << ListFilter{.plate = QStringLiteral("XYZ9876")} << QStringList{"2/71", "2/72"};
     QTest::newRow("plates compare in their letter case")
         << ListFilter{.plate = QStringLiteral("abc1234")} << QStringList{};

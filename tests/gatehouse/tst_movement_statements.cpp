@@ -195,6 +195,7 @@ void TestMovementStatements::initTestCase()
 
     f.movement(
         {.key = 101, .plate = QStringLiteral("VWX 4444"), .entry = QDateTime::currentDateTime()});
+    f.movement({.key = 102, .plate = QStringLiteral("KLM-4B56"), .entry = QDateTime::currentDateTime()});
     f.movement({.key = 103,
                 .plate = QStringLiteral("YZA5555"),
                 .entry = QDateTime::currentDateTime().addDays(-1),
@@ -318,6 +319,8 @@ void TestMovementStatements::confereVeiculo_data()
                                                         << "A|no";
     QTest::newRow("blanks ignored in the typed plate") << 16.0 << "PQR 22 22"
                                                        << "A|no";
+    QTest::newRow("hyphen ignored in the typed plate") << 16.0 << "PQR-2222"
+                                                       << "A|no";
     QTest::newRow("plate of another vehicle") << 10.0 << "DEF5678"
                                               << "";
     QTest::newRow("inactive") << 11.0 << "DEF5678"
@@ -353,6 +356,8 @@ void TestMovementStatements::movimentoAberto_data()
     QTest::addColumn<QStringList>("companies");
     QTest::newRow("stored with a blank") << 999.0 << "VWX4444" << QStringList{"1"};
     QTest::newRow("typed with a blank") << 999.0 << "VWX 4444" << QStringList{"1"};
+    QTest::newRow("typed with a hyphen") << 999.0 << "VWX-4444" << QStringList{"1"};
+    QTest::newRow("stored with a hyphen, typed without") << 999.0 << "KLM 4B56" << QStringList{"1"};
     QTest::newRow("the movement itself") << 101.0 << "VWX4444" << QStringList{};
     QTest::newRow("left the plant") << 999.0 << "YZA5555" << QStringList{};
     QTest::newRow("pending in another company") << 999.0 << "BCD6666" << QStringList{"2"};
@@ -407,6 +412,7 @@ void TestMovementStatements::consultaVeiculoPlaca_data()
     QTest::newRow("active first") << "PQR2222" << QStringList{"16", "15"};
     QTest::newRow("typed with a blank") << "PQR 2222" << QStringList{"16", "15"};
     QTest::newRow("stored with a blank") << "ABC1234" << QStringList{"10"};
+    QTest::newRow("typed with a hyphen") << "ABC-1234" << QStringList{"10"};
     QTest::newRow("without owner row") << "MNO1111" << QStringList{};
     QTest::newRow("unknown") << "ZZZ0000" << QStringList{};
 }
@@ -561,6 +567,8 @@ void TestMovementStatements::onePendingMovementPerPlate_data()
     QTest::newRow("pending twice, blanks differ")
         << "IDX 0001" << false << "IDX0001" << 1.0 << true;
     QTest::newRow("pending twice, other company") << "IDX0002" << false << "IDX0002" << 2.0 << true;
+    QTest::newRow("pending twice, hyphen and blank differ")
+        << "IDX-0006" << false << "IDX 0006" << 1.0 << true;
     QTest::newRow("the first has left") << "IDX0003" << true << "IDX 0003" << 1.0 << false;
     QTest::newRow("other plate") << "IDX0004" << false << "IDX0005" << 1.0 << false;
 }
@@ -617,7 +625,7 @@ void TestMovementStatements::racingWorkstationsStoreOnePendingMovement()
     QVERIFY(second->updatesPending()); // rolled back, kept for the user to correct
     QVERIFY(!secondWorkstation->inTransaction());
     QCOMPARE(stored(R"(select count(*) from kervo_pec.controle_veiculo
-                        where replace(placa_veiculo, ' ', '') = 'RAC0001' and data_saida is null)")
+                        where replace(replace(placa_veiculo, ' ', ''), '-', '') = 'RAC0001' and data_saida is null)")
                  .toInteger(),
              1);
 }

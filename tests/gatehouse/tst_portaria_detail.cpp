@@ -540,6 +540,107 @@ private slots:
         QCOMPARE(nameAfterTyping, QStringLiteral("PEDRO SEM FOTO"));
     }
 
+    // The plate edits take letters, digits, blanks and hyphens, in upper case: any other
+    // character typed is refused with a beep. They take no more characters than the column
+    // holds, so the save never meets a value too long for it.
+    void plateEditsTakeOnlyWhatAPlateHolds_data()
+    {
+        QTest::addColumn<bool>("tractor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("lower case, a hyphen and a blank") << false << "klm-4b 56" << "KLM-4B 56" << 0;
+        QTest::newRow("other characters") << false << "a@b.c_1ç2/3" << "ABC123" << 5;
+        QTest::newRow("longer than the column") << false << "ABCD-123456" << "ABCD-12345" << 0;
+        QTest::newRow("tractor plate") << true << "xy.z-1234 99" << "XYZ-1234 9" << 1;
+    }
+
+    void plateEditsTakeOnlyWhatAPlateHolds()
+    {
+        QFETCH(bool, tractor);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+        auto list = PortariaFixture::openList();
+        QString text;
+        int heard = 0;
+        PortariaFixture::whileDetailShown(*list, [&](TF_PortariaDetalhe &d) {
+            kui::DbEdit *edit = tractor ? d.edtPlacaCavalo : d.edtPlacaVeiculo;
+            const int before = seam().beeps();
+            PortariaFixture::typeInto(edit, typed, false);
+            text = edit->text();
+            heard = seam().beeps() - before;
+            seam().answer(kui::mrNo);
+            PortariaFixture::press(Qt::Key_Escape);
+        });
+        list->B_Novo->click();
+        QCOMPARE(text, shown);
+        QCOMPARE(heard, beeps);
+    }
+
+    // A plate neither in the old Brazilian format nor in the Mercosul one is asked about
+    // before it is stored, with "Não" as the default; one that fits never is, and neither is
+    // a foreign plate already stored and saved again.
+    void foreignPlatesAreConfirmed_data()
+    {
+        QTest::addColumn<QString>("plate");
+        QTest::addColumn<bool>("stored"); // a movement of that plate stored before
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<double>("count");
+        QTest::newRow("old Brazilian format, with a hyphen") << "XYZ-9999" << false << 0 << false << 1.0;
+        QTest::newRow("Mercosul format") << "KLM4B56" << false << 0 << false << 1.0;
+        QTest::newRow("foreign, confirmed") << "AB 123 CD" << false << int(kui::mrYes) << true << 1.0;
+        QTest::newRow("foreign, not confirmed") << "AB 123 CD" << false << int(kui::mrNo) << true << 0.0;
+        QTest::newRow("too few digits") << "ABC123" << false << int(kui::mrNo) << true << 0.0;
+        QTest::newRow("foreign, stored before") << "AB 123 CD" << true << 0 << false << 1.0;
+    }
+
+    void foreignPlatesAreConfirmed()
+    {
+        QFETCH(QString, plate);
+        QFETCH(bool, stored);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(double, count);
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        if (stored)
+            db().movement({.plate = plate, .arrival = now, .entry = now});
+        auto list = PortariaFixture::openList();
+        bool closed = false, plateFocused = false;
+        const auto act = [&](TF_PortariaDetalhe &d) {
+            if (!stored)
+                PortariaFixture::typeInto(d.edtPlacaVeiculo, plate);
+            PortariaFixture::typeInto(d.DBEdit3, QStringLiteral("porto"));
+            if (answer)
+                seam().answer(answer);
+            PortariaFixture::press(Qt::CTRL | Qt::Key_S);
+            closed = !d.isVisible();
+            plateFocused = d.edtPlacaVeiculo->hasFocus();
+            if (!closed) {
+                seam().answer(kui::mrNo);
+                PortariaFixture::press(Qt::Key_Escape);
+            }
+        };
+        if (stored) {
+            alter(*list, plate, act);
+        } else {
+            PortariaFixture::whileDetailShown(*list, act);
+            list->B_Novo->click();
+        }
+        const QString question = QStringLiteral("A placa %1 não está no formato brasileiro (AAA9999) nem no do "
+                                                "Mercosul (AAA9A99). Confirma a placa assim mesmo?")
+                                     .arg(plate);
+        const auto &messages = seam().messages();
+        QCOMPARE(!messages.isEmpty() && messages.first().text == question, asked);
+        if (asked)
+            QCOMPARE(messages.first().defaultButton, int(kui::mbNo));
+        QCOMPARE(closed, count == 1.0);
+        if (!closed)
+            QVERIFY(plateFocused);
+        QCOMPARE(storedCount(QStringLiteral("destino = 'PORTO'")), count);
+    }
+
     // A movement whose vehicle is locked opens with the focus on its read-only plate, the
     // only place the show step can put it first: typing there is heard, and the plate stays.
     void typingOnTheLockedPlateBeeps()

@@ -97,13 +97,17 @@ void TestLookupDialogs::searchWordFindsWhatItSays_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("result"); // the code returned, or "open" when the dialog stays
     QTest::addColumn<int>("rows");
-    QTest::newRow("apostrophe") << "Nome" << "RadioMaiuscula" << "d'ávila" << "1" << 1;
-    QTest::newRow("accented upper") << "Nome" << "RadioMaiuscula" << "joão" << "1" << 1;
-    QTest::newRow("accented lower") << "Nome" << "RadioMinuscula" << "JOÃO" << "1" << 1;
-    QTest::newRow("exact is exact") << "Nome" << "RadioIdentico" << "joão" << "open" << 0;
-    QTest::newRow("quote cannot widen") << "Nome" << "RadioMaiuscula" << "x' or 'a'='a" << "open" << 0;
-    QTest::newRow("numeric contains") << "Código" << "RadioMaiuscula" << "12" << "112" << 1;
-    QTest::newRow("two matches") << "Nome" << "RadioMaiuscula" << "maria" << "open" << 2;
+    QTest::addColumn<bool>("withoutSeparators"); // the column compares without blanks and hyphens
+    QTest::newRow("apostrophe") << "Nome" << "RadioMaiuscula" << "d'ávila" << "1" << 1 << false;
+    QTest::newRow("accented upper") << "Nome" << "RadioMaiuscula" << "joão" << "1" << 1 << false;
+    QTest::newRow("accented lower") << "Nome" << "RadioMinuscula" << "JOÃO" << "1" << 1 << false;
+    QTest::newRow("exact is exact") << "Nome" << "RadioIdentico" << "joão" << "open" << 0 << false;
+    QTest::newRow("quote cannot widen") << "Nome" << "RadioMaiuscula" << "x' or 'a'='a" << "open" << 0 << false;
+    QTest::newRow("numeric contains") << "Código" << "RadioMaiuscula" << "12" << "112" << 1 << false;
+    QTest::newRow("two matches") << "Nome" << "RadioMaiuscula" << "maria" << "open" << 2 << false;
+    QTest::newRow("blanks and hyphens count") << "Nome" << "RadioMaiuscula" << "maria-da" << "open" << 0 << false;
+    QTest::newRow("without separators") << "Nome" << "RadioMaiuscula" << "maria-da" << "2" << 1 << true;
+    QTest::newRow("without separators, exact") << "Nome" << "RadioIdentico" << "MARIA DASIL" << "2" << 1 << true;
 }
 
 void TestLookupDialogs::searchWordFindsWhatItSays()
@@ -113,7 +117,9 @@ void TestLookupDialogs::searchWordFindsWhatItSays()
     QFETCH(QString, word);
     QFETCH(QString, result);
     QFETCH(int, rows);
+    QFETCH(bool, withoutSeparators);
     auto dialog = kui::makeForm<TF_PesquisaGlobal5>();
+    dialog->setColumnsWithoutSeparators(withoutSeparators ? QStringList{column} : QStringList{});
     bool open = false;
     int shownRows = -1;
     whileShown(dialog.get(), [&] {

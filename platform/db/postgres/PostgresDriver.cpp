@@ -226,6 +226,7 @@ public:
     void execute(const QString &sql) override;
     bool inTransaction() const override;
     QString userName() const override { return m_user; }
+    QHash<QString, int> textWidths(const QString &table) override;
 
     PGconn *handle() const { return m_conn; }
     // Before a command: a statement still streaming rows keeps them in memory.
@@ -773,6 +774,36 @@ std::unique_ptr<DriverStatement> PostgresConnection::prepare(const QString &sql)
     if (utf8.trimmed().isEmpty())
         throw UsageError(QStringLiteral("Comando SQL vazio"));
     return std::make_unique<PostgresStatement>(*this, utf8, countParameters(utf8));
+}
+
+// A text column's width is its varchar(n), or the TAMANHO_ constraint that the schema puts
+// on a column users can overflow, so that the error names the column.
+QHash<QString, int> PostgresConnection::textWidths(const QString &table)
+{
+    const qsizetype dot = table.indexOf(u'.');
+    auto stmt = prepare(QStringLiteral(
+        "SELECT a.attname,"
+        "       coalesce((SELECT min(substring(pg_get_constraintdef(k.oid)"
+        "                                      FROM 'char_length\\(.*<=\\s*([0-9]+)')::int)"
+        "                   FROM pg_constraint k"
+        "                  WHERE k.conrelid = a.attrelid AND k.contype = 'c'"
+        "                    AND k.conkey = ARRAY[a.attnum]),"
+        "                CASE WHEN a.atttypmod > 4 AND t.typcategory = 'S' THEN a.atttypmod - 4 END)"
+        "  FROM pg_attribute a"
+        "  JOIN pg_class c ON c.oid = a.attrelid"
+        "  JOIN pg_namespace n ON n.oid = c.relnamespace"
+        "  JOIN pg_type t ON t.oid = a.atttypid"
+        " WHERE n.nspname = coalesce($1, current_schema()) AND c.relname = $2"
+        "   AND a.attnum > 0 AND NOT a.attisdropped"));
+    stmt->bind(1, dot < 0 ? Value() : Value(table.left(dot)));
+    stmt->bind(2, Value(dot < 0 ? table : table.mid(dot + 1)));
+    QHash<QString, int> widths;
+    while (stmt->step()) {
+        const Value width = stmt->column(1);
+        if (!width.isNull())
+            widths.insert(stmt->column(0).toString().toUpper(), int(width.toDouble()));
+    }
+    return widths;
 }
 
 void PostgresConnection::execute(const QString &sql)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -258,6 +259,23 @@ public:
     }
 
     bool inTransaction() const override { return !sqlite3_get_autocommit(m_db); }
+
+    // The width a column is declared with, VARCHAR2(10) or CHAR(3), is what it holds: the
+    // schema's constraints keep to it.
+    QHash<QString, int> textWidths(const QString &table) override
+    {
+        static const QRegularExpression declared(QStringLiteral("^\\s*N?(VAR)?CHAR2?\\s*\\(\\s*(\\d+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        auto stmt = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        stmt->bind(1, Value(table));
+        QHash<QString, int> widths;
+        while (stmt->step()) {
+            const QRegularExpressionMatch m = declared.match(stmt->column(1).toString());
+            if (m.hasMatch())
+                widths.insert(stmt->column(0).toString().toUpper(), m.captured(2).toInt());
+        }
+        return widths;
+    }
 
     QString userName() const override
     {
