@@ -7,6 +7,12 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace enterprise {
 
 namespace {
@@ -31,9 +37,22 @@ void writeParameter(SqliteConnection &db, const QString &name, const QString &va
     stmt.execute();
 }
 
+// The file holds the password hashes and the whole plant: readable by its owner only. The
+// engine gives its journal and write-ahead log the main file's permissions.
+void createOwnerOnlyFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw SqliteError(QStringLiteral("cannot create the database file ") + path + QStringLiteral(": ") +
+                              QString::fromLocal8Bit(std::strerror(errno)),
+                          0);
+    ::close(fd);
+}
+
 void buildDatabase(const QString &path, const QList<Account> &users, const QString &rolePassword,
                    HashStrength strength)
 {
+    createOwnerOnlyFile(path);
     SqliteConnection db(path, SqliteConnection::OpenMode::Create);
     db.exec(QStringLiteral("BEGIN"));
     db.exec(schemaSql());

@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool isBitmapName(const QString &fileName)
@@ -33,19 +37,31 @@ QImage decodeMovementPhoto(const QByteArray &bytes, const QString &fileName)
     return image;
 }
 
+// Only a regular file is read, and never past the size limit: a device or a FIFO given a
+// picture's name would otherwise be read without end, or block the screen on its opening.
 MovementPhotoFile readMovementPhotoFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QCoreApplication::translate("TF_PortariaDetalhe",
-                                                "Não foi possível ler o arquivo \"%1\". A foto não foi gravada.")
-                        .arg(name)};
-    if (file.size() > maxMovementPhotoBytes)
-        return {{}, QCoreApplication::translate("TF_PortariaDetalhe",
-                                                "O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada.")
-                        .arg(name)};
-    MovementPhotoFile result{file.readAll(), {}};
+    const auto refused = [&](const char *text) {
+        return MovementPhotoFile{{}, QCoreApplication::translate("TF_PortariaDetalhe", text).arg(name)};
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refused(QT_TRANSLATE_NOOP("TF_PortariaDetalhe",
+                                         "Não foi possível ler o arquivo \"%1\". A foto não foi gravada."));
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(QT_TRANSLATE_NOOP("TF_PortariaDetalhe",
+                                         "\"%1\" não é um arquivo comum (é uma pasta, um dispositivo ou um pipe). "
+                                         "A foto não foi gravada."));
+    }
+    MovementPhotoFile result{file.read(maxMovementPhotoBytes + 1), {}};
+    if (result.bytes.size() > maxMovementPhotoBytes)
+        return refused(QT_TRANSLATE_NOOP("TF_PortariaDetalhe",
+                                         "O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada."));
     // What is stored must show again: the file is decoded as its name says it will be read.
     const bool bitmap = isBitmapName(name);
     QBuffer buffer(&result.bytes);

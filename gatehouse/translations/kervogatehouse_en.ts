@@ -130,6 +130,10 @@
         <comment>date kind</comment>
         <translation>Exit Date</translation>
     </message>
+    <message>
+        <source>A placa %1 não está no formato brasileiro (AAA9999) nem no do Mercosul (AAA9A99). Confirma a placa assim mesmo?</source>
+        <translation>The plate %1 is neither in the old Brazilian format (AAA9999) nor in the Mercosul format (AAA9A99). Keep this plate anyway?</translation>
+    </message>
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
@@ -268,6 +272,10 @@
     <message>
         <source>O nome do arquivo não pode ter mais que trinta caracteres!</source>
         <translation>The file name cannot be longer than thirty characters!</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um arquivo comum (é uma pasta, um dispositivo ou um pipe). A foto não foi gravada.</source>
+        <translation>&quot;%1&quot; is not a regular file (it is a folder, a device or a pipe). The photo was not saved.</translation>
     </message>
 </context>
 <context>

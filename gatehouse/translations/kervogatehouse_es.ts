@@ -130,6 +130,10 @@
         <comment>date kind</comment>
         <translation>Salida</translation>
     </message>
+    <message>
+        <source>A placa %1 não está no formato brasileiro (AAA9999) nem no do Mercosul (AAA9A99). Confirma a placa assim mesmo?</source>
+        <translation>La placa %1 no está en el formato brasileño (AAA9999) ni en el del Mercosur (AAA9A99). ¿Confirma la placa de todos modos?</translation>
+    </message>
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
@@ -268,6 +272,10 @@
     <message>
         <source>O nome do arquivo não pode ter mais que trinta caracteres!</source>
         <translation>¡El nombre del archivo no puede tener más de treinta caracteres!</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um arquivo comum (é uma pasta, um dispositivo ou um pipe). A foto não foi gravada.</source>
+        <translation>&quot;%1&quot; no es un archivo común (es una carpeta, un dispositivo o un pipe). La foto no se guardó.</translation>
     </message>
 </context>
 <context>

@@ -262,6 +262,13 @@ void TestDemoGenerator::commandKeepsPasswordsInSettings()
              QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(settings.value(QStringLiteral("SERVER NAME")), QFileInfo(database).absoluteFilePath());
     QCOMPARE(settings.value(QStringLiteral("ROLE PASSWORD")).size(), 29);
+    // The database holds the password hashes and the plant: its owner's alone, as the
+    // settings are, and so are the files the engine keeps beside it.
+    for (const QString &file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm")}) {
+        if (file == database || QFile::exists(file))
+            QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+                     QFile::ReadOwner | QFile::WriteOwner);
+    }
     for (const QString &secret : {settings.value(QStringLiteral("PASSWORD")),
                                   settings.value(QStringLiteral("ROLE PASSWORD"))}) {
         QVERIFY(secret.size() >= 16);

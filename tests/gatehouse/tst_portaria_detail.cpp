@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray pictureBytes(const char *format, QColor color = Qt::darkCyan)
@@ -366,6 +368,45 @@ private slots:
             QCOMPARE(stored->fieldByName(QStringLiteral("FOTO")).asBytes(), bytes);
             QCOMPARE(stored->fieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).asString(), name);
         }
+    }
+
+    // A picture's name on something that is no file: read at once, it would block the screen
+    // (a FIFO) or fill the memory (a device); it is refused instead, and nothing is stored.
+    void photographThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a FIFO") << "fifo" << "camera.bmp";
+        QTest::newRow("a device behind a link") << "device" << "zero.jpg";
+        QTest::newRow("a folder") << "folder" << "pasta.jpg";
+    }
+
+    void photographThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        const QString path = m_files.filePath(name);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            QVERIFY(QDir().mkpath(path));
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        const qint64 key = db().movement({.plate = QStringLiteral("FOT0002"), .arrival = now, .entry = now});
+        auto list = PortariaFixture::openList();
+        seam().choosePicture(path);
+        bool shown = true;
+        alter(*list, QStringLiteral("FOT0002"), [&](TF_PortariaDetalhe &d) {
+            QTest::mouseDClick(d.Foto, Qt::LeftButton);
+            shown = !d.Foto->isEmpty();
+        });
+        QCOMPARE(texts(seam()), QStringLiteral("\"%1\" não é um arquivo comum (é uma pasta, um dispositivo ou um "
+                                               "pipe). A foto não foi gravada.")
+                                    .arg(name));
+        QVERIFY(!shown);
+        const auto stored = GatehouseDb::open(MovementStatements::leFoto(), {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(key)}});
+        QVERIFY(stored->fieldByName(QStringLiteral("FOTO")).isNull());
     }
 
     // The picture dialog's first entry takes every picture the photograph does, in either
