@@ -8,6 +8,9 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 QString InstallationSettings::defaultPath()
 {
     const QString env = qEnvironmentVariable("KERVO_SETTINGS");
@@ -16,6 +19,38 @@ QString InstallationSettings::defaultPath()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("kervo/portaria.conf"));
 }
+
+namespace {
+
+bool trustedOwner(uid_t owner)
+{
+    return owner == 0 || owner == ::geteuid();
+}
+
+// The settings choose the database and what the programs load: a file that someone other
+// than its owner or root may change, directly or by replacing it in its folder, is not
+// taken. Why, in the words of the message; empty when the file is safe.
+QString foreignWriter(const QFileInfo &info)
+{
+    struct stat file {};
+    struct stat folder {};
+    const QByteArray path = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray dir = QFile::encodeName(info.absolutePath());
+    if (::stat(path.constData(), &file) != 0 || ::stat(dir.constData(), &folder) != 0)
+        return QStringLiteral("não foi possível verificar as permissões do arquivo");
+    if (!trustedOwner(file.st_uid) || (file.st_mode & (S_IWGRP | S_IWOTH)))
+        return QStringLiteral("outros usuários podem alterá-lo; ele deve pertencer a quem o usa e só o dono pode "
+                              "gravá-lo (chmod 600 %1)")
+            .arg(info.absoluteFilePath());
+    const bool sticky = folder.st_mode & S_ISVTX; // others may add files there, not replace ours
+    if (!trustedOwner(folder.st_uid) || ((folder.st_mode & (S_IWGRP | S_IWOTH)) && !sticky))
+        return QStringLiteral("outros usuários podem substituí-lo na pasta %1; use uma pasta que só o dono pode "
+                              "gravar")
+            .arg(info.absolutePath());
+    return {};
+}
+
+} // namespace
 
 InstallationSettings InstallationSettings::load(const QString &path)
 {
@@ -28,6 +63,8 @@ InstallationSettings InstallationSettings::load(const QString &path)
         throw fail(QStringLiteral("o arquivo não existe"));
     if (info.isDir())
         throw fail(QStringLiteral("é uma pasta, não um arquivo"));
+    if (const QString writer = foreignWriter(info); !writer.isEmpty())
+        throw fail(writer);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw fail(f.errorString());

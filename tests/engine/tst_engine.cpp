@@ -2,6 +2,7 @@
 // states and cached updates.
 #include "enterprise/EnterpriseDb.h"
 #include "tests/db/PgTestDatabase.h"
+#include "tests/support/EnterpriseFixture.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -130,6 +131,17 @@ private slots:
         QTest::newRow("no database named") << QStringList{} << QStringLiteral("SERVER NAME");
         QTest::newRow("missing extension") << (params() << QStringLiteral("EXTENSION=/nao/existe.so"))
                                            << QStringLiteral("/nao/existe.so");
+        // The extension is loaded from the engine's own folder only: the very same library
+        // elsewhere, named by its path or by a path that climbs out, is not.
+        const QString installed = EnterpriseFixture::extensionPath();
+        const QString copy = m_dir.filePath(QFileInfo(installed).fileName());
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(installed, copy));
+        const QString outside = QStringLiteral("não está na pasta de instalação");
+        QTest::newRow("extension outside the installation")
+            << (params() << QStringLiteral("EXTENSION=") + copy) << outside;
+        QTest::newRow("extension by a path that climbs out")
+            << (params() << QStringLiteral("EXTENSION=") + QFileInfo(installed).dir().relativeFilePath(copy)) << outside;
         const QString empty = m_dir.filePath(QStringLiteral("vazio.db"));
         QFile(empty).open(QIODevice::WriteOnly);
         QTest::newRow("empty file") << QStringList{QStringLiteral("SERVER NAME=") + empty}
@@ -158,6 +170,15 @@ private slots:
             QVERIFY(!e.message().contains(QStringLiteral("errada")));
         }
         QVERIFY(!db.isConnected());
+    }
+
+    // A bare name is the installed library's, whatever the working folder holds.
+    void extensionByNameResolvesInTheInstallation()
+    {
+        Database db;
+        db.setParams(params() << QStringLiteral("EXTENSION=") + QFileInfo(EnterpriseFixture::extensionPath()).fileName());
+        db.open();
+        QVERIFY(db.isConnected());
     }
 
     void adoptsHandleOfSameSessionOnly()

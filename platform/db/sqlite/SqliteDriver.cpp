@@ -183,12 +183,31 @@ private:
     qint64 m_changes = 0;
 };
 
-QString defaultExtensionPath()
+// The folder the engine's own library was installed in.
+QDir libraryFolder()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&defaultExtensionPath), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteDir().filePath(QStringLiteral(KDB_EXTENSION_FILE));
-    return QStringLiteral(KDB_EXTENSION_FILE);
+    if (dladdr(reinterpret_cast<void *>(&libraryFolder), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath();
+    return QDir::current();
+}
+
+// The enterprise extension runs as the gate's user: it is loaded only from the folder the
+// engine was installed in, so that whoever can edit a settings file cannot make the programs
+// run a library of their choice. A bare name resolves there, not in the working folder.
+QString extensionPath(const QString &setting)
+{
+    const QDir folder = libraryFolder();
+    const QString path = folder.filePath(setting.isEmpty() ? QStringLiteral(KDB_EXTENSION_FILE) : setting);
+    const QFileInfo file(path);
+    if (!file.isFile())
+        throw ConnectionError(QStringLiteral("Extensão do banco de dados não encontrada: %1").arg(path), SQLITE_CANTOPEN);
+    if (QFileInfo(file.canonicalFilePath()).path() != folder.canonicalPath())
+        throw ConnectionError(QStringLiteral("A extensão do banco de dados %1 não está na pasta de instalação (%2): "
+                                             "ela não foi carregada")
+                                  .arg(path, folder.canonicalPath()),
+                              SQLITE_CANTOPEN);
+    return file.canonicalFilePath();
 }
 
 class SqliteConnection final : public DriverConnection
@@ -338,14 +357,15 @@ private:
         throw ConnectionError(ownCode ? context : context + raw, code);
     }
 
-    void loadExtension(QString path)
+    void loadExtension(const QString &setting)
     {
-        if (path.isEmpty())
-            path = defaultExtensionPath();
-        if (!QFileInfo(path).isFile()) {
+        QString path;
+        try {
+            path = extensionPath(setting);
+        } catch (const ConnectionError &) {
             sqlite3_close_v2(m_db);
             m_db = nullptr;
-            throw ConnectionError(QStringLiteral("Extensão do banco de dados não encontrada: %1").arg(path), SQLITE_CANTOPEN);
+            throw;
         }
         // Loading is enabled for the C API only; SQL's load_extension() stays off.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
