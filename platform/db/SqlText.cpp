@@ -92,13 +92,58 @@ QStringList splitList(const QString &text)
     return items;
 }
 
+// A marker is the statement's own comment: its text inside a literal or a quoted name (a
+// typed filter value) or inside another comment is not one. Literals may span lines.
 int findMarker(const QStringList &lines, const QString &marker)
 {
-    for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        if (lines[i].contains(marker))
-            return i;
+    enum class In { Code, Literal, Name, Comment } in = In::Code;
+    int found = -1;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QString &line = lines[i];
+        for (qsizetype j = 0; j < line.size();) {
+            const QStringView rest = QStringView(line).mid(j);
+            const QChar c = line[j];
+            switch (in) {
+            case In::Code:
+                if (rest.startsWith(marker)) {
+                    found = i;
+                    j += marker.size();
+                    continue;
+                }
+                if (rest.startsWith(u"--")) {
+                    j = line.size();
+                    continue;
+                }
+                if (rest.startsWith(u"/*")) {
+                    in = In::Comment;
+                    j += 2;
+                    continue;
+                }
+                if (c == u'\'')
+                    in = In::Literal;
+                else if (c == u'"')
+                    in = In::Name;
+                break;
+            case In::Literal:
+                if (c == u'\'')
+                    in = In::Code; // a doubled quote closes and opens again
+                break;
+            case In::Name:
+                if (c == u'"')
+                    in = In::Code;
+                break;
+            case In::Comment:
+                if (rest.startsWith(u"*/")) {
+                    in = In::Code;
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
     }
-    return -1;
+    return found;
 }
 
 QStringList withSort(const QStringList &lines, const QString &orderBy)

@@ -44,6 +44,7 @@ inline constexpr QLatin1String whereMarker{"/* Clausula WHERE */"};
 inline constexpr QLatin1String orderByMarker{"/* Clausula ORDER BY */"};
 
 // The last line containing the marker, or -1. A marker on the first line counts as found.
+// The last line holding the marker as a comment of the statement; -1 when none does.
 int findMarker(const QStringList &lines, const QString &marker);
 
 // The statement with its sort replaced: everything from the ORDER BY marker line on goes,

@@ -192,6 +192,15 @@ void TestSqlText::conditionRewrite_data()
     QTest::newRow("no markers")
         << QStringList{"select * from t"} << QStringList{cond}
         << QStringList{"select * from t", whereMarker, "WHERE ", cond};
+    // A value typed into a filter may hold the markers' text: it is a value, not a marker,
+    // and the next filter still replaces the region.
+    QTest::newRow("a value holding the markers' text")
+        << QStringList{"select * from t", whereMarker, "WHERE ",
+                       "  \"X\" = 'it''s " + whereMarker + " " + orderByMarker + "'", orderByMarker, sort}
+        << QStringList{cond} << QStringList{"select * from t", whereMarker, "WHERE ", cond, orderByMarker, sort};
+    QTest::newRow("a literal across lines")
+        << QStringList{"select * from t", whereMarker, "WHERE ", "  \"X\" = 'a", whereMarker + "'", orderByMarker, sort}
+        << QStringList{cond} << QStringList{"select * from t", whereMarker, "WHERE ", cond, orderByMarker, sort};
     QTest::newRow("where marker without a sort")
         << QStringList{"select * from t", whereMarker, "WHERE ", "  \"X\" = 1"} << QStringList{cond}
         << QStringList{"select * from t", whereMarker, "WHERE ", cond};
