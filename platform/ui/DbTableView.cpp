@@ -8,6 +8,7 @@
 #include "ui/QueryTableModel.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -165,12 +166,14 @@ int DbTableView::neededWidth(int c) const
 {
     QFont bold = titles()->font();
     bold.setBold(titles()->boldTitles);
+    // Fractions of a pixel count: the cells elide a text that passes their room by any.
+    const auto advance = [](const QFontMetricsF &fm, const QString &text) { return qCeil(fm.horizontalAdvance(text)); };
     const QString title = queryModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    int need = QFontMetrics(bold).horizontalAdvance(title) + indicatorRoom;
-    const QFontMetrics cells(font());
+    int need = advance(QFontMetricsF(bold), title) + indicatorRoom;
+    const QFontMetricsF cells(font());
     const int rows = std::min(queryModel()->rowCount(), measuredRows);
     for (int row = 0; row < rows; ++row)
-        need = std::max(need, cells.horizontalAdvance(queryModel()->data(queryModel()->index(row, c), Qt::DisplayRole).toString()));
+        need = std::max(need, advance(cells, queryModel()->data(queryModel()->index(row, c), Qt::DisplayRole).toString()));
     return need + 2 * textMargin;
 }
 

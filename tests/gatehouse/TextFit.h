@@ -21,6 +21,7 @@
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QtMath>
 
 #include <algorithm>
 #include <map>
@@ -117,7 +118,8 @@ private:
 
     void fits(const QObject *o, const QFont &font, const QString &text, int room, const QString &part = {})
     {
-        const int need = QFontMetrics(font).horizontalAdvance(text);
+        // Fractions of a pixel count: a grid elides a text that passes its room by any.
+        const int need = qCeil(QFontMetricsF(font).horizontalAdvance(text));
         if (need > room)
             fault(nameOf(o) + part, text, need, room, "px");
     }
