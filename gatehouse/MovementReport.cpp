@@ -186,55 +186,80 @@ void TMovementReport::buildFilter(Band *header)
     field<StatementText>(header, "P_DATA", 30.163, 23.813, 50.006, 2.921, plain);
 }
 
+namespace {
+
+// How a column prints its values: one line cut to its box, a number growing leftwards, or
+// free text wrapped between words on as many lines as it takes.
+enum class Cell { Line, Number, Wrapped };
+
+// The columns of a movement line, each heading over its field. Plates, types and date-times
+// fit the longest the registers hold on one line (the type "CAMINHÃO FRIGORÍFICO"); numbers
+// print whole; the driver, the destination and the reason are typed freely and wrap, so that
+// nothing of them is cut.
+struct Column
+{
+    const char *heading;
+    const char *caption;
+    const char *field;
+    double left;
+    double width;
+    Cell cell;
+};
+
+constexpr Column columns[] = {
+    {"ppColPlacaCarreta", QT_TRANSLATE_NOOP("TMovementReport", "Placa Carreta"), "PLACA_VEICULO", 0.794, 13.2, Cell::Line},
+    {"ppColPlacaCavalo", QT_TRANSLATE_NOOP("TMovementReport", "Placa Cavalo"), "PLACA_CAVALO", 14.817, 13.494, Cell::Line},
+    {"ppColTipoVeiculo", QT_TRANSLATE_NOOP("TMovementReport", "Tipo Veículo"), "DESCRICAO_TIPO", 29.104, 26.3, Cell::Line},
+    {"ppColDataChegada", QT_TRANSLATE_NOOP("TMovementReport", "Data Chegada"), "DESC_DATA_CHEGADA", 56.4, 17.0, Cell::Line},
+    {"ppColKmChegada", QT_TRANSLATE_NOOP("TMovementReport", "Km Chegada"), "KM_CHEGADA", 75.523, 11.377, Cell::Number},
+    {"ppColDataEntrada", QT_TRANSLATE_NOOP("TMovementReport", "Data Entrada"), "DESC_DATA_ENTRADA", 88.0, 17.0, Cell::Line},
+    {"ppColDataSaida", QT_TRANSLATE_NOOP("TMovementReport", "Data Saída"), "DESC_DATA_SAIDA", 106.0, 17.0, Cell::Line},
+    {"ppColKmSaida", QT_TRANSLATE_NOOP("TMovementReport", "Km Saída"), "KM_SAIDA", 124.769, 8.731, Cell::Number},
+    {"ppColMotorista", QT_TRANSLATE_NOOP("TMovementReport", "Motorista"), "DESCRICAO_MOTORISTA", 135.0, 46.0, Cell::Wrapped},
+    {"ppColDestino", QT_TRANSLATE_NOOP("TMovementReport", "Destino"), "DESTINO", 182.2, 43.0, Cell::Wrapped},
+    {"ppColMotivo", QT_TRANSLATE_NOOP("TMovementReport", "Motivo"), "MOTIVO", 226.3, 48.3, Cell::Wrapped},
+    {"ppColPesagem", QT_TRANSLATE_NOOP("TMovementReport", "Pesagem"), "ID_PESAGEM", 275.167, 8.731, Cell::Number},
+};
+
+ReportMemo *wrapped(Band *band, const Column &c, const QFont &f, WrapMode mode)
+{
+    auto *memo = placeAt<ReportMemo>(band, c.left, 0.265, c.width, 2.646, QString::fromLatin1(c.field),
+                                     QString::fromLatin1(c.field));
+    memo->setFont(f);
+    memo->setWrapMode(mode);
+    memo->setStretch(true);
+    return memo;
+}
+
+} // namespace
+
 void TMovementReport::buildColumnHeadings(Band *header)
 {
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        double left, width, height;
-        Qt::Alignment alignment;
-    } headings[] = {
-        {"ppColPlacaCarreta", QT_TRANSLATE_NOOP("TMovementReport", "Placa Carreta"), 0.794, 14.288, 4.233, Qt::AlignLeft},
-        {"ppColPlacaCavalo", QT_TRANSLATE_NOOP("TMovementReport", "Placa Cavalo"), 14.817, 30.480, 4.233, Qt::AlignLeft},
-        {"ppColTipoVeiculo", QT_TRANSLATE_NOOP("TMovementReport", "Tipo Veículo"), 29.104, 15.081, 2.381, Qt::AlignLeft},
-        {"ppColDataChegada", QT_TRANSLATE_NOOP("TMovementReport", "Data Chegada"), 50.006, 17.992, 2.381, Qt::AlignLeft},
-        {"ppColKmChegada", QT_TRANSLATE_NOOP("TMovementReport", "Km Chegada"), 69.850, 12.319, 2.498, Qt::AlignRight},
-        {"ppColDataEntrada", QT_TRANSLATE_NOOP("TMovementReport", "Data Entrada"), 84.138, 16.404, 2.381, Qt::AlignLeft},
-        {"ppColDataSaida", QT_TRANSLATE_NOOP("TMovementReport", "Data Saída"), 104.775, 10.626, 2.498, Qt::AlignLeft},
-        {"ppColKmSaida", QT_TRANSLATE_NOOP("TMovementReport", "Km Saída"), 124.354, 9.260, 2.381, Qt::AlignRight},
-        {"ppColMotorista", QT_TRANSLATE_NOOP("TMovementReport", "Motorista"), 135.467, 15.610, 2.381, Qt::AlignLeft},
-        {"ppColDestino", QT_TRANSLATE_NOOP("TMovementReport", "Destino"), 172.773, 7.144, 2.381, Qt::AlignLeft},
-        {"ppColMotivo", QT_TRANSLATE_NOOP("TMovementReport", "Motivo"), 217.488, 7.144, 2.381, Qt::AlignLeft},
-        {"ppColPesagem", QT_TRANSLATE_NOOP("TMovementReport", "Pesagem"), 274.903, 8.890, 2.498, Qt::AlignRight},
-    };
-    for (const auto &h : headings)
-        label(m_captions, header, h.name, h.caption, h.left, 29.633, h.width, h.height, arial(6),
-              h.alignment);
+    for (const Column &c : columns) {
+        const Qt::Alignment alignment = c.cell == Cell::Number ? Qt::AlignRight : Qt::AlignLeft;
+        label(m_captions, header, c.heading, c.caption, c.left, 29.633, c.width, 2.381, arial(6), alignment);
+    }
 }
 
 void TMovementReport::buildDetail()
 {
     Band *detail = ppReport1->addBand(BandKind::Detail, QStringLiteral("ppDetailBand1"), 2.910);
+    // One size for the whole line.
     const QFont six = arial(6);
-    const QString odometer = QStringLiteral("#,0;-#,0");
-    field(detail, "PLACA_VEICULO", 0.794, 0.264, 11.377, 2.646, six);
-    field(detail, "PLACA_CAVALO", 14.817, 0.265, 13.494, 2.646, six);
-    field(detail, "DESCRICAO_TIPO", 29.104, 0.265, 19.315, 2.646, six);
-    field(detail, "DESC_DATA_CHEGADA", 50.006, 0.265, 18.785, 2.646, six);
-    // Numbers print whole, growing leftwards: a cut odometer or weighing reads as another.
-    field(detail, "KM_CHEGADA", 70.908, 0.265, 11.377, 2.646, six, Qt::AlignRight, odometer)->setAutoSize(true);
-    field(detail, "DESC_DATA_ENTRADA", 84.138, 0.265, 19.315, 2.646, arial(7));
-    field(detail, "DESC_DATA_SAIDA", 104.775, 0.265, 18.521, 2.646, six);
-    field(detail, "KM_SAIDA", 124.884, 0.265, 8.731, 2.646, six, Qt::AlignRight, odometer)->setAutoSize(true);
-    field(detail, "DESCRICAO_MOTORISTA", 135.467, 0.265, 34.925, 2.646, six);
-    field(detail, "DESTINO", 171.980, 0.265, 44.186, 2.646, six);
-    ppMotivo = placeAt<ReportMemo>(detail, 217.488, 0.265, 57.150, 2.646, QStringLiteral("MOTIVO"),
-                                   QStringLiteral("MOTIVO"));
-    ppMotivo->setFont(six);
+    for (const Column &c : columns) {
+        const QString format = QLatin1String(c.field).startsWith(QLatin1String("KM_")) ? QStringLiteral("#,0;-#,0") : QString();
+        switch (c.cell) {
+        case Cell::Line: field(detail, c.field, c.left, 0.265, c.width, 2.646, six); break;
+        // A cut odometer or weighing reads as another.
+        case Cell::Number:
+            field(detail, c.field, c.left, 0.265, c.width, 2.646, six, Qt::AlignRight, format)->setAutoSize(true);
+            break;
+        case Cell::Wrapped: wrapped(detail, c, six, WrapMode::WordOrAnywhere); break;
+        }
+    }
+    // The reason keeps its own lines and breaks at any character.
+    ppMotivo = static_cast<ReportMemo *>(detail->item(QStringLiteral("MOTIVO")));
     ppMotivo->setWrapMode(WrapMode::Anywhere);
-    ppMotivo->setStretch(true);
-    field(detail, "ID_PESAGEM", 275.167, 0.265, 8.731, 2.646, six, Qt::AlignRight)->setAutoSize(true);
 }
 
 void TMovementReport::buildFooter()

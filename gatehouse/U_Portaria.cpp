@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRect>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -42,6 +43,8 @@ namespace {
 constexpr QLatin1String keyField{"SEQUENCIAL_CONTROLE_VEICULO"};
 constexpr QLatin1String kmFormat{"##,###,##0.0"};
 constexpr QLatin1String dateTimeFormat{"dd/mm/yyyy hh:mm"};
+// The date kind's place at design; it widens to the left for a longer item.
+constexpr QRect dateKindGeometry{54, 65, 94, 21};
 
 struct ColumnSpec
 {
@@ -188,7 +191,8 @@ void TF_Portaria::buildFilterPanel()
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 -]*")), MaskEdit1));
     cmdTipoData = new QComboBox(Panel1);
     cmdTipoData->setObjectName(QStringLiteral("cmdTipoData"));
-    cmdTipoData->setGeometry(54, 65, 94, 21);
+    cmdTipoData->setGeometry(dateKindGeometry);
+    cmdTipoData->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmdTipoData->addItems({QString(), QString(), QString()});
     Data1 = new kui::DateTimeEdit(kui::DateTimeEdit::Kind::Date, Panel1);
     Data1->setObjectName(QStringLiteral("Data1"));
@@ -273,11 +277,20 @@ void TF_Portaria::translateScreenTexts()
     cmdTipoData->setItemText(0, tr("Data Chegada", "date kind"));
     cmdTipoData->setItemText(1, tr("Data Entrada", "date kind"));
     cmdTipoData->setItemText(2, tr("Data Saída", "date kind"));
+    fitDateKind();
     TagPrincipal->setTabText(0, tr("Pendentes"));
     TagPrincipal->setTabText(1, tr("Todos"));
     for (int i = 0; i < grdPrincipalDBTableView1->columnCount(); ++i)
         grdPrincipalDBTableView1->setColumnCaption(i, tr(columnSpecs[i].caption));
     grdPrincipalDBTableView1->setBands({{QString(), 694}, {tr("Criação"), 270}});
+}
+
+// The date kind grows leftwards to its longest item, against the dates it qualifies.
+void TF_Portaria::fitDateKind()
+{
+    const int right = dateKindGeometry.x() + dateKindGeometry.width();
+    const int width = std::max(dateKindGeometry.width(), cmdTipoData->sizeHint().width());
+    cmdTipoData->setGeometry(right - width, dateKindGeometry.y(), width, dateKindGeometry.height());
 }
 
 void TF_Portaria::retranslateUi()

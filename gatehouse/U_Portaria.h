@@ -85,6 +85,7 @@ private:
     void buildGrid();
     void connectScreenHandlers();
     void translateScreenTexts();
+    void fitDateKind();
     void chooseCurrentCompany();
     // False, after the message as an error box, when the end day of the window is earlier
     // than its start day.

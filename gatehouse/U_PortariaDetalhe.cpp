@@ -126,8 +126,10 @@ void TF_PortariaDetalhe::buildControls()
         return b;
     };
 
-    label(this, "lblEmpresa", 126, 83);
-    txtEmpresa = dataLabel("txtEmpresa", m_list->DS_empresa, "DESCRICAO", 132, 86, 340);
+    // The company's name sits a little higher than the design had it: its descenders touched
+    // the plate's box below.
+    label(this, "lblEmpresa", 126, 77);
+    txtEmpresa = dataLabel("txtEmpresa", m_list->DS_empresa, "DESCRICAO", 132, 80, 340);
     label(this, "lblPlacaVeiculo", 126, 99);
     edtPlacaVeiculo = edit("edtPlacaVeiculo", "PLACA_VEICULO", 132, 99, 108);
     edtPlacaVeiculo->setCharCase(kui::DbEdit::CharCase::Upper);

@@ -1,6 +1,9 @@
 #include "reports/TF_Listagem5.h"
 
+#include "report/LayoutContext.h"
 #include "report/ReportDataText.h"
+#include "report/ReportLabel.h"
+#include "report/TextMeasure.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbGrid.h"
@@ -8,6 +11,9 @@
 #include "ui/GridHeaderView.h"
 
 #include "db/Query.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace krep;
 
@@ -17,6 +23,8 @@ namespace {
 
 // How far the emission and page items move when the page turns landscape.
 constexpr double landscapeShift = 328;
+// The bands' width on a landscape page, in the report's pixels.
+constexpr double landscapeWidth = 1047;
 
 } // namespace
 
@@ -117,7 +125,6 @@ void TF_Listagem5::addColumn(const ListedColumn &column, GridKind kind)
 
     auto *label = ColumnHeaderBand1->place(std::make_unique<ReportLabel>(QStringLiteral("QRLabel_") + column.name, column.caption));
     label->setAutoSize(false);
-    label->setWidth(column.width);
     QFont bold = QuickRep->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -126,6 +133,9 @@ void TF_Listagem5::addColumn(const ListedColumn &column, GridKind kind)
     auto *text = DetailBand1->place(std::make_unique<ReportDataText>(QStringLiteral("QRDBText_") + column.name, field->fieldName()));
     text->setAutoSize(false);
     text->setDisplayFormat(field->displayFormat);
+    // The grid's width, or more where the report's fonts need it: Arial prints wider than the
+    // grid's font, and the caption in bold.
+    label->setWidth(std::max<double>(column.width, neededWidth(*label, *text)));
     text->setWidth(label->width());
     text->setLeft(label->left());
     text->setAlignment(alignment);
@@ -136,6 +146,22 @@ void TF_Listagem5::addColumn(const ListedColumn &column, GridKind kind)
         ColumnHeaderBand1->remove(label);
         DetailBand1->remove(text);
     }
+}
+
+double TF_Listagem5::neededWidth(const ReportLabel &label, ReportDataText &text)
+{
+    TextMeasure measure;
+    LayoutContext context(measure);
+    context.unit = QuickRep->unit();
+    context.font = QuickRep->font();
+    double need = measure.width(label.font(context), label.caption());
+    text.bind(&m_rows);
+    const QFont font = text.font(context);
+    context.row = &m_rows;
+    for (m_rows.first(); !m_rows.atEnd(); m_rows.next())
+        need = std::max(need, measure.width(font, text.text(context)));
+    // Whole pixels, never past a landscape page: a column too wide for it would be left out.
+    return std::min(std::ceil(fromMm(need, context.unit)), landscapeWidth - 1);
 }
 
 void TF_Listagem5::turnLandscape()

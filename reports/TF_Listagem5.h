@@ -12,6 +12,11 @@ namespace kdb {
 class Query;
 }
 
+namespace krep {
+class ReportDataText;
+class ReportLabel;
+} // namespace krep
+
 namespace kui {
 class DbGrid;
 class DbTableView;
@@ -60,6 +65,9 @@ private:
     void criaRelatorio(kdb::Query *dataSet, const QList<ListedColumn> &columns, GridKind kind);
     void addColumn(const ListedColumn &column, GridKind kind);
     void turnLandscape();
+    // The width, in the report's unit, that prints the caption and every value of the column
+    // whole, up to a landscape page.
+    double neededWidth(const krep::ReportLabel &label, krep::ReportDataText &text);
     static QList<ListedColumn> columnsOf(const kui::QueryView *grid, bool visibleOnly);
     static bool rightJustified(kdb::FieldType type, GridKind kind);
 

@@ -8,9 +8,65 @@
 #include "ui/QueryTableModel.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <vector>
+
 namespace kui {
+
+namespace {
+
+// Room a title keeps for the sort indicator, which any column may show after a click.
+constexpr int indicatorRoom = 9;
+// Text inside a cell or title, from each side.
+constexpr int textMargin = 3;
+// Rows measured for a column's width: enough for a day's list, bounded for a large result.
+constexpr int measuredRows = 1000;
+
+// Widths filling the room in proportion to the design, none below what it needs; a column
+// whose share is too small takes its need and the others share what is left. When the needs
+// alone pass the room, each column takes its need (the view then scrolls).
+std::vector<int> fittedWidths(const std::vector<int> &design, const std::vector<int> &need, int available)
+{
+    const size_t n = design.size();
+    std::vector<bool> atNeed(n, false);
+    int room = 0;
+    qint64 designed = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        room = available;
+        designed = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (atNeed[i])
+                room -= need[i];
+            else
+                designed += design[i];
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (!atNeed[i] && (designed <= 0 || room <= 0 || design[i] * qint64(room) / designed < need[i])) {
+                atNeed[i] = true;
+                changed = true;
+            }
+        }
+    }
+    std::vector<int> widths(need);
+    int last = -1;
+    int used = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (atNeed[i])
+            continue;
+        widths[i] = int(design[i] * qint64(room) / designed);
+        used += widths[i];
+        last = int(i);
+    }
+    if (last >= 0)
+        widths[last] += room - used;
+    return widths;
+}
+
+} // namespace
 
 DbTableView::DbTableView(QWidget *parent) : QueryView(parent)
 {
@@ -23,6 +79,12 @@ DbTableView::DbTableView(QWidget *parent) : QueryView(parent)
     titles()->bandOf = [this](int section) { return section < columnCount() ? column(section).band : -1; };
     titles()->setFont(look::gridFont());
     connect(titles(), &QHeaderView::sectionClicked, this, &DbTableView::headerClicked);
+    // New rows, values or titles may need wider columns.
+    QAbstractItemModel *rows = queryModel();
+    connect(rows, &QAbstractItemModel::modelReset, this, &DbTableView::fitColumns);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &DbTableView::fitColumns);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &DbTableView::fitColumns);
+    connect(rows, &QAbstractItemModel::headerDataChanged, this, &DbTableView::fitColumns);
 }
 
 void DbTableView::setBands(const QList<GridBand> &bands)
@@ -40,7 +102,6 @@ void DbTableView::setColumnAutoWidth(bool on)
 {
     m_autoWidth = on;
     titles()->setSectionResizeMode(on ? QHeaderView::Fixed : QHeaderView::Interactive);
-    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     fitColumns();
 }
 
@@ -101,29 +162,41 @@ void DbTableView::columnsApplied()
     fitColumns();
 }
 
+int DbTableView::neededWidth(int c) const
+{
+    QFont bold = titles()->font();
+    bold.setBold(titles()->boldTitles);
+    // Fractions of a pixel count: the cells elide a text that passes their room by any.
+    const auto advance = [](const QFontMetricsF &fm, const QString &text) { return qCeil(fm.horizontalAdvance(text)); };
+    const QString title = queryModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    int need = advance(QFontMetricsF(bold), title) + indicatorRoom;
+    const QFontMetricsF cells(font());
+    const int rows = std::min(queryModel()->rowCount(), measuredRows);
+    for (int row = 0; row < rows; ++row)
+        need = std::max(need, advance(cells, queryModel()->data(queryModel()->index(row, c), Qt::DisplayRole).toString()));
+    return need + 2 * textMargin;
+}
+
 void DbTableView::fitColumns()
 {
     if (!m_autoWidth)
         return;
-    int designed = 0;
-    int last = -1;
+    std::vector<int> visible;
+    std::vector<int> design;
+    std::vector<int> need;
     for (int c = 0; c < columnCount(); ++c) {
         if (!column(c).visible)
             continue;
-        designed += column(c).width;
-        last = c;
+        visible.push_back(c);
+        design.push_back(column(c).width);
+        need.push_back(neededWidth(c));
     }
     const int available = viewport()->width();
-    if (designed <= 0 || available <= 0)
+    if (visible.empty() || available <= 0)
         return;
-    int used = 0;
-    for (int c = 0; c < columnCount(); ++c) {
-        if (!column(c).visible)
-            continue;
-        const int w = c == last ? available - used : column(c).width * available / designed;
-        titles()->resizeSection(c, w);
-        used += w;
-    }
+    const std::vector<int> widths = fittedWidths(design, need, available);
+    for (size_t i = 0; i < visible.size(); ++i)
+        titles()->resizeSection(visible[i], widths[i]);
 }
 
 int DbTableView::bandWidth(int band) const

@@ -25,7 +25,9 @@ public:
 
     void setBands(const QList<GridBand> &bands);
     const QList<GridBand> &bands() const;
-    // The widths of the visible columns scaled to fill the view; band widths follow.
+    // The widths of the visible columns scaled to fill the view, none narrower than its title
+    // and the values it shows (the view scrolls when they need more than its width); band
+    // widths follow.
     void setColumnAutoWidth(bool on);
     bool columnAutoWidth() const { return m_autoWidth; }
 
@@ -50,6 +52,8 @@ protected:
 private:
     void headerClicked(int column);
     void fitColumns();
+    // The width that shows the column's title, with room for a sort indicator, and its values.
+    int neededWidth(int c) const;
 
     bool m_autoWidth = false;
     std::vector<SortIndicator> m_sort;

@@ -157,10 +157,11 @@ void TestListagem::columnsArePlacedJustifiedAndDropped_data()
     QTest::newRow("right edge at 1047 kept") << "classic" << "a:NOME:700,b:NOME:336" << "a:1:L,b:711:L" << true;
     QTest::newRow("too wide for landscape dropped, next placed") << "classic" << "a:NOME:300,b:NOME:1100,c:NOME:200"
                                                                  << "a:1:L,c:311:L" << true;
-    QTest::newRow("classic grid justifies numbers only") << "classic" << "a:NOME:100,b:DATA:100,c:VALOR:100,d:MOTIVO:100"
-                                                         << "a:1:L,b:111:L,c:221:R,d:331:L" << false;
-    QTest::newRow("table view justifies text and dates too") << "view" << "a:NOME:100,b:DATA:100,c:VALOR:100,d:MOTIVO:100"
-                                                             << "a:1:R,b:111:R,c:221:R,d:331:R" << false;
+    // The date column as wide as its values with their seconds.
+    QTest::newRow("classic grid justifies numbers only") << "classic" << "a:NOME:100,b:DATA:140,c:VALOR:100,d:MOTIVO:100"
+                                                         << "a:1:L,b:111:L,c:261:R,d:371:L" << false;
+    QTest::newRow("table view justifies text and dates too") << "view" << "a:NOME:100,b:DATA:140,c:VALOR:100,d:MOTIVO:100"
+                                                             << "a:1:R,b:111:R,c:261:R,d:371:R" << false;
     QTest::newRow("hidden column of a classic grid prints") << "classic" << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"
                                                             << "a:1:L,h:111:R,c:171:R" << false;
     QTest::newRow("hidden column of a table view prints") << "view" << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"

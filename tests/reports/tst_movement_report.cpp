@@ -169,27 +169,27 @@ void TestMovementReport::elementsAtTheirPlaces_data()
     QTest::newRow("Placa Carreta") << "ppColPlacaCarreta" << H << L << 0.794 << 29.633 << 6.0 << "Placa Carreta";
     QTest::newRow("Placa Cavalo") << "ppColPlacaCavalo" << H << L << 14.817 << 29.633 << 6.0 << "Placa Cavalo";
     QTest::newRow("Tipo Veículo") << "ppColTipoVeiculo" << H << L << 29.104 << 29.633 << 6.0 << "Tipo Veículo";
-    QTest::newRow("Data Chegada") << "ppColDataChegada" << H << L << 50.006 << 29.633 << 6.0 << "Data Chegada";
-    QTest::newRow("Km Chegada") << "ppColKmChegada" << H << R << 69.850 + 12.319 << 29.633 << 6.0 << "Km Chegada";
-    QTest::newRow("Data Entrada") << "ppColDataEntrada" << H << L << 84.138 << 29.633 << 6.0 << "Data Entrada";
-    QTest::newRow("Data Saída") << "ppColDataSaida" << H << L << 104.775 << 29.633 << 6.0 << "Data Saída";
-    QTest::newRow("Km Saída") << "ppColKmSaida" << H << R << 124.354 + 9.260 << 29.633 << 6.0 << "Km Saída";
-    QTest::newRow("Motorista") << "ppColMotorista" << H << L << 135.467 << 29.633 << 6.0 << "Motorista";
-    QTest::newRow("Destino") << "ppColDestino" << H << L << 172.773 << 29.633 << 6.0 << "Destino";
-    QTest::newRow("Motivo") << "ppColMotivo" << H << L << 217.488 << 29.633 << 6.0 << "Motivo";
-    QTest::newRow("Pesagem") << "ppColPesagem" << H << R << 274.903 + 8.890 << 29.633 << 6.0 << "Pesagem";
+    QTest::newRow("Data Chegada") << "ppColDataChegada" << H << L << 56.4 << 29.633 << 6.0 << "Data Chegada";
+    QTest::newRow("Km Chegada") << "ppColKmChegada" << H << R << 75.523 + 11.377 << 29.633 << 6.0 << "Km Chegada";
+    QTest::newRow("Data Entrada") << "ppColDataEntrada" << H << L << 88.0 << 29.633 << 6.0 << "Data Entrada";
+    QTest::newRow("Data Saída") << "ppColDataSaida" << H << L << 106.0 << 29.633 << 6.0 << "Data Saída";
+    QTest::newRow("Km Saída") << "ppColKmSaida" << H << R << 124.769 + 8.731 << 29.633 << 6.0 << "Km Saída";
+    QTest::newRow("Motorista") << "ppColMotorista" << H << L << 135.0 << 29.633 << 6.0 << "Motorista";
+    QTest::newRow("Destino") << "ppColDestino" << H << L << 182.2 << 29.633 << 6.0 << "Destino";
+    QTest::newRow("Motivo") << "ppColMotivo" << H << L << 226.3 << 29.633 << 6.0 << "Motivo";
+    QTest::newRow("Pesagem") << "ppColPesagem" << H << R << 275.167 + 8.731 << 29.633 << 6.0 << "Pesagem";
     QTest::newRow("third line") << "ppLinha3" << H << L << 0.0 << 32.808 << 0.0 << "";
     QTest::newRow("trailer plate") << "PLACA_VEICULO" << D << L << 0.794 << 0.264 << 6.0 << "ABC1234";
     QTest::newRow("tractor plate") << "PLACA_CAVALO" << D << L << 14.817 << 0.265 << 6.0 << "XYZ9876";
     QTest::newRow("vehicle type") << "DESCRICAO_TIPO" << D << L << 29.104 << 0.265 << 6.0 << "CARRETA BAÚ";
-    QTest::newRow("arrival") << "DESC_DATA_CHEGADA" << D << L << 50.006 << 0.265 << 6.0 << "10/03/2024 06:50";
-    QTest::newRow("km arrival") << "KM_CHEGADA" << D << R << 70.908 + 11.377 << 0.265 << 6.0 << "123.457";
-    QTest::newRow("entry") << "DESC_DATA_ENTRADA" << D << L << 84.138 << 0.265 << 7.0 << "10/03/2024 07:05";
-    QTest::newRow("exit") << "DESC_DATA_SAIDA" << D << L << 104.775 << 0.265 << 6.0 << "10/03/2024 18:40";
-    QTest::newRow("km exit") << "KM_SAIDA" << D << R << 124.884 + 8.731 << 0.265 << 6.0 << "123.999";
-    QTest::newRow("driver") << "DESCRICAO_MOTORISTA" << D << L << 135.467 << 0.265 << 6.0 << "77 - JOÃO DA SILVA";
-    QTest::newRow("destination") << "DESTINO" << D << L << 171.980 << 0.265 << 6.0 << "FAZENDA BOA VISTA";
-    QTest::newRow("reason") << "MOTIVO" << D << L << 217.488 << 0.265 << 6.0 << "BUSCAR GADO";
+    QTest::newRow("arrival") << "DESC_DATA_CHEGADA" << D << L << 56.4 << 0.265 << 6.0 << "10/03/2024 06:50";
+    QTest::newRow("km arrival") << "KM_CHEGADA" << D << R << 75.523 + 11.377 << 0.265 << 6.0 << "123.457";
+    QTest::newRow("entry") << "DESC_DATA_ENTRADA" << D << L << 88.0 << 0.265 << 6.0 << "10/03/2024 07:05";
+    QTest::newRow("exit") << "DESC_DATA_SAIDA" << D << L << 106.0 << 0.265 << 6.0 << "10/03/2024 18:40";
+    QTest::newRow("km exit") << "KM_SAIDA" << D << R << 124.769 + 8.731 << 0.265 << 6.0 << "123.999";
+    QTest::newRow("driver") << "DESCRICAO_MOTORISTA" << D << L << 135.0 << 0.265 << 6.0 << "77 - JOÃO DA SILVA";
+    QTest::newRow("destination") << "DESTINO" << D << L << 182.2 << 0.265 << 6.0 << "FAZENDA BOA VISTA";
+    QTest::newRow("reason") << "MOTIVO" << D << L << 226.3 << 0.265 << 6.0 << "BUSCAR GADO";
     QTest::newRow("footer line") << "ppLinha4" << F << L << 0.0 << 0.0 << 0.0 << "";
     QTest::newRow("product") << "ppLbSoftware" << F << L << 2.117 << 1.058 << 8.0 << "QUILLMAR Software";
     QTest::newRow("user") << "P_USUARIO" << F << L << 115.359 << 1.058 << 8.0 << "";
@@ -288,7 +288,7 @@ void TestMovementReport::reasonWrapsAnywhereAndStretchesItsLine()
                                     "TEXTOMUITOLONGOSEMESPACOSQUEPASSADALARGURADACOLUNA"));
     // Cut inside the long word: no line ends at a blank it could have broken on.
     QVERIFY(!reason.lines.last().text.startsWith(QLatin1String("TEXTOMUITO")));
-    QVERIFY(std::abs(reason.rect.width() - 57.150) < tolerance);
+    QVERIFY(std::abs(reason.rect.width() - 48.3) < tolerance);
     for (const TextLine &l : reason.lines)
         QVERIFY(l.text.isEmpty() || reason.font.pointSizeF() == 6.0);
 
@@ -333,8 +333,8 @@ void TestMovementReport::odometersRoundHalvesAwayFromZero()
     QCOMPARE(page.find(QStringLiteral("KM_SAIDA"))->text(), printed);
     QCOMPARE(page.find(QStringLiteral("KM_CHEGADA"))->alignment & Qt::AlignRight, Qt::AlignRight);
     const PageObject *exit = page.find(QStringLiteral("KM_SAIDA"));
-    QVERIFY(std::abs(exit->rect.right() - (margin + 124.884 + 8.731)) < tolerance);
-    QVERIFY(exit->rect.left() > margin + 104.775 + 18.521); // clear of the exit date
+    QVERIFY(std::abs(exit->rect.right() - (margin + 124.769 + 8.731)) < tolerance);
+    QVERIFY(exit->rect.left() > margin + 106.0 + 17.0); // clear of the exit date
 }
 
 void TestMovementReport::oneLinePerWeighing()
