@@ -268,4 +268,14 @@ RecordChangedError::RecordChangedError()
     : ConflictError(QStringLiteral("Falha na atualização: o registro foi alterado ou excluído por outro usuário"), -1)
 {
 }
+
+QByteArray storableUtf8(const QString &text)
+{
+    if (text.contains(QChar(0)))
+        throw ConversionError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
+    if (!QStringView(text).isValidUtf16())
+        throw ConversionError(QStringLiteral("Texto com caractere Unicode inválido (metade de um par substituto) não pode ser gravado"));
+    return text.toUtf8();
+}
+
 } // namespace kdb

@@ -89,4 +89,9 @@ QString shortDateFormat();
 DateTime parseShortDateTime(const QString &text);
 QString formatShortDateTime(DateTime dt, bool withTime);
 
+// A bound text as both databases receive it, UTF-8. Throws ConversionError, before anything
+// is sent, for what a database would not keep as written: a NUL (one stores it, the other
+// refuses it) and half of a UTF-16 surrogate pair (UTF-8 has no form for it).
+QByteArray storableUtf8(const QString &text);
+
 } // namespace kdb

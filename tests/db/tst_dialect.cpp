@@ -697,6 +697,23 @@ void TestDialect::semantics_data()
             "Período à 12 - JOÃO|çã");
     addCase("|| binds like + and -", "select 1 + 2 || '0', 'n' || 3 * 2 from dual", "30|n6");
     addCase("division is never integer division", "select 10 / 4, 7 / 2 * 2 from dual", "2.5|7");
+    const QString byZero = QStringLiteral("error: ORA-01476: divisor is equal to zero");
+    addCase("division by zero", "select 1 / 0 from dual", byZero);
+    addCase("division by a parameter holding zero", "select 10 / :n from dual", byZero, {{"N", 0}});
+    addCase("division by a text reading as zero", "select 10 / :n from dual", byZero, {{"N", "0.0"}});
+    addCase("division by zero fails only where a row divides by it",
+            "select 6 / (id - 2), 1 / null from k.a where id <> 2 order by id", "-6|<null>;6|<null>");
+    addCase("MOD by zero is the dividend, the remainder has its sign",
+            "select mod(7, 0), mod(:m, 0), mod(-7, 2), mod(7.5, -2), mod(null, 0) from dual",
+            "7|5.5|-1|1.5|<null>", {{"M", 5.5}});
+    addCase("LENGTH of numbers and dates counts their text",
+            "select length(:n), length(0.5), length(12), length(l.valor), length(l.data), "
+            "length(to_date('01/02/2024', 'DD/MM/YYYY')) from k.l l where l.id = 1",
+            "3|2|2|2|10|10", {{"N", -0.5}});
+    // On SQLite a date parameter is its day number (see "Known differences").
+    QTest::addRow("postgres: LENGTH of a date parameter")
+        << QStringLiteral("postgres") << QStringLiteral("select length(:d) from dual")
+        << QVariantMap{{"D", date(2024, 3, 15, 0.5)}} << QString() << QStringLiteral("10");
 
     addCase("UPPER and LOWER of accented letters",
             "select upper('ação'), lower('ÉLIO Ñ') from dual", "AÇÃO|élio ñ");

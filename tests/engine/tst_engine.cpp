@@ -517,6 +517,44 @@ private slots:
         QCOMPARE(q.field(0).asInteger(), 3);
     }
 
+    // Bound text either database would not keep as written is refused before it is sent,
+    // with the same message on both.
+    void unstorableTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString nul = QStringLiteral("Texto com caractere nulo não pode ser gravado");
+        const QString half = QStringLiteral("Texto com caractere Unicode inválido (metade de um par substituto) não pode ser gravado");
+        for (const char *database : {"sqlite", "postgres"}) {
+            const QString db = QString::fromLatin1(database);
+            QTest::addRow("%s: NUL", database) << db << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << nul;
+            QTest::addRow("%s: lone high surrogate", database) << db << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") << half;
+            QTest::addRow("%s: lone low surrogate at the end", database) << db << QStringLiteral("ab") + QChar(0xDE00) << half;
+            QTest::addRow("%s: pair in the wrong order", database) << db << QString(QChar(0xDE00)) + QChar(0xD83D) << half;
+        }
+    }
+
+    void unstorableTextIsRefused()
+    {
+        SKIP_POSTGRES_WITHOUT_SERVER();
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        auto db = connect();
+        Query q;
+        q.setSql(QStringLiteral("update item set nome = :nome where codigo = 1"));
+        q.setParam(QStringLiteral("nome"), text);
+        try {
+            q.execSql();
+            QFAIL("the text must be refused");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        q.setSql(QStringLiteral("select nome from item where codigo = 1"));
+        q.open();
+        QCOMPARE(q.field(0).asString(), QStringLiteral("Um"));
+    }
+
     void errorsCarryTheRawMessageAndCode()
     {
         auto db = connect();

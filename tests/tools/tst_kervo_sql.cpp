@@ -119,6 +119,37 @@ private slots:
         QCOMPARE(r.out, QStringLiteral("P,T,S,D,E\n0012,0012-,13,número,1\n"));
     }
 
+    // A name without its value, given twice or blank is refused before anything runs: an
+    // UPDATE with a mistyped name would otherwise empty the column and report success.
+    void parametersMatchTheStatements_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("fragment");
+        const QString update = QStringLiteral("update kervo_fis.empresa set razao_social = :nome where codigo_empresa = 12;");
+        const QString param = QStringLiteral("--param");
+        QTest::newRow("mistyped name") << QStringList{param, QStringLiteral("nmoe=Outra"), update}
+                                       << QStringLiteral("sem valor para :NOME");
+        QTest::newRow("name of a later statement")
+            << QStringList{param, QStringLiteral("nome=Outra"), update + QStringLiteral(" select :Dia, :x, :dia from dual;")}
+            << QStringLiteral("sem valor para :DIA, :X (passe --param NOME=valor); nada foi executado");
+        QTest::newRow("same name twice, in another case")
+            << QStringList{param, QStringLiteral("nome=Outra"), param, QStringLiteral("NOME=Mais uma"), update}
+            << QStringLiteral("parâmetro NOME repetido");
+        QTest::newRow("blank name") << QStringList{param, QStringLiteral("nome=Outra"), param, QStringLiteral("  =x"), update}
+                                    << QStringLiteral("parâmetro inválido '  =x': use NOME=valor");
+    }
+
+    void parametersMatchTheStatements()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, fragment);
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(fragment), qPrintable(r.err));
+        const Run after = run({QStringLiteral("--csv"), QStringLiteral("select razao_social from kervo_fis.empresa where codigo_empresa = 12;")});
+        QCOMPARE(after.out, QStringLiteral("RAZAO_SOCIAL\nUnidade Norte\n"));
+    }
+
     // Rows are printed as they are fetched: those before a failing row are already out.
     void rowsStreamBeforeAFailure()
     {

@@ -64,6 +64,43 @@ QString readScript(QFile &f)
     return QString::fromUtf8(bytes);
 }
 
+using Binds = std::vector<std::pair<QString, kdb::Value>>;
+
+// The --param options: each name once (names compare as binds do, without regard to case),
+// none blank.
+Binds readParams(const QStringList &typed)
+{
+    Binds binds;
+    for (const QString &p : typed) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        const QString name = p.left(eq).trimmed().toUpper();
+        if (eq < 0 || name.isEmpty())
+            throw kdb::UsageError(QStringLiteral("parâmetro inválido '%1': use NOME=valor").arg(p));
+        for (const auto &b : binds)
+            if (b.first == name)
+                throw kdb::UsageError(QStringLiteral("parâmetro %1 repetido: dê cada nome uma só vez").arg(name));
+        binds.emplace_back(name, paramValue(name, p.mid(eq + 1)));
+    }
+    return binds;
+}
+
+// A bind name without a --param would be bound to null, so a mistyped name would empty a
+// column and report success: every name must have its value before anything runs.
+void requireValues(const QStringList &statements, const Binds &binds)
+{
+    const auto bound = [&](const QString &name) {
+        return std::any_of(binds.begin(), binds.end(), [&](const auto &b) { return b.first == name; });
+    };
+    QStringList missing;
+    for (const QString &statement : statements)
+        for (const QString &name : kdb::translate(statement, kdb::Dialect::Oracle).params)
+            if (!bound(name) && !missing.contains(name))
+                missing << name;
+    if (!missing.isEmpty())
+        throw kdb::UsageError(QStringLiteral("sem valor para :%1 (passe --param NOME=valor); nada foi executado")
+                                  .arg(missing.join(QLatin1String(", :"))));
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "kervo-sql: %s\n", message.toUtf8().constData());
@@ -117,16 +154,11 @@ int main(int argc, char *argv[])
         cp.set(QStringLiteral("PASSWORD"), qEnvironmentVariable("KERVO_PASSWORD"));
     }
 
-    std::vector<std::pair<QString, kdb::Value>> binds;
+    Binds binds;
     QString script;
+    QStringList statements;
     try {
-        for (const QString &p : cli.values(paramOpt)) {
-            const int eq = p.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                return fail(QStringLiteral("parâmetro inválido '%1': use NOME=valor").arg(p));
-            const QString name = p.left(eq).trimmed().toUpper();
-            binds.emplace_back(name, paramValue(name, p.mid(eq + 1)));
-        }
+        binds = readParams(cli.values(paramOpt));
         if (!cli.positionalArguments().isEmpty()) {
             script = cli.positionalArguments().join(QLatin1Char(' '));
         } else if (cli.isSet(fileOpt)) {
@@ -140,6 +172,8 @@ int main(int argc, char *argv[])
                 return fail(QStringLiteral("não foi possível ler a entrada padrão"));
             script = readScript(f);
         }
+        statements = splitSqlScript(script);
+        requireValues(statements, binds);
     } catch (const kdb::Error &e) {
         return fail(e.message());
     }
@@ -168,7 +202,7 @@ int main(int argc, char *argv[])
             q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + rolePassword);
             q.execSql();
         }
-        for (const QString &statement : splitSqlScript(script)) {
+        for (const QString &statement : statements) {
             if (kdb::translateCached(statement, dialect)->returnsRows) {
                 kdb::Cursor cursor(db, statement, param);
                 cli.isSet(csvOpt) ? printCsv(cursor, stdout, progress) : printTable(cursor, stdout, progress);

@@ -917,13 +917,18 @@ bool SqlWriter::writeBuiltin(const QString &fn, const SqlExpr &e)
         {"TRUNC", QLatin1String("trunc")},         {"ROUND", QLatin1String("round")},
         {"TO_DATE", QLatin1String("to_date")},     {"TO_NUMBER", QLatin1String("to_number")},
         {"SUBSTR", QLatin1String("substr")},       {"INSTR", QLatin1String("instr")},
-        {"RPAD", QLatin1String("rpad")},           {"LPAD", QLatin1String("lpad")}};
+        {"RPAD", QLatin1String("rpad")},           {"LPAD", QLatin1String("lpad")},
+        {"MOD", QLatin1String("mod")}};
     if (const Writer w = rewritten.value(fn)) {
         (this->*w)(e);
         return true;
     }
     if ((fn == u"UPPER" || fn == u"LOWER") && e.args.size() == 1) {
         writeCaseChange(e);
+        return true;
+    }
+    if (fn == u"LENGTH" && e.args.size() == 1) {
+        writeLength(e);
         return true;
     }
     QString name;
@@ -946,6 +951,26 @@ void SqlWriter::writeCaseChange(const SqlExpr &e)
 {
     m_out += e.name.parts.at(0).toLower() + u'(';
     writeAsText(e.args[0], typeOf(e.args[0]), 0);
+    m_out += u')';
+}
+
+// LENGTH of a number or a date counts the characters of its text, as TO_CHAR shows it.
+void SqlWriter::writeLength(const SqlExpr &e)
+{
+    m_out += lengthFunction() + u'(';
+    writeAsText(e.args[0], typeOf(e.args[0]), 0);
+    m_out += u')';
+}
+
+void SqlWriter::writeDivisor(const SqlExpr &e)
+{
+    bool isNumber = false;
+    if (e.kind == SqlExpr::Kind::Number && e.text.toDouble(&isNumber) != 0 && isNumber) {
+        writeOperand(e, 8);
+        return;
+    }
+    m_out += runtimeFunction(QLatin1String("divisor")) + u'(';
+    writeExpr(e);
     m_out += u')';
 }
 

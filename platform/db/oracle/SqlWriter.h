@@ -44,6 +44,8 @@ protected:
     virtual QString runtimeFunction(QLatin1String name) const = 0;
     virtual QString placeholder(int number) const = 0;
     virtual QLatin1String chrFunction() const = 0;
+    // LENGTH of a text; the writer hands it a number or a date as its text.
+    virtual QLatin1String lengthFunction() const = 0;
     // The comparison under which two nulls are equal, with blanks around it.
     virtual QLatin1String nullSafeEquals() const = 0;
     // Written after a LIKE without ESCAPE, so that no character escapes (Oracle's rule).
@@ -54,6 +56,9 @@ protected:
     // An alias for a subquery in FROM that has none ("" where none is needed).
     virtual QString derivedAlias() = 0;
     virtual void writeDivision(const SqlExpr &e) = 0;
+    // The divisor of a division, which the runtime refuses when it is zero (ORA-01476) where
+    // the target would give null or its own error; a literal other than zero as it is.
+    void writeDivisor(const SqlExpr &e);
     virtual void writeConcat(const std::vector<const SqlExpr *> &operands) = 0;
     virtual void writeExtreme(const SqlExpr &e) = 0;
     // Oracle's implicit conversions where a text meets a number or a date (DIALECT.md,
@@ -107,6 +112,7 @@ private:
     void writeComparedOperand(const SqlExpr &e, const SqlType &type);
     void writePredicate(const SqlExpr &e);
     void writeCaseChange(const SqlExpr &e);
+    void writeLength(const SqlExpr &e);
     void writeColumn(const SqlExpr &e);
     void writeStar(const SqlExpr &e);
     void writeCall(const SqlExpr &e);

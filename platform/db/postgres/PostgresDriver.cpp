@@ -321,11 +321,9 @@ void PostgresStatement::bind(int index, const Value &v)
     case Value::Kind::Text: {
         // Oracle keeps no empty text: '' is null. A text of unknown type takes the type its
         // place asks for, as Oracle reads '12' where a number is compared.
-        m_values[i] = v.toString().toUtf8();
+        m_values[i] = storableUtf8(v.toString());
         m_types[i] = 0;
         m_null[i] = m_values[i].isEmpty();
-        if (m_values[i].contains('\0'))
-            throw ConversionError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
         break;
     }
     case Value::Kind::Bytes:

@@ -53,13 +53,14 @@ QString PostgresWriter::derivedAlias()
     return QStringLiteral(" AS kdb_%1").arg(++m_derived);
 }
 
-// Oracle divides exactly: integers as numbers, never with an integer quotient.
+// Oracle divides exactly: integers as numbers, never with an integer quotient; by zero it
+// raises its own error.
 void PostgresWriter::writeDivision(const SqlExpr &e)
 {
     m_out += QLatin1String("(CAST(");
     writeExpr(e.args[0]);
     m_out += QLatin1String(" AS numeric) / ");
-    writeOperand(e.args[1], 8);
+    writeDivisor(e.args[1]);
     m_out += u')';
 }
 

@@ -20,6 +20,7 @@ protected:
     QString runtimeFunction(QLatin1String name) const override;
     QString placeholder(int number) const override;
     QLatin1String chrFunction() const override { return QLatin1String("chr"); }
+    QLatin1String lengthFunction() const override { return QLatin1String("length"); }
     QLatin1String nullSafeEquals() const override
     {
         return QLatin1String(" IS NOT DISTINCT FROM ");

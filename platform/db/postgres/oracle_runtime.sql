@@ -8,7 +8,7 @@ CREATE SCHEMA IF NOT EXISTS ora;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 
 CREATE OR REPLACE FUNCTION ora.runtime_version() RETURNS integer
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 2 $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 3 $$;
 
 CREATE OR REPLACE VIEW ora.dual AS SELECT 'X'::varchar(1) AS "DUMMY";
 GRANT SELECT ON ora.dual TO PUBLIC;
@@ -138,6 +138,23 @@ CREATE OR REPLACE FUNCTION ora.trunc(n numeric, places numeric DEFAULT 0) RETURN
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN n IN ('NaN', 'Infinity', '-Infinity') THEN n
               ELSE pg_catalog.trunc(ora.significant(n), greatest(least(ora.int_of(places), 400), -400)::int) END
+$$;
+
+-- The divisor of a division (the translator writes a / ora.divisor(b)): Oracle refuses zero
+-- with its own error. Not inlined, so the error is raised only for a row that divides by zero.
+CREATE OR REPLACE FUNCTION ora.divisor(n numeric) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+  IF n = 0 THEN
+    RAISE EXCEPTION 'ORA-01476: divisor is equal to zero' USING ERRCODE = '22012';
+  END IF;
+  RETURN n;
+END $$;
+
+-- MOD(m, n) has the sign of m, and is m where n is zero (the server's mod raises).
+CREATE OR REPLACE FUNCTION ora.mod(m numeric, n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN n = 0 THEN m ELSE pg_catalog.mod(m, n) END
 $$;
 
 -- ---- dates --------------------------------------------------------------------------
@@ -777,6 +794,12 @@ CREATE OR REPLACE FUNCTION ora.lower(n numeric) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.lower(ora.num_text(n)) $$;
 CREATE OR REPLACE FUNCTION ora.lower(d timestamp) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.lower(ora.to_char(d)) $$;
+
+-- LENGTH counts the characters of the text: LENGTH(0.5) is 2, LENGTH(d) 10.
+CREATE OR REPLACE FUNCTION ora.length(n numeric) RETURNS integer
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.length(ora.num_text(n)) $$;
+CREATE OR REPLACE FUNCTION ora.length(d timestamp) RETURNS integer
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT pg_catalog.length(ora.to_char(d)) $$;
 
 -- LIKE: the pattern arrives as like_escape made it (the translator writes ESCAPE '').
 CREATE OR REPLACE FUNCTION ora.number_like(n numeric, p text) RETURNS boolean

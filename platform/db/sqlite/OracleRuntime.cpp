@@ -220,6 +220,43 @@ void toNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             ctx, OracleNumbers::parse(rawText(argv[0]), argc > 1 ? rawText(argv[1]) : QString()));
 }
 
+// The divisor of a division as Oracle takes it: a text read as a number, zero refused. SQLite
+// would divide by zero into null.
+void divisor(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL || type == SQLITE_BLOB) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const double n = numberOf(argv[0]);
+    if (n == 0)
+        throw Error(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    if (isNumeric(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else
+        sqlite3_result_double(ctx, n);
+}
+
+// MOD(m, n): the remainder with the sign of m, and m itself where n is zero.
+void mod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const qint64 m = sqlite3_value_int64(argv[0]);
+        const qint64 n = sqlite3_value_int64(argv[1]);
+        sqlite3_result_int64(ctx, n == 0 ? m : n == -1 ? 0 : m % n);
+        return;
+    }
+    const double m = numberOf(argv[0]);
+    const double n = numberOf(argv[1]);
+    sqlite3_result_double(ctx, n == 0 ? m : std::fmod(m, n));
+}
+
 // TRUNC and ROUND of a number (places) or of a date (a format such as 'MM').
 template <bool Round> void truncOrRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -399,6 +436,31 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     sqlite3_result_text64(ctx, out.constData(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// LENGTH counts characters; a number has the characters TO_CHAR shows (LENGTH(0.5) is 2), a
+// binary value its bytes.
+void length(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_BLOB:
+        sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
+        return;
+    case SQLITE_TEXT: {
+        const auto *utf8 = static_cast<const unsigned char *>(sqlite3_value_text(argv[0]));
+        const int bytes = sqlite3_value_bytes(argv[0]);
+        qint64 characters = 0;
+        for (int i = 0; i < bytes; ++i)
+            characters += (utf8[i] & 0xC0) != 0x80;
+        sqlite3_result_int64(ctx, characters);
+        return;
+    }
+    default:
+        sqlite3_result_int64(ctx, textOf(argv[0]).size());
+    }
 }
 
 template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -661,6 +723,8 @@ const Registration Functions[] = {
     {"ora_to_date", 3, false, guarded<toDate>},
     {"ora_to_number", 1, true, guarded<toNumber>},
     {"ora_to_number", 2, true, guarded<toNumber>},
+    {"ora_divisor", 1, true, guarded<divisor>},
+    {"ora_mod", 2, true, guarded<mod>},
     {"ora_trunc", 1, true, guarded<truncOrRound<false>>},
     {"ora_trunc", 2, true, guarded<truncOrRound<false>>},
     {"ora_round", 1, true, guarded<truncOrRound<true>>},
@@ -675,6 +739,7 @@ const Registration Functions[] = {
     {"ora_rpad", 3, true, guarded<pad<true>>},
     {"ora_lpad", 2, true, guarded<pad<false>>},
     {"ora_lpad", 3, true, guarded<pad<false>>},
+    {"ora_length", 1, true, guarded<length>},
     {"upper", 1, true, guarded<changeCase<true>>},
     {"lower", 1, true, guarded<changeCase<false>>},
     {"like", 2, true, guarded<like>},

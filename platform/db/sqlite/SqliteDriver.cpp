@@ -74,7 +74,7 @@ public:
         case Value::Kind::DateTime: rc = sqlite3_bind_double(m_stmt, index, v.toDateTime().days); break;
         case Value::Kind::Text: {
             // Oracle keeps no empty text: '' is null.
-            const QByteArray utf8 = v.toString().toUtf8();
+            const QByteArray utf8 = storableUtf8(v.toString());
             rc = utf8.isEmpty() ? sqlite3_bind_null(m_stmt, index)
                                 : sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
                                                     SQLITE_TRANSIENT);

@@ -59,13 +59,13 @@ QString SqliteWriter::placeholder(int number) const
     return u'?' + QString::number(number);
 }
 
-// Oracle divides exactly; SQLite would divide integers as integers.
+// Oracle divides exactly; SQLite would divide integers as integers, and by zero give null.
 void SqliteWriter::writeDivision(const SqlExpr &e)
 {
     m_out += QLatin1String("(1.0 * ");
     writeOperand(e.args[0], 7);
     m_out += QLatin1String(" / ");
-    writeOperand(e.args[1], 8);
+    writeDivisor(e.args[1]);
     m_out += u')';
 }
 

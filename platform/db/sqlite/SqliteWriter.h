@@ -19,6 +19,7 @@ protected:
     QString runtimeFunction(QLatin1String name) const override;
     QString placeholder(int number) const override;
     QLatin1String chrFunction() const override { return QLatin1String("char"); }
+    QLatin1String lengthFunction() const override { return QLatin1String("ora_length"); }
     QLatin1String nullSafeEquals() const override { return QLatin1String(" IS "); }
     QLatin1String noEscape() const override { return QLatin1String(""); }
     // SQLite reads commas and joins left to right.
