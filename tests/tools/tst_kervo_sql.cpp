@@ -185,6 +185,47 @@ private slots:
         QVERIFY(!r.err.contains(m_db.password()));
     }
 
+    // A database on read-only media is read as it is, and a write is refused in words that
+    // say why. The media is a read-only bind mount of the database's folder, made in a mount
+    // namespace of the console's own.
+    void aReadOnlyDatabaseIsRead()
+    {
+        if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+            QSKIP("no mount namespace for a read-only mount here");
+        const QString folder = m_dir.filePath(QStringLiteral("somente-leitura"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/kervo.db");
+        m_db.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QVERIFY(QFile::copy(m_db.path(), copy));
+        const QString settings = m_dir.filePath(QStringLiteral("somente-leitura.conf"));
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=%4\n")
+                    .arg(copy, m_db.user(), m_db.password(), m_db.rolePassword())
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const auto onReadOnlyMedia = [&](const QString &sql) {
+            QProcess p;
+            p.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" --settings \"$3\" --csv \"$4\""),
+                     QStringLiteral("sh"), folder, qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-sql"),
+                     settings, sql});
+            p.waitForFinished(60000);
+            return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                       QString::fromUtf8(p.readAllStandardError())};
+        };
+        Run r = onReadOnlyMedia(QStringLiteral("select count(*) n from kervo_fis.empresa;"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("N\n2\n"));
+        r = onReadOnlyMedia(QStringLiteral("update kervo_fis.empresa set razao_social = 'X';"));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("O banco de dados está disponível somente para leitura: nada foi gravado")),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(copy + QStringLiteral("-shm")));
+    }
+
     void errorsPrintTheDatabaseMessage_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <vector>
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace kdb {
@@ -20,6 +22,10 @@ namespace {
 {
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw UniqueViolation(msg, code);
+    if ((code & 0xff) == SQLITE_READONLY)
+        throw DatabaseError(QStringLiteral("O banco de dados está disponível somente para leitura: nada foi gravado (") +
+                                msg + QLatin1Char(')'),
+                            code);
     throw DatabaseError(msg, code);
 }
 
@@ -226,21 +232,23 @@ public:
             throw ConnectionError(QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(path),
                                   SQLITE_NOTADB);
         const int busyTimeout = busyTimeoutOf(params);
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK)
-            throwConnect();
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(m_db, busyTimeout);
+        // A database on read-only media (or a file we may not write) is read as it is: the
+        // write-ahead log's index cannot be made beside it, so it is opened as unchanging.
+        const bool readOnly = !writable(path) || !writable(file.absolutePath());
+        open(path, readOnly ? Open::ReadOnly : Open::ReadWrite, busyTimeout);
         // Touch the schema now, so that a file that is not a database fails here.
-        if (sqlite3_exec(m_db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (!touchSchema() && readOnly) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            open(path, Open::Unchanging, busyTimeout);
+        }
+        if (!touchSchema())
             throwConnect(QStringLiteral("O arquivo %1 não é um banco de dados: ").arg(path));
         if (scalarText("SELECT count(*) FROM sqlite_schema WHERE name = 'KERVO.USUARIO'") != QLatin1String("1"))
             throwConnect(QStringLiteral("O arquivo %1 não é um banco de dados da empresa: não tem as tabelas do KERVO").arg(path),
                          SQLITE_NOTADB);
-        useWriteAheadLog(path);
+        if (!readOnly)
+            useWriteAheadLog(path);
         registerOracleRuntime(m_db);
         loadExtension(params.value(QStringLiteral("EXTENSION")).trimmed());
         logOn(params.value(QStringLiteral("USER NAME")), params.value(QStringLiteral("PASSWORD")));
@@ -321,6 +329,40 @@ private:
 
     // Readers never block a save and a save never blocks readers in write-ahead-log mode;
     // every commit is synced in full, so a saved movement survives a power cut.
+    enum class Open { ReadWrite, ReadOnly, Unchanging };
+
+    static bool writable(const QString &path)
+    {
+        return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    }
+
+    void open(const QString &path, Open mode, int busyTimeout)
+    {
+        int rc = SQLITE_OK;
+        if (mode == Open::Unchanging) {
+            const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+            rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        } else {
+            rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                 (mode == Open::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                                     SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        }
+        if (rc != SQLITE_OK)
+            throwConnect();
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(m_db, busyTimeout);
+    }
+
+    bool touchSchema()
+    {
+        return sqlite3_exec(m_db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                            nullptr) == SQLITE_OK;
+    }
+
     void useWriteAheadLog(const QString &path)
     {
         if (scalarText("PRAGMA journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0 &&
