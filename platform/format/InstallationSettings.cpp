@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,8 @@ InstallationSettings InstallationSettings::load(const QString &path)
     if (utf8.hasError() || bytes.contains('\0'))
         throw fail(QStringLiteral("não é um arquivo de texto"));
     InstallationSettings s;
+    // From here on the process holds the log-on secrets: a core dump would write them out.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('=')))

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,21 @@ class TestInstallationSettings : public QObject
     Q_OBJECT
 
 private slots:
+    // Whatever reads the settings holds the passwords from then on: it leaves no core dump.
+    void readingThemStopsCoreDumps()
+    {
+        QCOMPARE(::prctl(PR_GET_DUMPABLE), 1);
+        QTemporaryDir root;
+        const QString path = root.filePath(QStringLiteral("portaria.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("USER NAME=PORTARIA\nPASSWORD=segredo\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        InstallationSettings::load(path);
+        QCOMPARE(::prctl(PR_GET_DUMPABLE), 0);
+    }
+
     void onlyTheOwnerMayChangeThem_data()
     {
         QTest::addColumn<int>("fileMode");
