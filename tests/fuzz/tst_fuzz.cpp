@@ -67,5 +67,18 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFuzz)
+// Each function fuzzes for the whole budget: the test library's watchdog, which would end a
+// function after a few minutes, gets the budget and a margin for the set-up.
+int main(int argc, char *argv[])
+{
+    bool ok = false;
+    const qint64 seconds = qEnvironmentVariable("KERVO_FUZZ_SECONDS").toLongLong(&ok);
+    const qint64 watchdogMs = qEnvironmentVariable("QTEST_FUNCTION_TIMEOUT").toLongLong();
+    if (ok && seconds > 0 && watchdogMs < (seconds + 120) * 1000)
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((seconds + 120) * 1000));
+    QCoreApplication app(argc, argv);
+    TestFuzz test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_fuzz.moc"
