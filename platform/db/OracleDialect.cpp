@@ -246,19 +246,51 @@ public:
                 return it.value();
         }
         auto translation = std::make_shared<const Translation>(translate(sql, target));
+        // Texts built from user input (searches, filters) keep coming: the memory is bound in
+        // entries and in bytes, and a text of unusual size is not kept at all.
+        const qint64 bytes = sizeOf(sql, *translation);
+        if (bytes > MaxEntryBytes)
+            return translation;
         std::unique_lock lock(m_mutex);
-        // Texts built from user input (searches, filters) keep coming: bound the memory.
-        if (m_entries.size() >= MaxEntries)
+        if (m_entries.size() >= MaxEntries || m_bytes + bytes > MaxBytes) {
             m_entries.clear();
-        m_entries.insert(key, translation);
+            m_bytes = 0;
+        }
+        if (!m_entries.contains(key)) {
+            m_entries.insert(key, translation);
+            m_bytes += bytes;
+        }
         return translation;
     }
 
+    qint64 bytes()
+    {
+        std::shared_lock lock(m_mutex);
+        return m_bytes;
+    }
+
 private:
+    static qint64 sizeOf(const QString &sql, const Translation &t)
+    {
+        qint64 n = sql.size();
+        for (const TranslatedStatement &st : t.statements)
+            n += st.sql.size() + st.params.join(QString()).size();
+        return n * qint64(sizeof(QChar)) + qint64(sizeof(Translation));
+    }
+
     static constexpr qsizetype MaxEntries = 4096;
+    static constexpr qint64 MaxEntryBytes = 256 * 1024;
+    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
     std::shared_mutex m_mutex;
     QHash<CacheKey, std::shared_ptr<const Translation>> m_entries;
+    qint64 m_bytes = 0;
 };
+
+TranslationCache &translationCache()
+{
+    static TranslationCache cache;
+    return cache;
+}
 
 } // namespace
 
@@ -278,8 +310,12 @@ std::shared_ptr<const Translation> translateCached(const QString &oracleSql, Dia
 {
     if (holdsSecret(oracleSql))
         return std::make_shared<const Translation>(translate(oracleSql, target));
-    static TranslationCache cache;
-    return cache.get(oracleSql, target);
+    return translationCache().get(oracleSql, target);
+}
+
+qint64 translationCacheBytes()
+{
+    return translationCache().bytes();
 }
 
 } // namespace kdb

@@ -57,6 +57,8 @@ Translation translate(const QString &oracleSql, Dialect target);
 
 // Same, through a process-wide cache keyed by text and target. Thread-safe.
 std::shared_ptr<const Translation> translateCached(const QString &oracleSql, Dialect target);
+// What the cache holds, in bytes of text: it stays within a few MiB whatever is translated.
+qint64 translationCacheBytes();
 
 // Registers on a SQLite connection the functions and objects the translated statements
 // rely on (ora_* functions, Oracle-style upper/lower/like, the DUAL view in temp).

@@ -1465,6 +1465,17 @@ void TestDialect::cacheSharesTranslations()
     for (std::thread &t : threads)
         t.join();
     QCOMPARE(mismatches.load(), 0);
+
+    // Searches for long typed words come one after another: the cache holds at most a few
+    // MiB of them, and still keeps the statements of every day.
+    for (int i = 0; i < 40; ++i) {
+        const QString word = QString(512 * 1024, QLatin1Char('a' + i % 26)) + QString::number(i);
+        translateCached(QStringLiteral("select * from (select 1 x from dual) where 'x' like '%") + word +
+                            QStringLiteral("%'"),
+                        Dialect::Sqlite);
+        QVERIFY2(translationCacheBytes() <= 20 * 1024 * 1024, qPrintable(QString::number(translationCacheBytes())));
+    }
+    QCOMPARE(translateCached(list, Dialect::Sqlite).get(), translateCached(list, Dialect::Sqlite).get());
 }
 
 QTEST_GUILESS_MAIN(TestDialect)
