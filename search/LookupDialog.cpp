@@ -252,6 +252,10 @@ void TLookupDialog::selectOperator(int defaultOperator)
 
 QStringList TLookupDialog::withPanelCondition(const QStringList &lines) const
 {
+    if (Word_Search->text().size() > search::maxSearchTextLength)
+        kui::refuse(tr("O texto pesquisado tem mais de %1 caracteres: nenhuma coluna guarda um texto tão longo.")
+                        .arg(search::maxSearchTextLength),
+                    const_cast<TLookupDialog *>(this));
     return search::withSearchCondition(
         lines, search::conditionLine(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
                                      caseOption(),

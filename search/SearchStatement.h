@@ -12,6 +12,10 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 // column only as a quoted name.
 namespace search {
 
+// The longest text a column can hold: a search or filter word beyond it can match nothing,
+// and is refused rather than sent.
+inline constexpr int maxSearchTextLength = 4000;
+
 // The case options of the search panel.
 enum class CaseOption { Upper, Lower, Exact };
 

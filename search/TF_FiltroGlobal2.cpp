@@ -1,4 +1,5 @@
 #include "search/TF_FiltroGlobal2.h"
+#include "search/SearchStatement.h"
 
 #include "framework/ToolBarStrip.h"
 
@@ -291,6 +292,16 @@ void TF_FiltroGlobal2::Filtro(kdb::Query &MTable)
         return;
     Q_Criterio.first();
 
+    for (const filter::Criterion &c : criteria()) {
+        if (std::max(c.valor1.size(), c.valor2.size()) > search::maxSearchTextLength) {
+            kui::error(tr("O valor do critério de %1 tem mais de %2 caracteres: nenhuma coluna guarda um texto tão "
+                          "longo.")
+                           .arg(c.campo)
+                           .arg(search::maxSearchTextLength),
+                       this);
+            return;
+        }
+    }
     QStringList conditions;
     bool valid = true;
     try {

@@ -11,6 +11,10 @@
     <message><source>&amp;Idêntico</source><translation>&amp;Exact</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancela</source><translation>Cancel</translation></message>
+    <message>
+        <source>O texto pesquisado tem mais de %1 caracteres: nenhuma coluna guarda um texto tão longo.</source>
+        <translation>The search text has more than %1 characters: no column holds a text that long.</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5</name>

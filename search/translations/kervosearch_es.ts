@@ -11,6 +11,10 @@
     <message><source>&amp;Idêntico</source><translation>&amp;Idéntico</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancela</source><translation>Cancela</translation></message>
+    <message>
+        <source>O texto pesquisado tem mais de %1 caracteres: nenhuma coluna guarda um texto tão longo.</source>
+        <translation>El texto buscado tiene más de %1 caracteres: ninguna columna guarda un texto tan largo.</translation>
+    </message>
 </context>
 <context>
     <name>TF_PesquisaGlobal5</name>

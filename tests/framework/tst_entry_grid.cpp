@@ -395,6 +395,9 @@ void TestEntryGrid::badFilterValuesLeaveTheListAsItWas_data()
     QTest::newRow("list element not a number") << "CODIGO" << "DENTRO" << "1, 2) OR (1=1" << invalid;
     QTest::newRow("starts-with on a date") << "DATA" << "INICIADO" << "01/03/2024" << badDate;
     QTest::newRow("not a date") << "DATA" << "IGUAL" << "31/02/2024" << badDate;
+    QTest::newRow("longer than any column")
+        << "NOME" << "IGUAL" << QString(4001, QLatin1Char('x'))
+        << "O valor do critério de NOME tem mais de 4000 caracteres: nenhuma coluna guarda um texto tão longo.";
 }
 
 void TestEntryGrid::badFilterValuesLeaveTheListAsItWas()

@@ -47,6 +47,7 @@ private slots:
 
     void searchWordFindsWhatItSays_data();
     void searchWordFindsWhatItSays();
+    void aWordLongerThanAnyColumnIsRefused();
     void twoMatchesStayOpenOnTheFirstRowThenEnterInGridConfirms();
     void cancelReturnsNull_data();
     void cancelReturnsNull();
@@ -137,6 +138,26 @@ void TestLookupDialogs::searchWordFindsWhatItSays()
     QCOMPARE(open, result == QLatin1String("open"));
     QCOMPARE(valueText(value), result == QLatin1String("open") ? QStringLiteral("<null>") : result);
     QVERIFY(!dialog->Query->isOpen());
+}
+
+// A word longer than any column holds is refused with a message; the dialog stays as it was.
+void TestLookupDialogs::aWordLongerThanAnyColumnIsRefused()
+{
+    auto dialog = kui::makeForm<TF_PesquisaGlobal5>();
+    int rowsAfter = -1;
+    bool open = false;
+    whileShown(dialog.get(), [&] {
+        dialog->Word_Search->setText(QString(4001, QLatin1Char('a')));
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Return);
+        open = dialog->isVisible();
+        rowsAfter = dialog->Query->recordCount();
+        QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
+    });
+    dialog->Open(items, 1, 2, 3, pgWordSearch, QString());
+    QCOMPARE(m_seam->lastText(),
+             QStringLiteral("O texto pesquisado tem mais de 4000 caracteres: nenhuma coluna guarda um texto tão longo."));
+    QVERIFY(open);
+    QCOMPARE(rowsAfter, 5);
 }
 
 void TestLookupDialogs::twoMatchesStayOpenOnTheFirstRowThenEnterInGridConfirms()
