@@ -38,6 +38,17 @@ class TestKervoSql : public QObject
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
 
+    // A settings file with these lines, its owner's alone.
+    static QString ownerOnlyFile(const QString &path, const QString &text)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
+            qFatal("cannot write %s", qPrintable(path));
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -164,14 +175,11 @@ private slots:
     // Blanks around names and values mean nothing, wherever the value is read.
     void settingsAreTrimmedAndGuarded()
     {
-        const QString path = m_dir.filePath(QStringLiteral("espacos.conf"));
+        const QString path = ownerOnlyFile(
+            m_dir.filePath(QStringLiteral("espacos.conf")),
+            QStringLiteral("  SERVER NAME =  %1  \n\tUSER NAME= %2\t\nPASSWORD =  %3 \nEXTENSION = %4\n")
+                .arg(m_db.path(), m_db.user(), m_db.password(), EnterpriseFixture::extensionPath()));
         QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("  SERVER NAME =  %1  \n\tUSER NAME= %2\t\nPASSWORD =  %3 \nEXTENSION = %4\n")
-                    .arg(m_db.path(), m_db.user(), m_db.password(), EnterpriseFixture::extensionPath())
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         Run r = run({QStringLiteral("--settings"), path, QStringLiteral("--csv"), QStringLiteral("select user u from dual;")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("U\n%1\n").arg(m_db.user().toUpper()));
@@ -197,14 +205,9 @@ private slots:
         const QString copy = folder + QStringLiteral("/kervo.db");
         m_db.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QVERIFY(QFile::copy(m_db.path(), copy));
-        const QString settings = m_dir.filePath(QStringLiteral("somente-leitura.conf"));
-        QFile f(settings);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=%4\n")
-                    .arg(copy, m_db.user(), m_db.password(), m_db.rolePassword())
-                    .toUtf8());
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const QString settings = ownerOnlyFile(m_dir.filePath(QStringLiteral("somente-leitura.conf")),
+                                               QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\n")
+                                                   .arg(copy, m_db.user(), m_db.password()));
         const auto onReadOnlyMedia = [&](const QString &sql) {
             QProcess p;
             p.start(QStringLiteral("unshare"),
