@@ -37,11 +37,25 @@ CREATE TABLE "KERVO"."PARAMETRO" (
 );
 
 -- The enterprise roles: the Oracle name, the PostgreSQL role holding its rights in this
--- database, and the bcrypt hash of its password (never the password).
+-- database, and the bcrypt hash of its password (never the password). The programs take a
+-- role by a challenge and a proof, as SCRAM-SHA-256 does, so the password is never in a
+-- statement: for that the role keeps a salt, an iteration count and the stored key,
+-- SHA-256(HMAC(PBKDF2-SHA-256(password, salt, count), 'Client Key')).
 CREATE TABLE kervo_private.papel (
     nome_papel text NOT NULL PRIMARY KEY,
     papel_pg name NOT NULL UNIQUE,
-    senha_hash text NOT NULL
+    senha_hash text NOT NULL,
+    sal bytea,
+    iteracoes integer,
+    chave_guardada bytea
+);
+
+-- The challenge each session was handed last, good for one answer and a minute.
+CREATE TABLE kervo_private.desafio (
+    pid integer NOT NULL PRIMARY KEY,
+    nome_papel text NOT NULL,
+    desafio text NOT NULL,
+    criado timestamptz NOT NULL DEFAULT clock_timestamp()
 );
 
 CREATE SEQUENCE "KERVO_PEC"."SQ_CONTROLE_VEICULO";
@@ -331,6 +345,81 @@ BEGIN
     END IF;
     EXECUTE format('GRANT %I TO %I', v_papel.papel_pg, session_user);
     RETURN v_papel.papel_pg;
+END
+$$;
+
+-- SET ROLE r IDENTIFIED BY pw, without the password: the challenge, then the proof.
+CREATE FUNCTION kervo_private.desafio_papel(p_papel text) RETURNS text
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v_nome text := upper(btrim(coalesce(p_papel, '')));
+    v_papel kervo_private.papel;
+    v_desafio text := encode(kervo_private.gen_random_bytes(24), 'hex');
+BEGIN
+    SELECT * INTO v_papel FROM kervo_private.papel WHERE nome_papel = v_nome;
+    IF NOT FOUND OR v_papel.chave_guardada IS NULL THEN
+        RAISE EXCEPTION USING ERRCODE = '42704',
+            MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', v_nome);
+    END IF;
+    INSERT INTO kervo_private.desafio (pid, nome_papel, desafio)
+    VALUES (pg_backend_pid(), v_nome, v_desafio)
+    ON CONFLICT (pid) DO UPDATE SET nome_papel = EXCLUDED.nome_papel, desafio = EXCLUDED.desafio,
+                                    criado = EXCLUDED.criado;
+    RETURN encode(v_papel.sal, 'hex') || ':' || v_papel.iteracoes || ':' || v_desafio;
+END
+$$;
+
+CREATE FUNCTION kervo_private.admite_papel_prova(p_papel text, p_prova text) RETURNS name
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v_nome text := upper(btrim(coalesce(p_papel, '')));
+    v_papel kervo_private.papel;
+    v_desafio kervo_private.desafio;
+    v_prova bytea;
+    v_assinatura bytea;
+    v_chave bytea;
+BEGIN
+    -- The challenge answers once, whatever the answer.
+    DELETE FROM kervo_private.desafio WHERE pid = pg_backend_pid() RETURNING * INTO v_desafio;
+    SELECT * INTO v_papel FROM kervo_private.papel WHERE nome_papel = v_nome;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = '42704',
+            MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', v_nome);
+    END IF;
+    IF p_prova !~ '^[0-9a-fA-F]{64}$' OR v_desafio.pid IS NULL OR v_desafio.nome_papel <> v_nome
+       OR v_desafio.criado < clock_timestamp() - interval '1 minute' THEN
+        RAISE EXCEPTION USING ERRCODE = '28P01',
+            MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', v_nome);
+    END IF;
+    v_prova := decode(p_prova, 'hex');
+    v_assinatura := kervo_private.hmac(convert_to(v_nome || ':' || v_desafio.desafio, 'UTF8'),
+                                       v_papel.chave_guardada, 'sha256');
+    v_chave := v_prova;
+    FOR i IN 0 .. 31 LOOP
+        v_chave := set_byte(v_chave, i, get_byte(v_prova, i) # get_byte(v_assinatura, i));
+    END LOOP;
+    IF kervo_private.digest(v_chave, 'sha256') <> v_papel.chave_guardada THEN
+        RAISE EXCEPTION USING ERRCODE = '28P01',
+            MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', v_nome);
+    END IF;
+    EXECUTE format('GRANT %I TO %I', v_papel.papel_pg, session_user);
+    RETURN v_papel.papel_pg;
+END
+$$;
+
+CREATE FUNCTION ora.desafio_papel(p_papel text) RETURNS text
+LANGUAGE sql SET search_path = pg_catalog AS $$
+    SELECT kervo_private.desafio_papel(p_papel)
+$$;
+
+CREATE FUNCTION ora.set_role_prova(p_papel text, p_prova text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+    v_papel_pg name;
+BEGIN
+    v_papel_pg := kervo_private.admite_papel_prova(p_papel, p_prova);
+    PERFORM set_config('role', v_papel_pg, false);
+    PERFORM kervo_private.retira_papel(v_papel_pg);
 END
 $$;
 

@@ -59,6 +59,9 @@ public:
     // How many characters each text column of a table holds, by upper-case column name; a
     // column without a limit is left out. The table is named as Oracle names it (OWNER.TABLE).
     virtual QHash<QString, int> textWidths(const QString &table) = 0;
+    // SET ROLE role IDENTIFIED BY password, where the dialect asks the connection for it
+    // (a server: the password must not travel in any statement).
+    virtual void setRole(const QString &role, const QString &password);
 };
 
 struct ConnectionParameters;

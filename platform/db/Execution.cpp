@@ -14,6 +14,11 @@ namespace {
 
 qint64 runOne(ConnectionHandle &handle, const TranslatedStatement &ts, const ParamLookup &lookup)
 {
+    if (!ts.roles.empty()) {
+        for (const auto &[role, password] : ts.roles)
+            handle.connection().setRole(role, password);
+        return 0;
+    }
     auto stmt = handle.statements().acquire(ts.sql);
     bindParams(*stmt, ts, lookup);
     while (stmt->step()) {
@@ -80,6 +85,11 @@ void runAsUnit(DriverConnection &c, const std::function<void()> &work)
         rollBackQuietly(c);
         throw;
     }
+}
+
+void DriverConnection::setRole(const QString &, const QString &)
+{
+    throw UsageError(QStringLiteral("SET ROLE não é tratado pela conexão"));
 }
 
 qint64 executeTranslation(ConnectionHandle &handle, const Translation &tr, const ParamLookup &lookup)

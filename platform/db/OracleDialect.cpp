@@ -132,6 +132,7 @@ Translation translateSetRole(Dialect target, const QString &sql, const Tokens &t
     if (tokens[end - 1].isSymbol(QLatin1String(";")))
         --end;
     QStringList calls;
+    std::vector<std::pair<QString, QString>> roles;
     for (int i = 2; i < end;) {
         const OracleToken &role = tokens[i];
         if (role.isWord(QLatin1String("ALL")) || role.isWord(QLatin1String("NONE")) ||
@@ -139,6 +140,7 @@ Translation translateSetRole(Dialect target, const QString &sql, const Tokens &t
             throw TranslationError(QStringLiteral("SET ROLE other than a list of roles"));
         int next = i + 1;
         QString password = QStringLiteral("NULL");
+        QString plain;
         if (next + 1 < end && tokens[next].isWord(QLatin1String("IDENTIFIED")) &&
             tokens[next + 1].isWord(QLatin1String("BY"))) {
             const int from = next + 2;
@@ -151,9 +153,10 @@ Translation translateSetRole(Dialect target, const QString &sql, const Tokens &t
             const bool quoted =
                 next == from + 1 && tokens[from].type == OracleToken::Type::QuotedName;
             const int stop = tokens[next - 1].offset + tokens[next - 1].length;
-            password = sqlText(quoted ? tokens[from].text
-                                      : sql.mid(tokens[from].offset, stop - tokens[from].offset));
+            plain = quoted ? tokens[from].text : sql.mid(tokens[from].offset, stop - tokens[from].offset);
+            password = sqlText(plain);
         }
+        roles.emplace_back(role.text, plain);
         calls << QStringLiteral("%1(%2, %3)")
                      .arg(target == Dialect::Postgres ? QLatin1String("ora.set_role")
                                                       : QLatin1String("ora_set_role"),
@@ -166,7 +169,12 @@ Translation translateSetRole(Dialect target, const QString &sql, const Tokens &t
         throw TranslationError(QStringLiteral("SET ROLE without a role"));
     Translation out;
     TranslatedStatement st;
-    st.sql = QLatin1String("SELECT ") + calls.join(QLatin1String(", "));
+    // A server would show the statement in its activity view and its log: there the
+    // password never goes into one.
+    if (target == Dialect::Postgres)
+        st.roles = std::move(roles);
+    else
+        st.sql = QLatin1String("SELECT ") + calls.join(QLatin1String(", "));
     out.statements.push_back(st);
     return out;
 }

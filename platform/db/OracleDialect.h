@@ -29,6 +29,9 @@ struct TranslatedStatement
     std::vector<ColumnHint> columnHints; // per result column, may be shorter than the result
     // Draws a value of a sequence (seq.NEXTVAL), which writes: the engine runs it as a write.
     bool drawsSequence = false;
+    // SET ROLE on a server: each role with its password, taken by the connection's own
+    // challenge and proof (DriverConnection::setRole) instead of any statement text.
+    std::vector<std::pair<QString, QString>> roles;
 };
 
 // The result of translating one Oracle statement text. An anonymous block yields several

@@ -544,6 +544,7 @@ private slots:
     void gatehouseListFilters_data();
     void gatehouseListFilters();
     void oracleTargetKeepsText();
+    void setRoleOnAServer();
     void postgresText_data();
     void postgresText();
     void cacheSharesTranslations();
@@ -760,8 +761,11 @@ void TestDialect::semantics_data()
             "select max(v), count(*) from k.t where d > to_date('01/01/2020', 'DD/MM/YYYY') and id = 9");
     addCase("UPDATE with a table alias", "UPDATE K.T P SET\nV = :v\nWHERE P.ID = :id", "z",
             {{"V", "z"}, {"ID", 1}}, "select v from k.t where id = 1");
-    addCase("SET ROLE keeps the password as written", "SET ROLE KERVO_USER IDENTIFIED BY 1Abc2",
-            "KERVO_USER:1Abc2");
+    // The embedded database has no server log: there the role's password is a literal. On a
+    // server the connection takes the role itself (see setRoleOnAServer).
+    QTest::addRow("sqlite: SET ROLE keeps the password as written")
+        << QStringLiteral("sqlite") << QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY 1Abc2") << QVariantMap{}
+        << QString() << QStringLiteral("KERVO_USER:1Abc2");
     addCase("UPDATE by the ROWID a subquery selects",
             "update k.t t set v = 'z' where t.rowid = (select x.rowid from k.t x where x.id = 1)",
             "z;<null>;a", {}, "select v from k.t order by id");
@@ -1425,8 +1429,21 @@ void TestDialect::postgresText_data()
     QTest::newRow("a quoted ROWID is a column")
         << "select \"ROWID\" from t where \"ROWID\" = :p"
         << "SELECT \"ROWID\" FROM \"T\" WHERE \"ROWID\" = $1";
-    QTest::newRow("SET ROLE") << "SET ROLE KERVO_USER IDENTIFIED BY \"p'w\""
-                              << "SELECT ora.set_role('KERVO_USER', 'p''w')";
+}
+
+// On a server no statement carries the role's password, as a literal or as a bound value:
+// the statement names the role and the password for the connection's challenge and proof.
+void TestDialect::setRoleOnAServer()
+{
+    const Translation t =
+        translate(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY \"p'w\", OUTRO IDENTIFIED BY x1"), Dialect::Postgres);
+    QCOMPARE(t.statements.size(), size_t(1));
+    QVERIFY(t.statements.front().sql.isEmpty());
+    QVERIFY(t.statements.front().params.isEmpty());
+    using Role = std::pair<QString, QString>;
+    QCOMPARE(t.statements.front().roles,
+             (std::vector<Role>{{QStringLiteral("KERVO_USER"), QStringLiteral("p'w")},
+                                {QStringLiteral("OUTRO"), QStringLiteral("x1")}}));
 }
 
 void TestDialect::postgresText()

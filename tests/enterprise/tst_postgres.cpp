@@ -11,6 +11,8 @@
 #include "enterprise/postgres/PostgresDb.h"
 #include "tests/support/PostgresFixture.h"
 
+#include "db/RoleProof.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -58,6 +60,8 @@ private slots:
     void setRole_data();
     void setRole();
     void roleNeedsItsPassword();
+    void roleByChallengeAndProof_data();
+    void roleByChallengeAndProof();
     void rolePasswordIsHashed();
     void permissaoEmpresa_data();
     void permissaoEmpresa();
@@ -251,6 +255,68 @@ void TestPostgresDatabase::setRole()
                          {m_fx->user()})
                  .toInt(),
              0);
+}
+
+// The role taken without its password ever reaching the server: a challenge, then a proof
+// good for that challenge alone. Nothing the server shows of the session holds the password.
+void TestPostgresDatabase::roleByChallengeAndProof_data()
+{
+    QTest::addColumn<QString>("attempt");
+    QTest::newRow("the right password") << "right";
+    QTest::newRow("a wrong password") << "wrong";
+    QTest::newRow("a proof used twice") << "replayed";
+    QTest::newRow("a proof for a challenge since replaced") << "replaced";
+    QTest::newRow("a proof for another role's challenge") << "other role";
+    QTest::newRow("not a proof") << "garbage";
+}
+
+void TestPostgresDatabase::roleByChallengeAndProof()
+{
+    QFETCH(QString, attempt);
+    auto session = m_fx->logOn();
+    const QString role = QString::fromLatin1(enterprise::kRoleName);
+    const QString password = attempt == QLatin1String("wrong") ? QStringLiteral("Errada1") : m_fx->rolePassword();
+    const auto challenge = [&](const QString &r) {
+        return session->scalar(QStringLiteral("SELECT ora.desafio_papel($1)"), {r}).toString().split(u':');
+    };
+    const auto proofFor = [&](const QStringList &c) {
+        return QString::fromLatin1(
+            kdb::roleproof::proof(password, QByteArray::fromHex(c.at(0).toLatin1()), c.at(1).toInt(), role, c.at(2))
+                .toHex());
+    };
+    const auto answer = [&](const QString &proof) {
+        return failure([&] { session->query(QStringLiteral("SELECT ora.set_role_prova($1, $2)"), {role, proof}); });
+    };
+    Failure result;
+    if (attempt == QLatin1String("replayed")) {
+        const QString proof = proofFor(challenge(role));
+        QCOMPARE(answer(proof).text, QString());
+        session->exec(QStringLiteral("RESET ROLE"));
+        result = answer(proof);
+    } else if (attempt == QLatin1String("replaced")) {
+        const QString proof = proofFor(challenge(role));
+        challenge(role);
+        result = answer(proof);
+    } else if (attempt == QLatin1String("other role")) {
+        const Failure unknown = failure([&] { challenge(QStringLiteral("OUTRO_PAPEL")); });
+        QVERIFY(unknown.text.contains(QStringLiteral("ORA-01924")));
+        result = answer(proofFor(challenge(role)).replace(0, 2, QStringLiteral("00")));
+    } else if (attempt == QLatin1String("garbage")) {
+        challenge(role);
+        result = answer(QStringLiteral("' or 1=1 --"));
+    } else {
+        result = answer(proofFor(challenge(role)));
+    }
+    const bool taken = attempt == QLatin1String("right");
+    QVERIFY2(result.text.isEmpty() == taken, qPrintable(result.text));
+    if (!taken)
+        QVERIFY2(result.text.contains(QStringLiteral("ORA-01979")), qPrintable(result.text));
+    const Failure reading = failure([&] { session->scalar(QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC"."CONTROLE_VEICULO")")); });
+    QCOMPARE(reading.state, taken ? QString() : QStringLiteral("42501"));
+    const QString seen = m_fx->db()
+                             .scalar(QStringLiteral("SELECT string_agg(coalesce(query, ''), ' ') FROM pg_stat_activity"))
+                             .toString();
+    QVERIFY(!seen.contains(m_fx->rolePassword()));
 }
 
 void TestPostgresDatabase::roleNeedsItsPassword()

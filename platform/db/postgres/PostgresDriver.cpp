@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/PostgresRuntime.h"
+#include "db/RoleProof.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -227,6 +228,7 @@ public:
     bool inTransaction() const override;
     QString userName() const override { return m_user; }
     QHash<QString, int> textWidths(const QString &table) override;
+    void setRole(const QString &role, const QString &password) override;
 
     PGconn *handle() const { return m_conn; }
     // Before a command: a statement still streaming rows keeps them in memory.
@@ -772,6 +774,26 @@ std::unique_ptr<DriverStatement> PostgresConnection::prepare(const QString &sql)
     if (utf8.trimmed().isEmpty())
         throw UsageError(QStringLiteral("Comando SQL vazio"));
     return std::make_unique<PostgresStatement>(*this, utf8, countParameters(utf8));
+}
+
+// The role is taken by a challenge and a proof: the server hands out the salt, the count and
+// a challenge good for one answer, and the proof shows the password without carrying it.
+void PostgresConnection::setRole(const QString &role, const QString &password)
+{
+    auto challenge = prepare(QStringLiteral("SELECT ora.desafio_papel($1)"));
+    challenge->bind(1, Value(role));
+    challenge->step();
+    const QStringList parts = challenge->column(0).toString().split(u':');
+    challenge.reset();
+    const int iterations = parts.value(1).toInt();
+    if (parts.size() != 3 || iterations < 1 || iterations > 1000000)
+        throw DatabaseError(QStringLiteral("O servidor não deu um desafio para o papel %1").arg(role), 0);
+    const QByteArray salt = QByteArray::fromHex(parts.at(0).toLatin1());
+    const QByteArray proof = roleproof::proof(password, salt, iterations, role, parts.at(2));
+    auto answer = prepare(QStringLiteral("SELECT ora.set_role_prova($1, $2)"));
+    answer->bind(1, Value(role));
+    answer->bind(2, Value(QString::fromLatin1(proof.toHex())));
+    answer->step();
 }
 
 // A text column's width is its varchar(n), or the TAMANHO_ constraint that the schema puts
