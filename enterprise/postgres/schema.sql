@@ -327,21 +327,40 @@ $$;
 -- is made a member, the role is made current for the session and the membership is taken
 -- back: no other session ever sees the membership, and the role stays current.
 
+-- The role of that name, or Oracle's error for a role that does not exist.
+CREATE FUNCTION kervo_private.papel_nomeado(p_nome text) RETURNS kervo_private.papel
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v_papel kervo_private.papel;
+BEGIN
+    SELECT * INTO v_papel FROM kervo_private.papel WHERE nome_papel = p_nome;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION USING ERRCODE = '42704',
+            MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', p_nome);
+    END IF;
+    RETURN v_papel;
+END
+$$;
+
+-- Oracle's error for a missing or wrong role password.
+CREATE FUNCTION kervo_private.recusa_senha(p_nome text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    RAISE EXCEPTION USING ERRCODE = '28P01',
+        MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', p_nome);
+END
+$$;
+
 CREATE FUNCTION kervo_private.admite_papel(p_papel text, p_senha text) RETURNS name
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
     v_nome text := upper(btrim(coalesce(p_papel, '')));
     v_papel kervo_private.papel;
 BEGIN
-    SELECT * INTO v_papel FROM kervo_private.papel WHERE nome_papel = v_nome;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION USING ERRCODE = '42704',
-            MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', v_nome);
-    END IF;
+    v_papel := kervo_private.papel_nomeado(v_nome);
     IF p_senha IS NULL OR p_senha = ''
        OR kervo_private.crypt(p_senha, v_papel.senha_hash) <> v_papel.senha_hash THEN
-        RAISE EXCEPTION USING ERRCODE = '28P01',
-            MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', v_nome);
+        PERFORM kervo_private.recusa_senha(v_nome);
     END IF;
     EXECUTE format('GRANT %I TO %I', v_papel.papel_pg, session_user);
     RETURN v_papel.papel_pg;
@@ -356,10 +375,9 @@ DECLARE
     v_papel kervo_private.papel;
     v_desafio text := encode(kervo_private.gen_random_bytes(24), 'hex');
 BEGIN
-    SELECT * INTO v_papel FROM kervo_private.papel WHERE nome_papel = v_nome;
-    IF NOT FOUND OR v_papel.chave_guardada IS NULL THEN
-        RAISE EXCEPTION USING ERRCODE = '42704',
-            MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', v_nome);
+    v_papel := kervo_private.papel_nomeado(v_nome);
+    IF v_papel.chave_guardada IS NULL THEN -- a role made before the proofs: no key to prove
+        PERFORM kervo_private.recusa_senha(v_nome);
     END IF;
     INSERT INTO kervo_private.desafio (pid, nome_papel, desafio)
     VALUES (pg_backend_pid(), v_nome, v_desafio)
@@ -381,15 +399,10 @@ DECLARE
 BEGIN
     -- The challenge answers once, whatever the answer.
     DELETE FROM kervo_private.desafio WHERE pid = pg_backend_pid() RETURNING * INTO v_desafio;
-    SELECT * INTO v_papel FROM kervo_private.papel WHERE nome_papel = v_nome;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION USING ERRCODE = '42704',
-            MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', v_nome);
-    END IF;
+    v_papel := kervo_private.papel_nomeado(v_nome);
     IF p_prova !~ '^[0-9a-fA-F]{64}$' OR v_desafio.pid IS NULL OR v_desafio.nome_papel <> v_nome
        OR v_desafio.criado < clock_timestamp() - interval '1 minute' THEN
-        RAISE EXCEPTION USING ERRCODE = '28P01',
-            MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', v_nome);
+        PERFORM kervo_private.recusa_senha(v_nome);
     END IF;
     v_prova := decode(p_prova, 'hex');
     v_assinatura := kervo_private.hmac(convert_to(v_nome || ':' || v_desafio.desafio, 'UTF8'),
@@ -399,8 +412,7 @@ BEGIN
         v_chave := set_byte(v_chave, i, get_byte(v_prova, i) # get_byte(v_assinatura, i));
     END LOOP;
     IF kervo_private.digest(v_chave, 'sha256') <> v_papel.chave_guardada THEN
-        RAISE EXCEPTION USING ERRCODE = '28P01',
-            MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', v_nome);
+        PERFORM kervo_private.recusa_senha(v_nome);
     END IF;
     EXECUTE format('GRANT %I TO %I', v_papel.papel_pg, session_user);
     RETURN v_papel.papel_pg;
