@@ -270,7 +270,8 @@ void TMovementReport::buildFooter()
     label(m_captions, footer, "ppLbSoftware",
           QT_TRANSLATE_NOOP("TMovementReport", "QUILLMAR Software"), 2.117, 1.058, 30.163, 3.387,
           font(QStringLiteral("Verdana"), 8));
-    field(footer, "P_USUARIO", 115.359, 1.058, 24.342, 3.175, eight);
+    // Room for the longest user name a database allows (30 characters), up to the print date.
+    field(footer, "P_USUARIO", 115.359, 1.058, 100.0, 3.175, eight);
     label(m_captions, footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TMovementReport", "Emissão:"),
           219.340, 1.058, 11.377, 3.704, eight);
     auto *printed = placeAt<ReportSystemData>(footer, 236.538, 1.058, 25.950, 3.260, QStringLiteral("ppEmissao"),

@@ -232,12 +232,8 @@ void TestMovementReport::elementsAtTheirPlaces()
     if (!text.isEmpty())
         QCOMPARE(o->text(), text);
     if (item == QLatin1String("P_USUARIO")) {
-        // The footer's box shows what fits of the user's name, from its start: a name of
-        // eleven letters whole.
-        const QString user = m_db->fixture().user().toUpper();
-        QVERIFY2(!o->text().isEmpty() && user.startsWith(o->text()), qPrintable(o->text()));
-        if (user.size() <= 11)
-            QCOMPARE(o->text(), user);
+        // The footer shows the user's name whole, as long as a database lets it be.
+        QCOMPARE(o->text(), m_db->fixture().user().toUpper());
     }
     if (o->kind == PageObject::Kind::Line) {
         QVERIFY(std::abs(o->line.length() - 284.3) < tolerance);
