@@ -2,6 +2,8 @@
 
 #include "db/ConnectionParameters.h"
 #include "db/DbError.h"
+#include "db/EnterpriseRole.h"
+#include "db/Secret.h"
 #include "ui/GridLocalizer.h"
 #include "format/InstallationSettings.h"
 #include "db/Query.h"
@@ -10,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -48,6 +49,7 @@ QString hostExecutableFolder()
 QStringList TDataModule_Library::designTimeParams(const QStringList &installationSettings)
 {
     const kdb::ConnectionParameters settings{installationSettings};
+    QString password = settings.value(QStringLiteral("PASSWORD"));
     QStringList params{
         QStringLiteral("SERVER NAME=") + settings.value(QStringLiteral("SERVER NAME")),
         QStringLiteral("NET PROTOCOL=TNS"),
@@ -68,7 +70,7 @@ QStringList TDataModule_Library::designTimeParams(const QStringList &installatio
         QStringLiteral("BLOBS TO CACHE=6144"),
         QStringLiteral("BLOB SIZE=8192"),
         QStringLiteral("USER NAME=") + settings.value(QStringLiteral("USER NAME")),
-        QStringLiteral("PASSWORD=") + settings.value(QStringLiteral("PASSWORD")),
+        QStringLiteral("PASSWORD=") + password,
         QStringLiteral("DEFAULT COMPANY=1"),
     };
     // Where the installation runs another engine driver or keeps the enterprise extension
@@ -76,6 +78,7 @@ QStringList TDataModule_Library::designTimeParams(const QStringList &installatio
     for (const char *extra : {"DRIVER", "EXTENSION", "PORT", "DATABASE NAME", "SSL MODE"})
         if (settings.contains(QLatin1String(extra)))
             params << QLatin1String(extra) + QLatin1Char('=') + settings.value(QLatin1String(extra));
+    kdb::wipe(password);
     return params;
 }
 
@@ -120,26 +123,25 @@ void TDataModule_Library::Database1BeforeConnect(kdb::Database &sender)
                                              "(indicado por KERVO_SETTINGS); aberta pelo KERVO, usa a conexão dele.")
                                   .arg(QString::fromUtf8(e.what())));
     }
-    m_rolePassword = settings.value(QStringLiteral("ROLE PASSWORD"));
+    kdb::wipe(m_rolePassword);
+    m_rolePassword = settings.value(QLatin1String(kdb::kRolePasswordKey));
     // The design-time list takes the installation's server, user and password; after
     // DBSync the list is the host's and stays as it is.
     if (sender.params().lines == m_designParams) {
         m_designParams = designTimeParams(settings.lines());
         sender.setParams(m_designParams);
     }
+    settings.wipeSecrets();
 }
 
 void TDataModule_Library::Database1AfterConnect(kdb::Database &sender)
 {
-    // The password goes into the statement text, so only what Oracle takes unquoted after
-    // IDENTIFIED BY may: a letter, then letters, digits and _ $ #.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
-    if (!safe.match(m_rolePassword).hasMatch())
-        throw kdb::UsageError(QStringLiteral(
-            "A senha do papel KERVO_USER na configuração da instalação está vazia ou tem caracteres inválidos"));
+    // The log-on has used the password; the next log-on reads the settings again.
+    m_designParams.clear();
+    sender.forgetPassword();
+    m_designParams = sender.params().lines;
+    kdb::enableEnterpriseRole(sender, m_rolePassword);
     kdb::Query q(sender.databaseName());
-    q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + m_rolePassword);
-    q.execSql();
     q.setSql(QStringLiteral("BEGIN KERVO.SET_NLS_PARAMETERS; END;"));
     q.execSql();
     q.setSql(QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:empresa); END;"));

@@ -2,9 +2,10 @@
 
 #include "db/ConnectionParameters.h"
 #include "db/DbError.h"
+#include "db/Drivers.h"
+#include "db/EnterpriseRole.h"
 #include "db/Query.h"
-
-#include <QRegularExpression>
+#include "db/Secret.h"
 
 #include <dlfcn.h>
 
@@ -23,24 +24,28 @@ void HostSession::connect()
     kdb::ConnectionParameters params{m_options.settings};
     // On a server the database is one of its databases; on SQLite it is the file.
     if (!m_options.database.isEmpty())
-        params.set(params.value(QStringLiteral("DRIVER")).compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("DATABASE NAME")
-                       : QStringLiteral("SERVER NAME"),
-                   m_options.database);
+        params.set(QLatin1String(kdb::driverFor(params).databaseKey), m_options.database);
     if (!m_options.user.isEmpty()) {
         params.set(QStringLiteral("USER NAME"), m_options.user);
         params.set(QStringLiteral("PASSWORD"), m_options.password);
     }
-    const QString rolePassword = params.value(QStringLiteral("ROLE PASSWORD"));
-    params.lines.removeIf([](const QString &l) { return l.startsWith(QLatin1String("ROLE PASSWORD"), Qt::CaseInsensitive); });
+    // Each holder of the settings lets the password lines go; the last one wipes them.
+    QString rolePassword = kdb::takeParameter(params.lines, QLatin1String(kdb::kRolePasswordKey));
+    kdb::dropParameter(m_options.settings, QLatin1String(kdb::kRolePasswordKey));
+    kdb::dropParameter(m_options.settings, QStringLiteral("PASSWORD"));
+    kdb::wipe(m_options.password);
     m_db.setParams(params.lines);
-    m_db.open();
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
-    if (!safe.match(rolePassword).hasMatch())
-        throw kdb::UsageError(QStringLiteral("A senha do papel KERVO_USER na configuração da instalação está vazia ou tem caracteres inválidos"));
+    kdb::wipe(params.lines);
+    try {
+        m_db.open();
+    } catch (...) {
+        kdb::wipe(rolePassword);
+        m_db.forgetPassword();
+        throw;
+    }
+    m_db.forgetPassword();
+    kdb::enableEnterpriseRole(m_db, rolePassword);
     kdb::Query q(m_db.databaseName());
-    q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + rolePassword);
-    q.execSql();
     q.setSql(QStringLiteral("BEGIN KERVO.SET_NLS_PARAMETERS; END;"));
     q.execSql();
     writeSessionRows();

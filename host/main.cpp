@@ -8,6 +8,7 @@
 #include "format/InstallationSettings.h"
 
 #include "db/DbError.h"
+#include "db/Secret.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -140,7 +141,7 @@ HostOptions hostOptions(const HostCommandLine &cli)
         options.database = p.value(cli.database).trimmed();
     if (p.isSet(cli.user)) {
         options.user = p.value(cli.user).trimmed();
-        options.password = qEnvironmentVariable("KERVO_PASSWORD");
+        options.password = kdb::takeEnvironmentSecret("KERVO_PASSWORD");
     }
     options.company = *company;
     options.language = *language;
@@ -152,11 +153,13 @@ HostOptions hostOptions(const HostCommandLine &cli)
     return options;
 }
 
-int runHost(const HostOptions &options, bool syncOnly, bool gui)
+int runHost(HostOptions options, bool syncOnly, bool gui)
 {
     // The session outlives the error report: it unloads the library, and the library's code
     // must stay mapped until the exception it threw is gone.
-    HostSession session(options);
+    const bool modal = options.modal;
+    // The session holds the only copy of the settings: it wipes the passwords once used.
+    HostSession session(std::move(options));
     try {
         session.connect();
         session.loadLibrary();
@@ -165,7 +168,7 @@ int runHost(const HostOptions &options, bool syncOnly, bool gui)
             std::printf("Portaria sincronizada com %s.\n", qPrintable(session.database().params().value(QStringLiteral("SERVER NAME"))));
         } else {
             session.openGatehouse();
-            if (!options.modal)
+            if (!modal)
                 QApplication::exec();
         }
         session.libExit();
@@ -197,5 +200,5 @@ int main(int argc, char *argv[])
     } catch (const std::exception &e) {
         return report(QString::fromUtf8(e.what()), gui);
     }
-    return runHost(options, cli.parser.isSet(cli.syncOnly), gui);
+    return runHost(std::move(options), cli.parser.isSet(cli.syncOnly), gui);
 }

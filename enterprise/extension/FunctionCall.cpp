@@ -19,6 +19,14 @@ QString FunctionCall::text(int index) const
     return QString::fromUtf8(data, sqlite3_value_bytes(m_argv[index]));
 }
 
+QByteArrayView FunctionCall::bytesInPlace(int index) const
+{
+    if (isNull(index))
+        return {};
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(m_argv[index]));
+    return QByteArrayView(data, sqlite3_value_bytes(m_argv[index]));
+}
+
 QByteArray FunctionCall::utf8(int index) const
 {
     if (isNull(index))

@@ -28,6 +28,9 @@ public:
     bool isNull(int index) const;
     QString text(int index) const;    // null reads as a null QString
     QByteArray utf8(int index) const; // the argument's UTF-8 bytes, empty for null
+    // The same bytes where SQLite keeps them, valid during the call: a password, of which no
+    // copy should be left behind.
+    QByteArrayView bytesInPlace(int index) const;
     std::optional<double> number(int index) const;
 
     void returnNull();

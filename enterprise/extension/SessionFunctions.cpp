@@ -14,7 +14,7 @@ namespace enterprise::ext {
 
 namespace {
 
-bool verifyHash(const QString &hash, const QByteArray &password)
+bool verifyHash(const QString &hash, QByteArrayView password)
 {
     const QByteArray stored = hash.toLatin1();
     return !stored.isEmpty() && crypto_pwhash_str_verify(stored.constData(), password.constData(),
@@ -35,7 +35,7 @@ void logon(FunctionCall &call)
     const QString user = call.text(0).trimmed().toUpper();
     Statement stmt(call.db(), R"(SELECT SENHA_HASH FROM "KERVO.USUARIO" WHERE NOME_USUARIO = ?1)");
     stmt.bindText(1, user);
-    if (user.isEmpty() || !stmt.step() || !verifyHash(stmt.text(0), call.utf8(1)))
+    if (user.isEmpty() || !stmt.step() || !verifyHash(stmt.text(0), call.bytesInPlace(1)))
         throw FunctionError(QStringLiteral("ORA-01017: invalid username/password; logon denied"));
     state.user = user;
     call.returnText(user);
@@ -54,7 +54,7 @@ void setRole(FunctionCall &call)
     if (hash.isNull())
         throw FunctionError(
             QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
-    if (!verifyHash(hash, call.utf8(1)))
+    if (!verifyHash(hash, call.bytesInPlace(1)))
         throw FunctionError(
             QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
     call.returnNull();

@@ -6,11 +6,8 @@
 
 #include <QStringList>
 
-#if __has_include("db/PostgresRuntime.h")
 #include "db/PostgresRuntime.h"
 #include "db/RoleProof.h"
-#define KERVO_HAS_POSTGRES_RUNTIME 1
-#endif
 
 #include <QRandomGenerator>
 
@@ -68,7 +65,8 @@ void grantRights(PgConnection &db, const QString &role)
                 "GRANT EXECUTE ON FUNCTION kervo_private.sessao(), kervo_private.le_estado(text),"
                 "       kervo_private.grava_estado(text, numeric),"
                 "       kervo_private.admite_papel(text, text), kervo_private.retira_papel(name),"
-                "       kervo_private.desafio_papel(text), kervo_private.admite_papel_prova(text, text)"
+                "       kervo_private.desafio_papel(text), kervo_private.admite_papel_prova(text, text),"
+                "       kervo_private.retoma_sessao()"
                 "    TO PUBLIC;")
                 .arg(schemas, r));
 }
@@ -78,27 +76,19 @@ void buildSchema(const QString &server, const QString &database, const QString &
 {
     PgConnection db(server, database);
     db.exec(QStringLiteral("SET client_min_messages = warning; BEGIN"));
-#ifdef KERVO_HAS_POSTGRES_RUNTIME
     // The engine's runtime first: the enterprise script replaces its SYSDATE.
     db.exec(kdb::postgresRuntimeSql());
-#endif
     db.exec(postgresSchemaSql());
     // The key the role is taken by is made here, so that the server never sees the password
     // it is made from.
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
     constexpr int iterations = 4096;
-#ifdef KERVO_HAS_POSTGRES_RUNTIME
     const QString storedKey = QString::fromLatin1(kdb::roleproof::storedKey(rolePassword, salt, iterations).toHex());
-#else
-    const QString storedKey; // the programs come with the engine, which makes it
-#endif
-    db.query(QStringLiteral(
-                 "INSERT INTO kervo_private.papel (nome_papel, papel_pg, senha_hash, sal, iteracoes, chave_guardada)"
-                 " VALUES ($1, $2, kervo_private.crypt($3, kervo_private.gen_salt('bf', 8)),"
-                 "         decode($4, 'hex'), $5::integer, decode($6, 'hex'))"),
-             {QString::fromLatin1(kRoleName), role, rolePassword, QString::fromLatin1(salt.toHex()),
-              QString::number(iterations), storedKey});
+    db.query(QStringLiteral("INSERT INTO kervo_private.papel (nome_papel, papel_pg, sal, iteracoes, chave_guardada)"
+                            " VALUES ($1, $2, decode($3, 'hex'), $4::integer, decode($5, 'hex'))"),
+             {QString::fromLatin1(kRoleName), role, QString::fromLatin1(salt.toHex()), QString::number(iterations),
+              storedKey});
     db.query(QStringLiteral(R"(INSERT INTO "KERVO"."PARAMETRO" ("NOME_PARAMETRO", "VALOR") VALUES ($1, '0'))"),
              {QString::fromLatin1(kClockOffsetParameter)});
     grantRights(db, role);

@@ -11,7 +11,8 @@ namespace enterprise {
 // (refused when it exists), every schema, table, view, sequence and function of the
 // enterprise script, the users as log-in roles with SCRAM passwords (a user that exists on
 // the server already gets the password given here), the enterprise role KERVO_USER as a
-// NOLOGIN role of this database holding the rights, and the bcrypt hash of its password.
+// NOLOGIN role of this database holding the rights, and the key its password is proved
+// with (made here, on the client: the server never sees the role's password).
 // server is a libpq conninfo of a role that may create databases and roles (its own
 // database name is only used to log on); no password is stored in the clear or sent as
 // statement text. Throws PgError; a half-built database is dropped.

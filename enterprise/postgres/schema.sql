@@ -44,7 +44,7 @@ CREATE TABLE "KERVO"."PARAMETRO" (
 CREATE TABLE kervo_private.papel (
     nome_papel text NOT NULL PRIMARY KEY,
     papel_pg name NOT NULL UNIQUE,
-    senha_hash text NOT NULL,
+    senha_hash text, -- a role made before the stored keys: its password's crypt() hash
     sal bytea,
     iteracoes integer,
     chave_guardada bytea
@@ -274,7 +274,8 @@ CREATE TABLE kervo_private.sessao_dados (
     processo integer NOT NULL DEFAULT pg_backend_pid(),
     "NAME" varchar(100),
     "C_VALUE" varchar(4000),
-    "N_VALUE" numeric
+    "N_VALUE" numeric,
+    morto_desde timestamptz -- when its process was first found gone
 );
 CREATE INDEX sessao_dados_sessao ON kervo_private.sessao_dados (sessao);
 
@@ -286,6 +287,7 @@ BEGIN
     IF v_chave IS NULL THEN
         v_chave := gen_random_uuid()::text;
         PERFORM set_config('kervo.sessao', v_chave, false);
+        RAISE NOTICE USING MESSAGE = 'ora-session-setting', DETAIL = 'kervo.sessao';
     END IF;
     RETURN v_chave;
 END
@@ -293,18 +295,36 @@ $$;
 
 ALTER TABLE kervo_private.sessao_dados ALTER COLUMN sessao SET DEFAULT kervo_private.sessao();
 
--- Rows of sessions that ended go when a session writes its own.
+-- Rows of sessions that ended go when a session writes its own, a day after their process
+-- was found gone: a gate whose connection fell (a server restart) connects again with the
+-- same session on its next statement, whenever that is, and takes its rows back.
 CREATE FUNCTION kervo_private.limpa_sessoes() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-    DELETE FROM kervo_private.sessao_dados D
-     WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity A WHERE A.pid = D.processo);
+    UPDATE kervo_private.sessao_dados D SET morto_desde = clock_timestamp()
+     WHERE morto_desde IS NULL AND NOT EXISTS (SELECT 1 FROM pg_stat_activity A WHERE A.pid = D.processo);
+    DELETE FROM kervo_private.sessao_dados WHERE morto_desde < clock_timestamp() - interval '1 day';
     RETURN NULL;
 END
 $$;
 
 CREATE TRIGGER limpa_sessoes BEFORE INSERT ON kervo_private.sessao_dados
     FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.limpa_sessoes();
+
+-- A session the engine made again after losing the connection takes back the rows of the
+-- one it replaces (its key came back with its settings), before another session's insert
+-- clears them as the rows of a session that ended.
+CREATE FUNCTION kervo_private.retoma_sessao() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    UPDATE kervo_private.sessao_dados D SET processo = pg_backend_pid(), morto_desde = NULL
+     WHERE sessao = nullif(current_setting('kervo.sessao', true), '')
+       AND NOT EXISTS (SELECT 1 FROM pg_stat_activity A WHERE A.pid = D.processo);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION ora.session_resumed() RETURNS void
+LANGUAGE sql SET search_path = pg_catalog AS $$ SELECT kervo_private.retoma_sessao() $$;
 
 CREATE VIEW "KERVO"."KERVO_SESSION" WITH (security_barrier) AS
 SELECT "NAME", "C_VALUE", "N_VALUE"
@@ -351,15 +371,44 @@ BEGIN
 END
 $$;
 
+-- The stored key of a password, made as the engine makes it: SHA-256 of
+-- HMAC(PBKDF2-HMAC-SHA-256(password, salt, iterations), 'Client Key').
+CREATE FUNCTION kervo_private.chave_guardada_de(p_senha text, p_sal bytea, p_iteracoes integer) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
+DECLARE
+    v_senha bytea := convert_to(p_senha, 'UTF8');
+    v_u bytea := kervo_private.hmac(p_sal || '\x00000001'::bytea, v_senha, 'sha256');
+    v_soma bit(256) := ('x' || encode(v_u, 'hex'))::bit(256);
+    v_chave bytea := '\x'::bytea;
+BEGIN
+    FOR i IN 2 .. p_iteracoes LOOP
+        v_u := kervo_private.hmac(v_u, v_senha, 'sha256');
+        v_soma := v_soma # ('x' || encode(v_u, 'hex'))::bit(256);
+    END LOOP;
+    FOR i IN 0 .. 31 LOOP
+        v_chave := v_chave || set_byte('\x00'::bytea, 0, substring(v_soma FROM i * 8 + 1 FOR 8)::integer);
+    END LOOP;
+    RETURN kervo_private.digest(kervo_private.hmac('Client Key'::bytea, v_chave, 'sha256'), 'sha256');
+END
+$$;
+
 CREATE FUNCTION kervo_private.admite_papel(p_papel text, p_senha text) RETURNS name
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
     v_nome text := upper(btrim(coalesce(p_papel, '')));
     v_papel kervo_private.papel;
+    v_certa boolean;
 BEGIN
     v_papel := kervo_private.papel_nomeado(v_nome);
-    IF p_senha IS NULL OR p_senha = ''
-       OR kervo_private.crypt(p_senha, v_papel.senha_hash) <> v_papel.senha_hash THEN
+    IF p_senha IS NULL OR p_senha = '' THEN
+        PERFORM kervo_private.recusa_senha(v_nome);
+    ELSIF v_papel.chave_guardada IS NOT NULL THEN
+        v_certa := kervo_private.chave_guardada_de(p_senha, v_papel.sal, v_papel.iteracoes)
+                   = v_papel.chave_guardada;
+    ELSE
+        v_certa := kervo_private.crypt(p_senha, v_papel.senha_hash) = v_papel.senha_hash;
+    END IF;
+    IF v_certa IS NOT TRUE THEN
         PERFORM kervo_private.recusa_senha(v_nome);
     END IF;
     EXECUTE format('GRANT %I TO %I', v_papel.papel_pg, session_user);
@@ -466,9 +515,13 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
     SELECT nullif(current_setting('kervo.' || p_nome, true), '')::numeric
 $$;
 
+-- The notice tells the engine which setting to set again if it must connect anew.
 CREATE FUNCTION kervo_private.grava_estado(p_nome text, p_valor numeric) RETURNS void
-LANGUAGE sql SET search_path = pg_catalog AS $$
-    SELECT set_config('kervo.' || p_nome, coalesce(p_valor::text, ''), false)
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    PERFORM set_config('kervo.' || p_nome, coalesce(p_valor::text, ''), false);
+    RAISE NOTICE USING MESSAGE = 'ora-session-setting', DETAIL = 'kervo.' || p_nome;
+END
 $$;
 
 CREATE FUNCTION "KERVO"."PKG_KERVO.SET_EMPRESA"(p_valor numeric) RETURNS void

@@ -2,8 +2,10 @@
 #include "db/Transaction.h"
 
 #include "db/DbError.h"
+#include "db/Drivers.h"
 #include "db/Execution.h"
 #include "db/Query.h"
+#include "db/Secret.h"
 #include "db/StatementCache.h"
 
 #include <algorithm>
@@ -53,20 +55,26 @@ void Database::setParams(const QStringList &lines)
     m_params.lines = lines;
 }
 
+const DriverEntry &driverFor(const ConnectionParameters &params)
+{
+    static const DriverEntry drivers[] = {
+        {"SQLITE", Dialect::Sqlite, "SERVER NAME", false, openSqliteConnection},
+        {"POSTGRES", Dialect::Postgres, "DATABASE NAME", true, openPostgresConnection},
+    };
+    const QString name = params.value(QStringLiteral("DRIVER"), QStringLiteral("SQLITE")).trimmed();
+    for (const DriverEntry &d : drivers)
+        if (name.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0)
+            return d;
+    throw ConnectionError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(name.toUpper()), -1);
+}
+
 void Database::open()
 {
     if (m_handle)
         return;
     if (beforeConnect)
         beforeConnect(*this);
-    const QString driver = m_params.value(QStringLiteral("DRIVER"), QStringLiteral("SQLITE")).trimmed().toUpper();
-    std::unique_ptr<DriverConnection> connection;
-    if (driver == QLatin1String("SQLITE"))
-        connection = openSqliteConnection(m_params);
-    else if (driver == QLatin1String("POSTGRES"))
-        connection = openPostgresConnection(m_params);
-    else
-        throw ConnectionError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(driver), -1);
+    std::unique_ptr<DriverConnection> connection = driverFor(m_params).open(m_params);
     m_own = std::make_unique<ConnectionHandle>(&m_session, std::move(connection));
     m_handle = m_own.get();
     if (afterConnect)
@@ -97,6 +105,17 @@ void Database::setHandle(ConnectionHandle *handle)
     closeDataSets();
     m_own.reset();
     m_handle = handle;
+}
+
+void Database::forgetPassword()
+{
+    for (QString &line : m_params.lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0) {
+            wipe(line);
+            line = QStringLiteral("PASSWORD=");
+        }
+    }
 }
 
 ConnectionHandle &Database::connection()

@@ -59,6 +59,9 @@ public:
     const ConnectionParameters &params() const { return m_params; }
     // Throws UsageError while a handle is attached, as the list belongs to the connection.
     void setParams(const QStringList &lines);
+    // Once logged on, the password has served: its line is wiped and left empty (a driver
+    // that connects again on its own keeps what it needs).
+    void forgetPassword();
 
     // Runs before an own log-in, while the parameter list may still be completed; a throw
     // is the failure of the operation that would have logged in, and nothing is connected.

@@ -76,6 +76,14 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The connection to a server was lost (a restart, a network fault). Outside a transaction
+// the engine connects again on the next statement; a transaction in progress is lost.
+class KDB_EXPORT ConnectionLost : public ConnectionError
+{
+public:
+    using ConnectionError::ConnectionError;
+};
+
 // A statement the dialect translator cannot carry over; the message names the construct.
 class KDB_EXPORT TranslationError : public Error
 {

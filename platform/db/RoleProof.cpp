@@ -1,5 +1,7 @@
 #include "db/RoleProof.h"
 
+#include "db/Secret.h"
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
@@ -25,12 +27,17 @@ QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterat
     return out;
 }
 
+} // namespace
+
 QByteArray clientKey(const QString &password, const QByteArray &salt, int iterations)
 {
-    return hmac(pbkdf2(password.toUtf8(), salt, iterations), QByteArrayLiteral("Client Key"));
+    QByteArray utf8 = password.toUtf8();
+    QByteArray salted = pbkdf2(utf8, salt, iterations);
+    const QByteArray key = hmac(salted, QByteArrayLiteral("Client Key"));
+    wipe(utf8);
+    wipe(salted);
+    return key;
 }
-
-} // namespace
 
 QByteArray storedKey(const QString &password, const QByteArray &salt, int iterations)
 {
@@ -40,7 +47,14 @@ QByteArray storedKey(const QString &password, const QByteArray &salt, int iterat
 QByteArray proof(const QString &password, const QByteArray &salt, int iterations, const QString &role,
                  const QString &challenge)
 {
-    const QByteArray key = clientKey(password, salt, iterations);
+    QByteArray key = clientKey(password, salt, iterations);
+    const QByteArray out = proof(key, role, challenge);
+    wipe(key);
+    return out;
+}
+
+QByteArray proof(const QByteArray &key, const QString &role, const QString &challenge)
+{
     const QByteArray stored = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
     const QByteArray signature = hmac(stored, (role.trimmed().toUpper() + u':' + challenge).toUtf8());
     QByteArray out = key;

@@ -13,7 +13,12 @@ namespace kdb::roleproof {
 // "Client Key").
 QByteArray storedKey(const QString &password, const QByteArray &salt, int iterations);
 
+// HMAC(PBKDF2-SHA-256(password, salt, iterations), "Client Key"): what a proof is made of.
+// A connection keeps it, not the password, to take its role again after a reconnection.
+QByteArray clientKey(const QString &password, const QByteArray &salt, int iterations);
+
 // The answer to a challenge: the client key XOR HMAC(stored key, "ROLE:challenge").
+QByteArray proof(const QByteArray &clientKey, const QString &role, const QString &challenge);
 QByteArray proof(const QString &password, const QByteArray &salt, int iterations, const QString &role,
                  const QString &challenge);
 

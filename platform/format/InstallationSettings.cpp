@@ -1,5 +1,7 @@
 #include "format/InstallationSettings.h"
 
+#include "db/Secret.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 
 #include <stdexcept>
 
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,28 +68,44 @@ InstallationSettings InstallationSettings::load(const QString &path)
     if (const QString writer = foreignWriter(info); !writer.isEmpty())
         throw fail(writer);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Unbuffered: no copy of the secrets in the device's buffer.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw fail(f.errorString());
     // A settings file holds a handful of short lines; anything large is not one.
     constexpr qint64 maxSize = 64 * 1024;
-    const QByteArray bytes = f.read(maxSize + 1);
-    if (bytes.size() > maxSize)
+    QByteArray bytes = f.read(maxSize + 1);
+    if (bytes.size() > maxSize) {
+        kdb::wipe(bytes);
         throw fail(QStringLiteral("o arquivo é grande demais para ser uma configuração"));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError() || bytes.contains('\0'))
+    QString text = utf8.decode(bytes);
+    const bool binary = utf8.hasError() || bytes.contains('\0');
+    kdb::wipe(bytes);
+    if (binary) {
+        kdb::wipe(text);
         throw fail(QStringLiteral("não é um arquivo de texto"));
+    }
     InstallationSettings s;
     // From here on the process holds the log-on secrets: a core dump would write them out.
-    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
-    for (const QString &raw : text.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || !line.contains(QLatin1Char('=')))
-            continue;
-        // One form for every reader: name and value without blanks around them.
+    kdb::holdSecrets();
+    // Every piece cut out of the text is wiped once the line is made: only the lines stay.
+    QStringList raws = text.split(QLatin1Char('\n'));
+    kdb::wipe(text);
+    for (QString &raw : raws) {
+        QString line = raw.trimmed();
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        s.m_lines << line.left(eq).trimmed() + QLatin1Char('=') + line.mid(eq + 1).trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')) && eq >= 0) {
+            // One form for every reader: name and value without blanks around them.
+            QString name = line.left(eq).trimmed();
+            QString value = line.mid(eq + 1).trimmed();
+            s.m_lines << name + QLatin1Char('=') + value;
+            kdb::wipe(name);
+            kdb::wipe(value);
+        }
+        kdb::wipe(line);
     }
+    kdb::wipe(raws);
     // The file holds passwords: one that others may read is worth a word to whoever runs us.
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (f.permissions() & others)
@@ -106,4 +123,10 @@ QString InstallationSettings::value(const QString &name) const
             return l.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+void InstallationSettings::wipeSecrets()
+{
+    for (const char *name : {"PASSWORD", "ROLE PASSWORD"})
+        kdb::dropParameter(m_lines, QLatin1String(name));
 }

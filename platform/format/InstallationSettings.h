@@ -17,6 +17,9 @@ public:
     // The value of a line, without the blanks around it (as every line is kept).
     QString value(const QString &name) const;
     const QStringList &lines() const { return m_lines; }
+    // Wipes the password lines (those no copy of the lines still shares): for when the
+    // log-on is done with them.
+    void wipeSecrets();
     // What the program should tell its user about the file (one readable by others).
     const QStringList &warnings() const { return m_warnings; }
 

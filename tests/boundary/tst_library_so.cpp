@@ -144,7 +144,9 @@ private slots:
         host.loadLibrary();
         kdb::Session other(QStringLiteral("Outra"));
         kdb::Database foreign(other);
-        foreign.setParams(host.database().params().lines);
+        // The host's connection no longer holds the password: the foreign one logs on anew.
+        QCOMPARE(host.database().params().value(QStringLiteral("PASSWORD")), QString());
+        foreign.setParams(optionsFor(m_db, m_settings).settings);
         foreign.open();
         using Fn = void (*)(int, kdb::ConnectionHandle *, int);
         // dlsym again through the public symbol, as any host would.

@@ -341,11 +341,17 @@ void TestPostgresDatabase::roleNeedsItsPassword()
 
 void TestPostgresDatabase::rolePasswordIsHashed()
 {
-    const QString hash =
-        m_fx->db().scalar(QStringLiteral("SELECT senha_hash FROM kervo_private.papel WHERE nome_papel = $1"), {kRole})
-            .toString();
-    QVERIFY2(hash.startsWith(QLatin1String("$2a$")), qPrintable(hash)); // bcrypt
-    QVERIFY(!hash.contains(m_fx->rolePassword()));
+    // Only the key made on the client is kept: the server never had the password to hash.
+    const QVariant hash =
+        m_fx->db().scalar(QStringLiteral("SELECT senha_hash FROM kervo_private.papel WHERE nome_papel = $1"), {kRole});
+    QVERIFY2(hash.isNull(), qPrintable(hash.toString()));
+    const QString key = m_fx->db()
+                            .scalar(QStringLiteral("SELECT encode(chave_guardada, 'hex') FROM kervo_private.papel "
+                                                   "WHERE nome_papel = $1"),
+                                    {kRole})
+                            .toString();
+    QCOMPARE(key.size(), 64);
+    QVERIFY(!key.contains(QString::fromLatin1(m_fx->rolePassword().toUtf8().toHex())));
     const QVariant users = m_fx->db().scalar(
         QStringLiteral("SELECT string_agg(rolpassword, ' ') FROM pg_authid WHERE rolname = $1"), {m_fx->user()});
     QVERIFY2(users.toString().startsWith(QLatin1String("SCRAM-SHA-256$")), "users log on with SCRAM");
@@ -425,12 +431,17 @@ void TestPostgresDatabase::sessionTableIsPrivate()
     QCOMPARE(b->scalar(count).toInt(), 0);
     QCOMPARE(failure([&] { b->scalar(QStringLiteral("SELECT count(*) FROM kervo_private.sessao_dados")); }).state,
              QStringLiteral("42501"));
-    // A session's rows go with it, at the next session's write.
+    // A session's rows go a day after it ended, at a session's write: until then a session
+    // that lost its connection can take them back.
     a.reset();
     QTRY_VERIFY(m_fx->db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = $1"),
                                   {m_fx->user()}).toInt() == 1);
+    const QString all = QStringLiteral("SELECT count(*) FROM kervo_private.sessao_dados");
     b->exec(QStringLiteral(R"(INSERT INTO "KERVO"."KERVO_SESSION" ("NAME") VALUES ('X'))"));
-    QCOMPARE(m_fx->db().scalar(QStringLiteral("SELECT count(*) FROM kervo_private.sessao_dados")).toInt(), 1);
+    QCOMPARE(m_fx->db().scalar(all).toInt(), 3);
+    m_fx->db().exec(QStringLiteral("UPDATE kervo_private.sessao_dados SET morto_desde = morto_desde - interval '25 hours'"));
+    b->exec(QStringLiteral(R"(INSERT INTO "KERVO"."KERVO_SESSION" ("NAME") VALUES ('Y'))"));
+    QCOMPARE(m_fx->db().scalar(all).toInt(), 2);
 }
 
 void TestPostgresDatabase::mensagemErro_data()

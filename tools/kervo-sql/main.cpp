@@ -8,8 +8,11 @@
 #include "db/Cursor.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Drivers.h"
+#include "db/EnterpriseRole.h"
 #include "db/OracleDialect.h"
 #include "db/Query.h"
+#include "db/Secret.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -143,16 +146,27 @@ int main(int argc, char *argv[])
     kdb::Database db;
     db.setDatabaseName(QStringLiteral("Data_Base"));
     kdb::ConnectionParameters cp{params};
+    kdb::wipe(params); // cp holds the lines now, and wipes the passwords once used
     // On a server the database is one of its databases; on SQLite it is the file.
+    const kdb::DriverEntry *driver = nullptr;
+    try {
+        driver = &kdb::driverFor(cp);
+    } catch (const kdb::Error &e) {
+        return fail(e.message());
+    }
     if (cli.isSet(dbOpt))
-        cp.set(cp.value(QStringLiteral("DRIVER")).compare(QLatin1String("POSTGRES"), Qt::CaseInsensitive) == 0
-                   ? QStringLiteral("DATABASE NAME")
-                   : QStringLiteral("SERVER NAME"),
-               cli.value(dbOpt));
+        cp.set(QLatin1String(driver->databaseKey), cli.value(dbOpt));
     if (cli.isSet(userOpt)) {
         cp.set(QStringLiteral("USER NAME"), cli.value(userOpt));
-        cp.set(QStringLiteral("PASSWORD"), qEnvironmentVariable("KERVO_PASSWORD"));
+        QString password = kdb::takeEnvironmentSecret("KERVO_PASSWORD");
+        cp.set(QStringLiteral("PASSWORD"), password);
+        kdb::wipe(password);
     }
+    // The role password stays in no list: on a server it is taken out for the role, and
+    // where the role is not needed it is wiped unread.
+    QString rolePassword = kdb::takeParameter(cp.lines, QLatin1String(kdb::kRolePasswordKey));
+    if (!driver->needsRole)
+        kdb::wipe(rolePassword);
 
     Binds binds;
     QString script;
@@ -189,19 +203,14 @@ int main(int argc, char *argv[])
         q.setParam(p.first, p.second);
     ExportProgress progress;
     try {
-        const QString rolePassword = cp.value(QStringLiteral("ROLE PASSWORD"));
-        cp.lines.removeIf([](const QString &l) { return l.startsWith(QLatin1String("ROLE PASSWORD"), Qt::CaseInsensitive); });
         db.setParams(cp.lines);
+        kdb::wipe(cp.lines);
         db.open();
+        db.forgetPassword();
         const kdb::Dialect dialect = db.connection().connection().dialect();
         // On a server the user's rights come only with the enterprise role and its password.
-        if (dialect == kdb::Dialect::Postgres && !rolePassword.isEmpty()) {
-            static const QRegularExpression safe(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
-            if (!safe.match(rolePassword).hasMatch())
-                return fail(QStringLiteral("a senha do papel KERVO_USER na configuração da instalação tem caracteres inválidos"));
-            q.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + rolePassword);
-            q.execSql();
-        }
+        if (!rolePassword.isEmpty())
+            kdb::enableEnterpriseRole(db, rolePassword);
         for (const QString &statement : statements) {
             if (kdb::translateCached(statement, dialect)->returnsRows) {
                 kdb::Cursor cursor(db, statement, param);

@@ -3,6 +3,7 @@
 #include "db/Driver.h"
 #include "db/PostgresRuntime.h"
 #include "db/RoleProof.h"
+#include "db/Secret.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -12,10 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace kdb {
 
@@ -201,6 +205,7 @@ private:
     PostgresConnection &m_connection;
     QByteArray m_sql;
     mutable QByteArray m_name;           // the prepared statement on the server
+    mutable quint64 m_generation = 0;    // of the connection it was prepared on
     mutable std::vector<Oid> m_prepared; // parameter types it was prepared with
     std::vector<Oid> m_types;
     std::vector<QByteArray> m_values;
@@ -231,6 +236,16 @@ public:
     void setRole(const QString &role, const QString &password) override;
 
     PGconn *handle() const { return m_conn; }
+    // Counts the sessions this connection has had: a reconnection makes a new one.
+    quint64 generation() const { return m_generation; }
+    // Before a command goes to the server. A session the server ended while it stood idle
+    // (a restart) is made again, with its log-on, role and settings; after a connection
+    // lost inside a transaction every command but ROLLBACK is refused.
+    void ensureLive();
+    // Just before a command is sent: whether it belongs to a transaction.
+    void sending() { m_sentInTransaction = inTransaction(); }
+    // Once a command has ended: reads back the settings routines said they changed.
+    void afterCommand();
     // Before a command: a statement still streaming rows keeps them in memory.
     void settle(const PostgresStatement *except = nullptr);
     // inTransaction, as it stood before the statement was sent: while rows stream the
@@ -255,7 +270,24 @@ public:
     void restoreKept();
 
 private:
+    struct Role
+    {
+        QString name;
+        QByteArray salt;
+        int iterations = 0;
+        QByteArray key; // the client key the proofs are made of, never the password
+    };
+
     [[noreturn]] void failConnect(const QString &context, const QString &password);
+    [[noreturn]] void connectionLost(const QString &raw);
+    [[noreturn]] void refuseInLostTransaction() const;
+    bool serverEndedSession();
+    void reconnect();
+    void restoreSession();
+    void installNoticeReceiver();
+    void noteSetting(const char *name);
+    // Asks the server for a challenge and answers it; the salt and count come back with it.
+    void proveRole(const QString &role, const std::function<QByteArray(const QByteArray &, int)> &keyFor);
     void setUpSession();
     void checkRuntime();
     void flushDeallocations();
@@ -267,6 +299,13 @@ private:
     quint64 m_statements = 0;
     std::vector<QByteArray> m_deallocate; // names left while a transaction had failed
     std::vector<std::pair<QByteArray, QByteArray>> m_kept; // settings to set again, in order
+    quint64 m_generation = 0;
+    bool m_sentInTransaction = false;
+    bool m_lostTransaction = false; // lost with the connection; only ROLLBACK is taken
+    bool m_sessionIncomplete = false; // a reconnection that could not set the session up
+    std::vector<QByteArray> m_noticed; // settings changed, to read back once idle
+    std::vector<std::pair<QByteArray, QByteArray>> m_session; // set again after a reconnection
+    std::optional<Role> m_role;
 };
 
 // ---- statement ------------------------------------------------------------------------
@@ -288,7 +327,7 @@ PostgresStatement::~PostgresStatement()
     for (PGresult *r : m_buffered)
         PQclear(r);
     PQclear(m_error);
-    if (!m_name.isEmpty())
+    if (!m_name.isEmpty() && m_generation == m_connection.generation())
         m_connection.deallocate(m_name);
 }
 
@@ -340,18 +379,25 @@ void PostgresStatement::bind(int index, const Value &v)
 // Prepared with the types of the values bound; a null fits whatever type was prepared.
 void PostgresStatement::prepare() const
 {
+    // A statement prepared before a reconnection is unknown to the new session.
+    if (m_generation != m_connection.generation())
+        m_name.clear();
     bool fits = !m_name.isEmpty();
     for (size_t i = 0; fits && i < m_types.size(); ++i)
         fits = m_null[i] || m_types[i] == m_prepared[i];
     if (fits)
         return;
     m_connection.settle(this);
+    m_connection.ensureLive();
+    if (m_generation != m_connection.generation())
+        m_name.clear();
     if (!m_name.isEmpty()) {
         m_connection.deallocate(m_name);
         m_name.clear();
     }
     const QByteArray name = m_connection.newStatementName();
     PGconn *conn = m_connection.handle();
+    m_connection.sending();
     PGresult *res = PQprepare(conn, name.constData(), m_sql.constData(), int(m_types.size()),
                               m_types.data());
     if (PQresultStatus(res) != PGRES_COMMAND_OK) {
@@ -360,6 +406,7 @@ void PostgresStatement::prepare() const
     }
     PQclear(res);
     m_name = name;
+    m_generation = m_connection.generation();
     m_prepared = m_types;
     m_described = false;
 }
@@ -370,6 +417,7 @@ void PostgresStatement::describe() const
     if (m_described)
         return;
     m_connection.settle(this);
+    m_connection.sending();
     PGconn *conn = m_connection.handle();
     PGresult *res = PQdescribePrepared(conn, m_name.constData());
     const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
@@ -393,8 +441,9 @@ bool PostgresStatement::step()
 {
     dropCurrent();
     if (m_state == State::Idle) {
-        describe();
         m_connection.settle(this);
+        m_connection.ensureLive();
+        describe();
         m_connection.restoreKept();
         std::vector<const char *> values(m_values.size());
         std::vector<int> lengths(m_values.size());
@@ -404,9 +453,10 @@ bool PostgresStatement::step()
         }
         PGconn *conn = m_connection.handle();
         const bool inTransaction = m_connection.inTransaction();
+        m_connection.sending();
         if (!PQsendQueryPrepared(conn, m_name.constData(), int(values.size()), values.data(),
                                  lengths.data(), m_formats.data(), 0))
-            throwResultError(nullptr, conn);
+            m_connection.fail(nullptr);
         // Rows one at a time, so that a large result never sits whole in memory.
         PQsetSingleRowMode(conn);
         m_connection.startStreaming(this, inTransaction);
@@ -451,6 +501,7 @@ void PostgresStatement::finish(PGresult *last)
         PQclear(rest);
     m_state = State::Done;
     m_connection.stopStreaming(this);
+    m_connection.afterCommand();
 }
 
 void PostgresStatement::bufferRest()
@@ -571,8 +622,19 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
     const QByteArray database = utf8Param(params, "DATABASE NAME");
     const QByteArray user = utf8Param(params, "USER NAME");
     // The password is taken as written, blanks included.
-    const QString passwordText = params.value(QStringLiteral("PASSWORD"));
-    const QByteArray password = passwordText.toUtf8();
+    QString passwordText = params.value(QStringLiteral("PASSWORD"));
+    QByteArray password = passwordText.toUtf8();
+    // libpq keeps its own copy, to connect again; these go when the constructor ends.
+    struct Wipe
+    {
+        QString &text;
+        QByteArray &bytes;
+        ~Wipe()
+        {
+            wipe(text);
+            wipe(bytes);
+        }
+    } wipeOnLeaving{passwordText, password};
     const QByteArray sslMode = utf8Param(params, "SSL MODE", "prefer").toLower();
     if (host.isEmpty())
         throw ConnectionError(QStringLiteral("Nenhum servidor PostgreSQL informado (SERVER NAME)"), -1);
@@ -604,8 +666,7 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
         failConnect(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL %1 (banco %2): ")
                         .arg(QString::fromUtf8(host), QString::fromUtf8(database)),
                     passwordText);
-    // The server's notices (a DROP … IF EXISTS that found nothing) are not the user's business.
-    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    installNoticeReceiver();
     try {
         setUpSession();
         checkRuntime();
@@ -621,6 +682,169 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
 PostgresConnection::~PostgresConnection()
 {
     PQfinish(m_conn);
+    if (m_role)
+        wipe(m_role->key);
+}
+
+// The server's notices (a DROP … IF EXISTS that found nothing) are not the user's business,
+// with one exception: a routine that changes a setting of the session's state (the current
+// company, a right) says so with the notice "ora-session-setting" and the setting's name
+// as its detail, so that the setting can be set again in a new session after a reconnection.
+void PostgresConnection::installNoticeReceiver()
+{
+    PQsetNoticeReceiver(
+        m_conn,
+        [](void *self, const PGresult *res) {
+            const char *primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+            const char *detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
+            if (primary && detail && std::strcmp(primary, "ora-session-setting") == 0)
+                static_cast<PostgresConnection *>(self)->noteSetting(detail);
+        },
+        this);
+}
+
+// Only settings of the enterprise's own: a name with a dot.
+bool isCustomSetting(const QByteArray &name)
+{
+    static const QRegularExpression customName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+$"));
+    return name.size() <= 63 && customName.match(QString::fromLatin1(name)).hasMatch();
+}
+
+void PostgresConnection::noteSetting(const char *name)
+{
+    const QByteArray n(name);
+    if (isCustomSetting(n) && std::find(m_noticed.begin(), m_noticed.end(), n) == m_noticed.end())
+        m_noticed.push_back(n);
+}
+
+// A setting changed inside a transaction is undone with it: what the session keeps is read
+// once no transaction is open.
+void PostgresConnection::afterCommand()
+{
+    if (m_noticed.empty() || m_streaming || PQstatus(m_conn) != CONNECTION_OK ||
+        PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        return;
+    const auto names = std::exchange(m_noticed, {});
+    for (const QByteArray &name : names) {
+        const char *values[] = {name.constData()};
+        PGresult *res = PQexecParams(m_conn, "SELECT current_setting($1, true)", 1, nullptr, values, nullptr,
+                                     nullptr, 0);
+        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+        if (PQresultStatus(res) != PGRES_TUPLES_OK)
+            continue;
+        std::erase_if(m_session, [&](const auto &kept) { return kept.first == name; });
+        if (!PQgetisnull(res, 0, 0))
+            m_session.emplace_back(name, QByteArray(PQgetvalue(res, 0, 0)));
+    }
+}
+
+// While idle the server sends nothing unasked but notices; a session it ended (a restart,
+// an administrator) has sent its farewell and closed the socket.
+bool PostgresConnection::serverEndedSession()
+{
+    for (int round = 0; round < 16 && PQstatus(m_conn) == CONNECTION_OK; ++round) {
+        pollfd waiting{PQsocket(m_conn), POLLIN, 0};
+        if (::poll(&waiting, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(m_conn))
+            return true;
+        PQisBusy(m_conn); // an idle-time message goes to the notice receiver
+    }
+    return PQstatus(m_conn) != CONNECTION_OK;
+}
+
+void PostgresConnection::ensureLive()
+{
+    if (m_lostTransaction)
+        refuseInLostTransaction();
+    if (m_streaming)
+        return;
+    if (!m_sessionIncomplete && PQstatus(m_conn) == CONNECTION_OK &&
+        (PQtransactionStatus(m_conn) != PQTRANS_IDLE || !serverEndedSession()))
+        return;
+    reconnect();
+}
+
+void PostgresConnection::reconnect()
+{
+    m_streaming = nullptr;
+    m_deallocate.clear();
+    ++m_generation;
+    m_sessionIncomplete = true;
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw ConnectionLost(QStringLiteral("A conexão com o servidor de banco de dados caiu e não pôde ser refeita: %1")
+                                 .arg(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()),
+                             packSqlState("08006"), QStringLiteral("08006"));
+    installNoticeReceiver();
+    try {
+        restoreSession();
+    } catch (const ConnectionError &) {
+        throw;
+    } catch (const DatabaseError &e) {
+        throw ConnectionLost(QStringLiteral("A conexão com o servidor de banco de dados foi refeita, mas a sessão "
+                                            "não pôde ser restabelecida: %1")
+                                 .arg(e.message()),
+                             e.code(), e.sqlState());
+    }
+    m_sessionIncomplete = false;
+}
+
+// The new session is the old one again: the engine's settings, the role, the settings the
+// enterprise's routines keep, and whatever the database does when a session is resumed.
+void PostgresConnection::restoreSession()
+{
+    setUpSession();
+    if (m_role) {
+        const Role &role = *m_role;
+        proveRole(role.name, [&](const QByteArray &salt, int iterations) {
+            if (salt != role.salt || iterations != role.iterations)
+                throw DatabaseError(QStringLiteral("a senha do papel %1 mudou desde a entrada no sistema; "
+                                                   "entre de novo")
+                                        .arg(role.name),
+                                    packSqlState("28P01"), QStringLiteral("28P01"));
+            return role.key;
+        });
+    }
+    for (const auto &[name, value] : m_session) {
+        const char *values[] = {name.constData(), value.constData()};
+        PGresult *res = PQexecParams(m_conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr,
+                                     nullptr, 0);
+        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+        if (PQresultStatus(res) != PGRES_TUPLES_OK)
+            throwResultError(res, m_conn);
+    }
+    PGresult *res = PQexec(m_conn, "SELECT ora.session_resumed()");
+    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK)
+        throwResultError(res, m_conn);
+}
+
+void PostgresConnection::refuseInLostTransaction() const
+{
+    throw ConnectionLost(QStringLiteral("A conexão com o servidor de banco de dados caiu durante a transação, que "
+                                        "foi desfeita: nada do que ela fez foi gravado. Desfaça a transação "
+                                        "(ROLLBACK) e repita a operação"),
+                         packSqlState("08006"), QStringLiteral("08006"));
+}
+
+// The command was lost with the connection. Inside a transaction the whole transaction is
+// lost, and nothing is sent again on its behalf: only ROLLBACK is taken until it is ended.
+void PostgresConnection::connectionLost(const QString &raw)
+{
+    m_streaming = nullptr;
+    const QString cause = raw.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(raw);
+    const int code = packSqlState("08006");
+    if (!m_sentInTransaction)
+        throw ConnectionLost(QStringLiteral("A conexão com o servidor de banco de dados caiu e o comando não foi "
+                                            "concluído; ela será refeita no próximo comando%1")
+                                 .arg(cause),
+                             code, QStringLiteral("08006"));
+    m_lostTransaction = true;
+    throw ConnectionLost(QStringLiteral("A conexão com o servidor de banco de dados caiu durante a transação, que "
+                                        "foi desfeita: nada do que ela fez foi gravado%1")
+                             .arg(cause),
+                         code, QStringLiteral("08006"));
 }
 
 // The server's message, never the password: a server or proxy could echo what it was sent.
@@ -638,6 +862,8 @@ void PostgresConnection::failConnect(const QString &context, const QString &pass
 PGresult *PostgresConnection::exec(const QByteArray &sql)
 {
     settle();
+    ensureLive();
+    sending();
     PGresult *res = PQexec(m_conn, sql.constData());
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -655,14 +881,17 @@ PGresult *PostgresConnection::exec(const QByteArray &sql)
 // at session level once the transaction has ended.
 void PostgresConnection::fail(const PGresult *res)
 {
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        connectionLost(primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    }
     static constexpr char marker[] = "ora-keep-setting:";
     const char *detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr;
     if (detail && std::strncmp(detail, marker, sizeof marker - 1) == 0) {
         const QByteArray carried(detail + sizeof marker - 1);
         const qsizetype eq = carried.indexOf('=');
         const QByteArray name = carried.left(std::max<qsizetype>(eq, 0));
-        static const QRegularExpression customName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+$"));
-        if (eq > 0 && name.size() <= 63 && customName.match(QString::fromLatin1(name)).hasMatch()) {
+        if (eq > 0 && isCustomSetting(name)) {
             std::erase_if(m_kept, [&](const auto &kept) { return kept.first == name; });
             m_kept.emplace_back(name, carried.mid(eq + 1));
         }
@@ -673,14 +902,20 @@ void PostgresConnection::fail(const PGresult *res)
 
 void PostgresConnection::restoreKept()
 {
-    if (m_kept.empty() || m_streaming || PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+    if (m_kept.empty() || m_streaming || PQstatus(m_conn) != CONNECTION_OK ||
+        PQtransactionStatus(m_conn) != PQTRANS_IDLE)
         return;
     const auto kept = std::exchange(m_kept, {});
     for (const auto &[name, value] : kept) {
         const char *values[] = {name.constData(), value.constData()};
         // A setting the server refuses is dropped: the caller is told of the first error.
-        PQclear(PQexecParams(m_conn, "SELECT set_config($1, $2, false)", 2, nullptr, values,
-                             nullptr, nullptr, 0));
+        PGresult *res = PQexecParams(m_conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr,
+                                     nullptr, 0);
+        if (PQresultStatus(res) == PGRES_TUPLES_OK) {
+            std::erase_if(m_session, [&](const auto &s) { return s.first == name; });
+            m_session.emplace_back(name, value);
+        }
+        PQclear(res);
     }
 }
 
@@ -695,7 +930,8 @@ void PostgresConnection::setUpSession()
         m_conn,
         "SELECT set_config('search_path', 'ora, pg_catalog, public', false),"
         " set_config('DateStyle', 'ISO, DMY', false), set_config('TimeZone', $1, false),"
-        " set_config('extra_float_digits', '1', false), upper(session_user)",
+        " set_config('extra_float_digits', '1', false), upper(session_user),"
+        " set_config('client_min_messages', 'notice', false)",
         1, nullptr, values, nullptr, nullptr, 0);
     const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
     if (PQresultStatus(res) != PGRES_TUPLES_OK)
@@ -780,20 +1016,45 @@ std::unique_ptr<DriverStatement> PostgresConnection::prepare(const QString &sql)
 // a challenge good for one answer, and the proof shows the password without carrying it.
 void PostgresConnection::setRole(const QString &role, const QString &password)
 {
-    auto challenge = prepare(QStringLiteral("SELECT ora.desafio_papel($1)"));
-    challenge->bind(1, Value(role));
-    challenge->step();
-    const QStringList parts = challenge->column(0).toString().split(u':');
-    challenge.reset();
+    settle();
+    ensureLive();
+    sending();
+    Role taken{role, {}, 0, {}};
+    proveRole(role, [&](const QByteArray &salt, int iterations) {
+        taken.salt = salt;
+        taken.iterations = iterations;
+        taken.key = roleproof::clientKey(password, salt, iterations);
+        return taken.key;
+    });
+    // What a reconnection takes the role with again: the key, which the server cannot
+    // turn back into the password.
+    if (m_role)
+        wipe(m_role->key);
+    m_role = std::move(taken);
+}
+
+void PostgresConnection::proveRole(const QString &role,
+                                   const std::function<QByteArray(const QByteArray &, int)> &keyFor)
+{
+    const QByteArray name = role.toUtf8();
+    const char *challengeArgs[] = {name.constData()};
+    PGresult *res = PQexecParams(m_conn, "SELECT ora.desafio_papel($1)", 1, nullptr, challengeArgs, nullptr,
+                                 nullptr, 0);
+    auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK)
+        fail(res);
+    const QStringList parts = QString::fromUtf8(PQgetvalue(res, 0, 0)).split(u':');
     const int iterations = parts.value(1).toInt();
     if (parts.size() != 3 || iterations < 1 || iterations > 1000000)
         throw DatabaseError(QStringLiteral("O servidor não deu um desafio para o papel %1").arg(role), 0);
-    const QByteArray salt = QByteArray::fromHex(parts.at(0).toLatin1());
-    const QByteArray proof = roleproof::proof(password, salt, iterations, role, parts.at(2));
-    auto answer = prepare(QStringLiteral("SELECT ora.set_role_prova($1, $2)"));
-    answer->bind(1, Value(role));
-    answer->bind(2, Value(QString::fromLatin1(proof.toHex())));
-    answer->step();
+    const QByteArray proof =
+        roleproof::proof(keyFor(QByteArray::fromHex(parts.at(0).toLatin1()), iterations), role, parts.at(2))
+            .toHex();
+    const char *answerArgs[] = {name.constData(), proof.constData()};
+    res = PQexecParams(m_conn, "SELECT ora.set_role_prova($1, $2)", 2, nullptr, answerArgs, nullptr, nullptr, 0);
+    guard.reset(res);
+    if (PQresultStatus(res) != PGRES_TUPLES_OK)
+        fail(res);
 }
 
 // A text column's width is its varchar(n), or the TAMANHO_ constraint that the schema puts
@@ -832,6 +1093,21 @@ void PostgresConnection::execute(const QString &sql)
     if (utf8.contains('\0'))
         refuseNul();
     const QByteArray command = utf8.trimmed().toUpper();
+    // The transaction went with the connection: ROLLBACK ends it here (there is nothing
+    // left on the server to undo), COMMIT is told that nothing was saved.
+    if (m_lostTransaction) {
+        if (command == "ROLLBACK") {
+            m_lostTransaction = false;
+            return;
+        }
+        if (command == "COMMIT" || command == "END") {
+            m_lostTransaction = false;
+            throw ConnectionLost(QStringLiteral("A transação foi desfeita quando a conexão com o servidor de banco "
+                                                "de dados caiu: nada foi gravado"),
+                                 packSqlState("08006"), QStringLiteral("08006"));
+        }
+        refuseInLostTransaction();
+    }
     // A write transaction at once, as the engine asks of SQLite; the server takes its locks
     // row by row as it writes.
     if (command == "BEGIN IMMEDIATE")
@@ -848,10 +1124,13 @@ void PostgresConnection::execute(const QString &sql)
                             packSqlState("25P02"), QStringLiteral("25P02"));
     if (PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         flushDeallocations();
+    afterCommand();
 }
 
 bool PostgresConnection::inTransaction() const
 {
+    if (m_lostTransaction)
+        return true;
     switch (PQtransactionStatus(m_conn)) {
     case PQTRANS_INTRANS:
     case PQTRANS_INERROR:
@@ -870,7 +1149,7 @@ void PostgresConnection::deallocate(const QByteArray &name)
     if (!m_conn)
         return;
     m_deallocate.push_back(name);
-    if (PQtransactionStatus(m_conn) != PQTRANS_INERROR && !m_streaming)
+    if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_INERROR && !m_streaming)
         flushDeallocations();
 }
 

@@ -5,7 +5,7 @@ namespace kdb {
 // Raised with every change of oracle_runtime.sql that a translated text relies on.
 int postgresRuntimeVersion()
 {
-    return 3;
+    return 4;
 }
 
 } // namespace kdb

@@ -8,7 +8,13 @@ CREATE SCHEMA IF NOT EXISTS ora;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 
 CREATE OR REPLACE FUNCTION ora.runtime_version() RETURNS integer
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 3 $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 4 $$;
+
+-- Called by the engine once it has connected again after losing a session and has set the
+-- session's settings again (those a routine named in the notice "ora-session-setting");
+-- a database whose sessions keep more than settings replaces it to take that up too.
+CREATE OR REPLACE FUNCTION ora.session_resumed() RETURNS void
+LANGUAGE sql AS $$ SELECT $$;
 
 CREATE OR REPLACE VIEW ora.dual AS SELECT 'X'::varchar(1) AS "DUMMY";
 GRANT SELECT ON ora.dual TO PUBLIC;

@@ -1,6 +1,7 @@
 #include "db/ConnectionParameters.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/Secret.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -251,7 +252,14 @@ public:
             useWriteAheadLog(path);
         registerOracleRuntime(m_db);
         loadExtension(params.value(QStringLiteral("EXTENSION")).trimmed());
-        logOn(params.value(QStringLiteral("USER NAME")), params.value(QStringLiteral("PASSWORD")));
+        QString password = params.value(QStringLiteral("PASSWORD"));
+        try {
+            logOn(params.value(QStringLiteral("USER NAME")), password);
+        } catch (...) {
+            wipe(password);
+            throw;
+        }
+        wipe(password);
     }
 
     ~SqliteConnection() override { sqlite3_close_v2(m_db); }
@@ -286,6 +294,13 @@ public:
     }
 
     bool inTransaction() const override { return !sqlite3_get_autocommit(m_db); }
+
+    // The runtime checks the password against the hash the database keeps; it is bound,
+    // so no statement text (nor the translations kept by text) ever holds it.
+    void setRole(const QString &role, const QString &password) override
+    {
+        callWithSecret("SELECT ora_set_role(?1, ?2)", role, password);
+    }
 
     // The width a column is declared with, VARCHAR2(10) or CHAR(3), is what it holds: the
     // schema's constraints keep to it.
@@ -423,13 +438,37 @@ private:
         }
     }
 
+    // Runs a runtime function of a name and a password. SQLite reads the password where it
+    // lies, without a copy of its own, and the one copy made here is wiped.
+    void callWithSecret(const char *sql, const QString &name, const QString &secret)
+    {
+        const QByteArray first = name.toUtf8();
+        QByteArray second = secret.toUtf8();
+        sqlite3_stmt *raw = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+        if (first.contains('\0') || second.contains('\0')) {
+            wipe(second);
+            throw UsageError(QStringLiteral("Nome ou senha com caractere nulo"));
+        }
+        // Read up to the terminating NUL, so that SQLite knows the text ends in one and need
+        // not copy it to add one when the function reads it.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(raw, 1, first.constData(), -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+            rc = second.isEmpty() ? sqlite3_bind_null(raw, 2)
+                                  : sqlite3_bind_text(raw, 2, second.constData(), -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(raw);
+        wipe(second);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(m_db, rc);
+    }
+
     void logOn(const QString &user, const QString &password)
     {
         try {
-            auto stmt = prepare(QStringLiteral("SELECT ora_logon(?1, ?2)"));
-            stmt->bind(1, user);
-            stmt->bind(2, password);
-            stmt->step();
+            callWithSecret("SELECT ora_logon(?1, ?2)", user, password);
         } catch (const DatabaseError &e) {
             sqlite3_close_v2(m_db);
             m_db = nullptr;
