@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "enterprise/SqliteStatement.h"
 
 #include <QString>
@@ -23,7 +25,7 @@ public:
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
-    sqlite3 *handle() const { return m_db; }
+    sqlite3 *handle() const { return m_db.get(); }
 
     // Runs statements that return nothing; several may be separated by semicolons.
     void exec(const QString &sql);
@@ -37,7 +39,11 @@ public:
     void setBusyTimeout(int milliseconds);
 
 private:
-    sqlite3 *m_db = nullptr;
+    struct Closer
+    {
+        void operator()(sqlite3 *db) const;
+    };
+    std::unique_ptr<sqlite3, Closer> m_db;
 };
 
 } // namespace enterprise

@@ -1,6 +1,6 @@
 #include "enterprise/SqliteStatement.h"
 
-#include "enterprise/DayNumber.h"
+#include "db/DayNumber.h"
 #include "enterprise/SqliteError.h"
 
 #include <sqlite3.h>
@@ -52,13 +52,13 @@ void SqliteStatement::bind(int index, const QVariant &value)
         break;
     case QMetaType::QDate:
         if (value.toDate().isValid())
-            bindDouble(index, toDayNumber(value.toDate()));
+            bindDouble(index, kdb::dayNumberOf(value.toDate()));
         else
             bindNull(index);
         break;
     case QMetaType::QDateTime:
         if (value.toDateTime().isValid())
-            bindDouble(index, toDayNumber(value.toDateTime()));
+            bindDouble(index, kdb::dayNumberOf(value.toDateTime()));
         else
             bindNull(index);
         break;

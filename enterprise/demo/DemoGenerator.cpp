@@ -1,6 +1,6 @@
 #include "enterprise/demo/DemoGenerator.h"
 
-#include "enterprise/DayNumber.h"
+#include "db/DayNumber.h"
 #include "enterprise/demo/DemoCatalog.h"
 #include "enterprise/demo/DemoPictures.h"
 #include "enterprise/EnterpriseNames.h"
@@ -188,7 +188,7 @@ qint64 DemoGenerator::writeEntity(const QString &name, const QString &document,
     insert.bindText(2, name);
     insert.bindText(3, document);
     insert.bindText(4, QString::fromLatin1(personKind));
-    insert.bindDate(5, toDayNumber(m_options.endDate.addDays(-m_random.between(400, 4000))));
+    insert.bindDate(5, kdb::dayNumberOf(m_options.endDate.addDays(-m_random.between(400, 4000))));
     insert.execute();
     return id;
 }
@@ -307,7 +307,7 @@ void DemoGenerator::writeVehicle(DemoRowWriter &insert, qint64 code)
     insert.bindInt(5, m_random.between(2008, m_options.endDate.year()));
     insert.bindText(6, inactive ? QStringLiteral("I") : QStringLiteral("A"));
     if (writtenOff)
-        insert.bindDate(7, toDayNumber(m_options.endDate.addDays(-m_random.between(30, 900))));
+        insert.bindDate(7, kdb::dayNumberOf(m_options.endDate.addDays(-m_random.between(30, 900))));
     else
         insert.bindNull(7);
     insert.bindText(8, m_random.chance(0.06)  ? QStringLiteral("B")
@@ -360,9 +360,9 @@ void DemoGenerator::writeEmployee(DemoRowWriter &insert, qint64 code)
     insert.bindInt(4, m_random.between(1, 4));
     insert.bindText(5,
                     driver ? QStringLiteral("MOTORISTA") : QStringLiteral("AUXILIAR DE PRODUÇÃO"));
-    insert.bindDate(6, toDayNumber(hired));
+    insert.bindDate(6, kdb::dayNumberOf(hired));
     if (dismissed)
-        insert.bindDate(7, toDayNumber(hired.addDays(m_random.between(30, 50))));
+        insert.bindDate(7, kdb::dayNumberOf(hired.addDays(m_random.between(30, 50))));
     else
         insert.bindNull(7);
     insert.bindBlob(8, photo);
@@ -598,7 +598,7 @@ QString DemoGenerator::cnpj()
 
 double DemoGenerator::dayNumberAt(qint64 minute) const
 {
-    const qint64 end = qint64(toDayNumber(m_options.endDate)) * kDayMinutes + 17 * 60;
+    const qint64 end = qint64(kdb::dayNumberOf(m_options.endDate)) * kDayMinutes + 17 * 60;
     return double(end - m_spanMinutes + minute) / double(kDayMinutes);
 }
 

@@ -1,6 +1,6 @@
 #include "enterprise/demo/PostgresDemoTarget.h"
 
-#include "enterprise/DayNumber.h"
+#include "db/DayNumber.h"
 #include "enterprise/postgres/PgConnection.h"
 
 #include <QList>
@@ -81,7 +81,7 @@ public:
     }
     void bindDate(int index, double dayNumber) override
     {
-        cell(index) = fromDayNumber(dayNumber).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        cell(index) = kdb::dateTimeOfDayNumber(dayNumber).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
     }
     void execute() override;
 

@@ -1,6 +1,6 @@
 #include "enterprise/extension/SessionFunctions.h"
 
-#include "enterprise/DayNumber.h"
+#include "db/DayNumber.h"
 #include "enterprise/EnterpriseNames.h"
 #include "enterprise/extension/FunctionCall.h"
 #include "enterprise/extension/FunctionError.h"
@@ -63,7 +63,7 @@ void setRole(FunctionCall &call)
 void sysdate(FunctionCall &call)
 {
     const qint64 offset = parameter(call.db(), QLatin1String(kClockOffsetParameter)).toLongLong();
-    call.returnNumber(toDayNumberSeconds(QDateTime::currentDateTime().addSecs(offset)));
+    call.returnNumber(kdb::dayNumberToTheSecond(QDateTime::currentDateTime().addSecs(offset)));
 }
 
 QString sequenceName(const FunctionCall &call)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace enterprise::ext {
@@ -14,7 +15,6 @@ class Statement
 {
 public:
     Statement(sqlite3 *db, const char *sql);
-    ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -35,8 +35,13 @@ public:
 private:
     [[noreturn]] void fail() const;
 
+    struct Finalizer
+    {
+        void operator()(sqlite3_stmt *stmt) const;
+    };
+
     sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalizer> m_stmt;
 };
 
 } // namespace enterprise::ext

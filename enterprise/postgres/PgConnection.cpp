@@ -90,41 +90,39 @@ PgError::PgError(const QString &sqlState, const QString &message, const QString 
 {
 }
 
-PgRows::PgRows(pg_result *result) : m_result(result) {}
-
-PgRows::~PgRows()
+void PgResultClear::operator()(pg_result *result) const
 {
-    PQclear(m_result);
+    PQclear(result);
 }
 
-PgRows::PgRows(PgRows &&other) noexcept : m_result(other.m_result)
+void PgConnFinish::operator()(pg_conn *conn) const
 {
-    other.m_result = nullptr;
+    PQfinish(conn);
 }
 
 int PgRows::count() const
 {
-    return PQntuples(m_result);
+    return PQntuples(m_result.get());
 }
 
 int PgRows::columns() const
 {
-    return PQnfields(m_result);
+    return PQnfields(m_result.get());
 }
 
 QVariant PgRows::value(int row, int column) const
 {
-    if (PQgetisnull(m_result, row, column))
+    if (PQgetisnull(m_result.get(), row, column))
         return QVariant();
-    const char *text = PQgetvalue(m_result, row, column);
-    if (PQftype(m_result, column) == kByteaOid) {
+    const char *text = PQgetvalue(m_result.get(), row, column);
+    if (PQftype(m_result.get(), column) == kByteaOid) {
         std::size_t length = 0;
         unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
         const QByteArray data(reinterpret_cast<const char *>(bytes), qsizetype(length));
         PQfreemem(bytes);
         return data;
     }
-    return QString::fromUtf8(text, PQgetlength(m_result, row, column));
+    return QString::fromUtf8(text, PQgetlength(m_result.get(), row, column));
 }
 
 PgConnection::PgConnection(const QString &conninfo, const QString &database, const QString &user,
@@ -153,12 +151,10 @@ PgConnection::PgConnection(const QString &conninfo, const QString &database, con
     keys.push_back(nullptr);
     values.push_back(nullptr);
     // The first dbname is expanded as a conninfo; the later entries override it.
-    m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
-        const QString message = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
+    m_conn.reset(PQconnectdbParams(keys.data(), values.data(), 1));
+    if (!m_conn || PQstatus(m_conn.get()) != CONNECTION_OK) {
+        const QString message = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed()
                                        : QStringLiteral("out of memory");
-        PQfinish(m_conn);
-        m_conn = nullptr;
         // libpq gives no SQLSTATE for a refused log-on; its text says what happened.
         const bool refused = message.contains(QLatin1String("password authentication failed")) ||
                              message.contains(QLatin1String("no password supplied"));
@@ -173,28 +169,26 @@ PgConnection::PgConnection(const QString &conninfo, const QString &database, con
     }
 }
 
-PgConnection::~PgConnection()
-{
-    PQfinish(m_conn);
-}
+PgConnection::~PgConnection() = default;
 
 void PgConnection::throwConnectionError() const
 {
-    throw PgError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+    throw PgError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
 }
 
-pg_result *PgConnection::checked(pg_result *result, int expected) const
+PgResultHandle PgConnection::checked(pg_result *raw, int expected) const
 {
+    PgResultHandle owned(raw);
+    pg_result *result = owned.get();
     if (!result)
         throwConnectionError();
     if (PQresultStatus(result) == expected ||
         (expected == PGRES_TUPLES_OK && PQresultStatus(result) == PGRES_COMMAND_OK))
-        return result;
+        return owned;
     const QString state = field(result, PG_DIAG_SQLSTATE);
     const QString message = field(result, PG_DIAG_MESSAGE_PRIMARY);
     const QString detail = field(result, PG_DIAG_MESSAGE_DETAIL);
     const QString fallback = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-    PQclear(result);
     if (message.isEmpty())
         throw PgError(state.isEmpty() ? QStringLiteral("08006") : state, fallback);
     throw PgError(state, message, detail);
@@ -202,14 +196,14 @@ pg_result *PgConnection::checked(pg_result *result, int expected) const
 
 void PgConnection::exec(const QString &sql)
 {
-    PQclear(checked(PQexec(m_conn, sql.toUtf8().constData()), PGRES_COMMAND_OK));
+    checked(PQexec(m_conn.get(), sql.toUtf8().constData()), PGRES_COMMAND_OK);
     // A script of several statements leaves only the last result; earlier failures stop it.
 }
 
 PgRows PgConnection::query(const QString &sql, const QVariantList &params)
 {
     const Parameters p(params);
-    return PgRows(checked(PQexecParams(m_conn, sql.toUtf8().constData(), int(params.size()),
+    return PgRows(checked(PQexecParams(m_conn.get(), sql.toUtf8().constData(), int(params.size()),
                                        p.types.data(), p.pointers.data(), p.lengths.data(),
                                        p.formats.data(), 0),
                           PGRES_TUPLES_OK));
@@ -223,28 +217,28 @@ QVariant PgConnection::scalar(const QString &sql, const QVariantList &params)
 
 void PgConnection::beginCopy(const QString &copySql)
 {
-    PQclear(checked(PQexec(m_conn, copySql.toUtf8().constData()), PGRES_COPY_IN));
+    checked(PQexec(m_conn.get(), copySql.toUtf8().constData()), PGRES_COPY_IN);
 }
 
 void PgConnection::putCopyData(const QByteArray &data)
 {
-    if (PQputCopyData(m_conn, data.constData(), int(data.size())) != 1)
+    if (PQputCopyData(m_conn.get(), data.constData(), int(data.size())) != 1)
         throwConnectionError();
 }
 
 void PgConnection::endCopy()
 {
-    if (PQputCopyEnd(m_conn, nullptr) != 1)
+    if (PQputCopyEnd(m_conn.get(), nullptr) != 1)
         throwConnectionError();
-    PQclear(checked(PQgetResult(m_conn), PGRES_COMMAND_OK));
-    while (PGresult *rest = PQgetResult(m_conn))
-        PQclear(rest);
+    checked(PQgetResult(m_conn.get()), PGRES_COMMAND_OK);
+    while (const PgResultHandle rest{PQgetResult(m_conn.get())})
+        ;
 }
 
 QString PgConnection::quotedIdentifier(const QString &name) const
 {
     const QByteArray utf8 = name.toUtf8();
-    char *quoted = PQescapeIdentifier(m_conn, utf8.constData(), std::size_t(utf8.size()));
+    char *quoted = PQescapeIdentifier(m_conn.get(), utf8.constData(), std::size_t(utf8.size()));
     if (!quoted)
         throwConnectionError();
     const QString result = QString::fromUtf8(quoted);
@@ -255,7 +249,7 @@ QString PgConnection::quotedIdentifier(const QString &name) const
 QString PgConnection::quotedLiteral(const QString &text) const
 {
     const QByteArray utf8 = text.toUtf8();
-    char *quoted = PQescapeLiteral(m_conn, utf8.constData(), std::size_t(utf8.size()));
+    char *quoted = PQescapeLiteral(m_conn.get(), utf8.constData(), std::size_t(utf8.size()));
     if (!quoted)
         throwConnectionError();
     const QString result = QString::fromUtf8(quoted);
@@ -265,7 +259,7 @@ QString PgConnection::quotedLiteral(const QString &text) const
 
 QString PgConnection::scramVerifier(const QString &user, const QString &password) const
 {
-    char *verifier = PQencryptPasswordConn(m_conn, password.toUtf8().constData(),
+    char *verifier = PQencryptPasswordConn(m_conn.get(), password.toUtf8().constData(),
                                            user.toUtf8().constData(), "scram-sha-256");
     if (!verifier)
         throwConnectionError();

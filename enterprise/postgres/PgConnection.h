@@ -32,14 +32,24 @@ private:
     QString m_detail;
 };
 
+// libpq's objects in owning handles (closed by libpq's own calls, in the .cpp).
+struct PgResultClear
+{
+    void operator()(pg_result *result) const;
+};
+using PgResultHandle = std::unique_ptr<pg_result, PgResultClear>;
+struct PgConnFinish
+{
+    void operator()(pg_conn *conn) const;
+};
+
 // The rows of one statement, read by row and column. Null cells are null QVariants; the
 // rest are the server's text, or the bytes of a bytea.
 class PgRows
 {
 public:
-    explicit PgRows(pg_result *result);
-    ~PgRows();
-    PgRows(PgRows &&other) noexcept;
+    explicit PgRows(PgResultHandle result) : m_result(std::move(result)) {}
+    PgRows(PgRows &&other) noexcept = default;
     PgRows &operator=(PgRows &&) = delete;
     PgRows(const PgRows &) = delete;
 
@@ -48,7 +58,7 @@ public:
     QVariant value(int row, int column) const;
 
 private:
-    pg_result *m_result = nullptr;
+    PgResultHandle m_result;
 };
 
 // A raw libpq connection, for building and filling enterprise databases and for the tests:
@@ -67,7 +77,7 @@ public:
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;
 
-    pg_conn *handle() const { return m_conn; }
+    pg_conn *handle() const { return m_conn.get(); }
 
     // Statements without parameters; several may be separated by semicolons.
     void exec(const QString &sql);
@@ -88,9 +98,10 @@ public:
 
 private:
     [[noreturn]] void throwConnectionError() const;
-    pg_result *checked(pg_result *result, int expected) const;
+    // The result when it has the status expected; else its error, thrown.
+    PgResultHandle checked(pg_result *result, int expected) const;
 
-    pg_conn *m_conn = nullptr;
+    std::unique_ptr<pg_conn, PgConnFinish> m_conn;
 };
 
 } // namespace enterprise

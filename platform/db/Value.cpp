@@ -1,5 +1,7 @@
 #include "db/Value.h"
 
+#include "db/DayNumber.h"
+
 #include "db/DbError.h"
 
 #include <QLocale>
@@ -10,14 +12,6 @@
 namespace kdb {
 
 namespace {
-
-const QDateTime &epoch()
-{
-    static const QDateTime e(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
-    return e;
-}
-
-constexpr double msPerDay = 86400000.0;
 
 QString numberText(double d)
 {
@@ -44,34 +38,27 @@ double textToDouble(const QString &text)
 
 } // namespace
 
+// Before the epoch the platform counts the day backwards and the time forwards: -1.25 is
+// 29/12/1899 06:00, which the day number with a forward time (db/DayNumber.h) writes -0.75.
 DateTime DateTime::fromQDateTime(const QDateTime &dt)
 {
     // Local wall-clock time: a date-time is what the clock on the wall said, with no zone.
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    const double days = double(epoch().date().daysTo(d));
-    const double frac = t.isValid() ? t.msecsSinceStartOfDay() / msPerDay : 0.0;
-    return DateTime{days >= 0 ? days + frac : days - frac};
+    const double forward = dayNumberOf(dt);
+    const double whole = std::floor(forward);
+    return DateTime{whole >= 0 ? forward : whole - (forward - whole)};
 }
 
 DateTime DateTime::fromDate(const QDate &d)
 {
-    return DateTime{double(epoch().date().daysTo(d))};
+    return DateTime{dayNumberOf(d)};
 }
 
 QDateTime DateTime::toQDateTime() const
 {
-    // Negative values count the day backwards and the time forwards, as the platform does.
     const double whole = std::trunc(days);
-    const double frac = std::fabs(days - whole);
-    qint64 ms = std::llround(frac * msPerDay);
-    qint64 dayNo = qint64(whole);
-    if (ms >= qint64(msPerDay)) {
-        ms -= qint64(msPerDay);
-        dayNo += days >= 0 ? 1 : -1;
-    }
-    const QDate d = epoch().date().addDays(dayNo);
-    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::LocalTime);
+    const double forward = days >= 0 ? days : whole + std::fabs(days - whole);
+    const DayAndTime split = splitDayNumber(forward, 86400000);
+    return QDateTime(split.date, QTime::fromMSecsSinceStartOfDay(int(split.units)), Qt::LocalTime);
 }
 
 Value::Value(const QDateTime &v)

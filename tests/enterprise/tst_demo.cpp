@@ -1,6 +1,6 @@
 // The demo plant generator at small sizes: same seed, same plant; the plant has what the
 // gatehouse needs to show; the command keeps its passwords in the settings file.
-#include "enterprise/DayNumber.h"
+#include "db/DayNumber.h"
 #include "enterprise/demo/DemoGenerator.h"
 #include "enterprise/EnterpriseDb.h"
 #include "tests/support/EnterpriseFixture.h"
@@ -193,7 +193,7 @@ void TestDemoGenerator::plantInvariants()
             db,
             QStringLiteral(
                 R"(SELECT CAST(max(DATA_CHEGADA) AS INTEGER) FROM "KERVO_PEC.CONTROLE_VEICULO")")) ==
-        qint64(enterprise::toDayNumber(kEndDate)));
+        qint64(kdb::dayNumberOf(kEndDate)));
     QVERIFY(count(db, QStringLiteral(R"(SELECT count(*) FROM (SELECT 1 FROM "KERVO_PEC.PESAGEM"
                                          GROUP BY SEQUENCIAL_CONTROLE_VEICULO HAVING count(*) > 1))")) >
             0);

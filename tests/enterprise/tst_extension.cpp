@@ -1,5 +1,5 @@
 // The enterprise extension on a fresh database, through raw SQLite connections.
-#include "enterprise/DayNumber.h"
+#include "db/DayNumber.h"
 #include "tests/support/EnterpriseFixture.h"
 #include "enterprise/SqliteError.h"
 
@@ -342,7 +342,7 @@ void TestEnterpriseExtension::sysdateFollowsClockOffset()
 
     const double seconds = sysdate * 86400.0;
     QVERIFY2(qAbs(seconds - std::round(seconds)) < 1e-3, "SYSDATE carries whole seconds");
-    const QDateTime server = enterprise::fromDayNumber(sysdate);
+    const QDateTime server = kdb::dateTimeOfDayNumber(sysdate);
     QVERIFY2(server >= before.addSecs(-1) && server <= after,
              qPrintable(server.toString(Qt::ISODate) + QLatin1String(" not near ") +
                         before.toString(Qt::ISODate)));

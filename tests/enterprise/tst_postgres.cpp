@@ -1,7 +1,7 @@
 // The enterprise database on a PostgreSQL server (KERVO_TEST_PG), through raw libpq
 // connections of its users: objects, log-on, the role's password, the package functions,
 // what each session keeps to itself and the readable error messages.
-#include "enterprise/DayNumber.h"
+#include "db/DayNumber.h"
 #include "enterprise/EnterpriseDb.h"
 #include "enterprise/EnterpriseNames.h"
 #include "enterprise/Secrets.h"
@@ -715,7 +715,7 @@ void TestPostgresDatabase::demoPlantAsOnSqlite()
     }
     const auto when = [](const QVariant &dayNumber) {
         return dayNumber.isNull() ? QString()
-                                  : enterprise::fromDayNumber(dayNumber.toDouble())
+                                  : kdb::dateTimeOfDayNumber(dayNumber.toDouble())
                                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
     auto movements = lite.prepare(QStringLiteral(

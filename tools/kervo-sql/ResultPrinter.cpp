@@ -1,5 +1,6 @@
 #include "ResultPrinter.h"
 
+#include "db/DayNumber.h"
 #include "db/Cursor.h"
 
 #include <QDate>
@@ -65,14 +66,7 @@ void appendDate(QByteArray &out, double days)
                            : kdb::Value(days).toString().toUtf8());
         return;
     }
-    const double whole = std::floor(days);
-    qint64 seconds = std::llround((days - whole) * 86400.0);
-    qint64 day = qint64(whole);
-    if (seconds >= 86400) {
-        ++day;
-        seconds -= 86400;
-    }
-    const QDate date = QDate(1899, 12, 30).addDays(day);
+    const auto [date, seconds] = kdb::splitDayNumber(days, 86400);
     char text[19] = {0, 0, '/', 0, 0, '/', 0, 0, 0, 0, ' ', 0, 0, ':', 0, 0, ':', 0, 0};
     twoDigits(text, date.day());
     twoDigits(text + 3, date.month());

@@ -1,6 +1,8 @@
 #include "db/ConnectionParameters.h"
+#include "db/DayNumber.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
+#include "db/PgHandles.h"
 #include "db/PostgresRuntime.h"
 #include "db/RoleProof.h"
 #include "db/Secret.h"
@@ -92,23 +94,14 @@ double daysOf(const char *s, int length)
         year = 1 - year;
     const int p = yearDigits + 1;
     const QDate date(year, num(p, 2), num(p + 3, 2));
-    double days = double(date.toJulianDay() - QDate(1899, 12, 30).toJulianDay());
-    if (length >= p + 14 && s[p + 5] == ' ') {
-        const int seconds = num(p + 6, 2) * 3600 + num(p + 9, 2) * 60 + num(p + 12, 2);
-        days += seconds / 86400.0;
-    }
-    return days;
+    const int seconds =
+        length >= p + 14 && s[p + 5] == ' ' ? num(p + 6, 2) * 3600 + num(p + 9, 2) * 60 + num(p + 12, 2) : 0;
+    return dayNumberOf(date, seconds, 86400);
 }
 
 QByteArray timestampText(double days)
 {
-    const double whole = std::floor(days);
-    qint64 seconds = std::llround((days - whole) * 86400.0);
-    QDate date = QDate(1899, 12, 30).addDays(qint64(whole));
-    if (seconds >= 86400) {
-        date = date.addDays(1);
-        seconds -= 86400;
-    }
+    const auto [date, seconds] = splitDayNumber(days, 86400);
     if (!date.isValid())
         throw ConversionError(QStringLiteral("Data fora do intervalo: %1").arg(days));
     const int year = date.year();
@@ -197,7 +190,7 @@ private:
 
     void describe() const;
     void prepare() const;
-    void finish(PGresult *last);
+    void finish(PgResult last);
     void dropCurrent();
     // Discards what the server still sends for this statement.
     void drain();
@@ -214,9 +207,9 @@ private:
     mutable std::vector<Column> m_columns;
     mutable bool m_described = false;
     enum class State { Idle, Streaming, Done } m_state = State::Idle;
-    PGresult *m_row = nullptr;
-    std::deque<PGresult *> m_buffered;
-    PGresult *m_error = nullptr; // a failure met while buffering, thrown at the next step
+    PgResult m_row;
+    std::deque<PgResult> m_buffered;
+    PgResult m_error; // a failure met while buffering, thrown at the next step
     mutable std::vector<QByteArray> m_bytes; // bytea cells of the current row, decoded
     qint64 m_changes = 0;
 };
@@ -235,7 +228,7 @@ public:
     QHash<QString, int> textWidths(const QString &table) override;
     void setRole(const QString &role, const QString &password) override;
 
-    PGconn *handle() const { return m_conn; }
+    PGconn *handle() const { return m_conn.get(); }
     // Counts the sessions this connection has had: a reconnection makes a new one.
     quint64 generation() const { return m_generation; }
     // Before a command goes to the server. A session the server ended while it stood idle
@@ -263,7 +256,7 @@ public:
     bool isStreaming(const PostgresStatement *s) const { return m_streaming == s; }
     QByteArray newStatementName() { return "kdb_" + QByteArray::number(++m_statements); }
     void deallocate(const QByteArray &name);
-    PGresult *exec(const QByteArray &sql);
+    PgResult exec(const QByteArray &sql);
     // Throws the error of a result, after taking the session setting it asks to keep.
     [[noreturn]] void fail(const PGresult *res);
     // Once no transaction is open, sets again what failed routines asked to keep.
@@ -292,7 +285,7 @@ private:
     void checkRuntime();
     void flushDeallocations();
 
-    PGconn *m_conn = nullptr;
+    PgConn m_conn;
     QString m_user;
     PostgresStatement *m_streaming = nullptr;
     bool m_streamInTransaction = false;
@@ -323,10 +316,6 @@ PostgresStatement::~PostgresStatement()
             drain();
     } catch (...) {
     }
-    dropCurrent();
-    for (PGresult *r : m_buffered)
-        PQclear(r);
-    PQclear(m_error);
     if (!m_name.isEmpty() && m_generation == m_connection.generation())
         m_connection.deallocate(m_name);
 }
@@ -398,13 +387,10 @@ void PostgresStatement::prepare() const
     const QByteArray name = m_connection.newStatementName();
     PGconn *conn = m_connection.handle();
     m_connection.sending();
-    PGresult *res = PQprepare(conn, name.constData(), m_sql.constData(), int(m_types.size()),
-                              m_types.data());
-    if (PQresultStatus(res) != PGRES_COMMAND_OK) {
-        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
-        m_connection.fail(res);
-    }
-    PQclear(res);
+    const PgResult res(PQprepare(conn, name.constData(), m_sql.constData(), int(m_types.size()),
+                                 m_types.data()));
+    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
+        m_connection.fail(res.get());
     m_name = name;
     m_generation = m_connection.generation();
     m_prepared = m_types;
@@ -420,7 +406,7 @@ void PostgresStatement::describe() const
     m_connection.sending();
     PGconn *conn = m_connection.handle();
     PGresult *res = PQdescribePrepared(conn, m_name.constData());
-    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    const PgResult guard(res);
     if (PQresultStatus(res) != PGRES_COMMAND_OK)
         m_connection.fail(res);
     m_columns.clear();
@@ -431,8 +417,7 @@ void PostgresStatement::describe() const
 
 void PostgresStatement::dropCurrent()
 {
-    PQclear(m_row);
-    m_row = nullptr;
+    m_row.reset();
     for (QByteArray &b : m_bytes)
         b.clear();
 }
@@ -464,41 +449,37 @@ bool PostgresStatement::step()
         m_changes = 0;
     }
     if (!m_buffered.empty()) {
-        m_row = m_buffered.front();
+        m_row = std::move(m_buffered.front());
         m_buffered.pop_front();
         return true;
     }
     if (m_error) {
-        PGresult *error = m_error;
-        m_error = nullptr;
-        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(error, PQclear);
-        m_connection.fail(error);
+        const PgResult error = std::move(m_error);
+        m_connection.fail(error.get());
     }
     if (m_state != State::Streaming)
         return false;
-    PGresult *res = PQgetResult(m_connection.handle());
-    if (res && PQresultStatus(res) == PGRES_SINGLE_TUPLE) {
-        m_row = res;
+    PgResult res(PQgetResult(m_connection.handle()));
+    if (res && PQresultStatus(res.get()) == PGRES_SINGLE_TUPLE) {
+        m_row = std::move(res);
         return true;
     }
-    finish(res);
+    finish(std::move(res));
     if (m_error)
         return step();
     return false;
 }
 
 // The last result of the statement: its count of rows written, or its error.
-void PostgresStatement::finish(PGresult *last)
+void PostgresStatement::finish(PgResult last)
 {
-    const ExecStatusType status = last ? PQresultStatus(last) : PGRES_FATAL_ERROR;
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-        m_changes = std::atoll(PQcmdTuples(last));
-        PQclear(last);
-    } else {
-        m_error = last ? last : PQmakeEmptyPGresult(m_connection.handle(), PGRES_FATAL_ERROR);
-    }
-    while (PGresult *rest = PQgetResult(m_connection.handle()))
-        PQclear(rest);
+    const ExecStatusType status = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+        m_changes = std::atoll(PQcmdTuples(last.get()));
+    else
+        m_error = last ? std::move(last) : PgResult(PQmakeEmptyPGresult(m_connection.handle(), PGRES_FATAL_ERROR));
+    while (PgResult rest{PQgetResult(m_connection.handle())})
+        ;
     m_state = State::Done;
     m_connection.stopStreaming(this);
     m_connection.afterCommand();
@@ -507,22 +488,19 @@ void PostgresStatement::finish(PGresult *last)
 void PostgresStatement::bufferRest()
 {
     while (m_state == State::Streaming) {
-        PGresult *res = PQgetResult(m_connection.handle());
-        if (res && PQresultStatus(res) == PGRES_SINGLE_TUPLE)
-            m_buffered.push_back(res);
+        PgResult res(PQgetResult(m_connection.handle()));
+        if (res && PQresultStatus(res.get()) == PGRES_SINGLE_TUPLE)
+            m_buffered.push_back(std::move(res));
         else
-            finish(res);
+            finish(std::move(res));
     }
 }
 
 void PostgresStatement::drain()
 {
     bufferRest();
-    for (PGresult *r : m_buffered)
-        PQclear(r);
     m_buffered.clear();
-    PQclear(m_error);
-    m_error = nullptr;
+    m_error.reset();
 }
 
 void PostgresStatement::reset()
@@ -530,11 +508,8 @@ void PostgresStatement::reset()
     if (m_state == State::Streaming)
         drain();
     dropCurrent();
-    for (PGresult *r : m_buffered)
-        PQclear(r);
     m_buffered.clear();
-    PQclear(m_error);
-    m_error = nullptr;
+    m_error.reset();
     m_state = State::Idle;
     std::fill(m_null.begin(), m_null.end(), true);
     std::fill(m_types.begin(), m_types.end(), Oid(0));
@@ -565,10 +540,10 @@ std::optional<FieldType> PostgresStatement::declaredType(int column) const
 
 CellView PostgresStatement::cellView(int c) const
 {
-    if (!m_row || PQgetisnull(m_row, 0, c))
+    if (!m_row || PQgetisnull(m_row.get(), 0, c))
         return {};
-    const char *s = PQgetvalue(m_row, 0, c);
-    const int length = PQgetlength(m_row, 0, c);
+    const char *s = PQgetvalue(m_row.get(), 0, c);
+    const int length = PQgetlength(m_row.get(), 0, c);
     const Oid type = m_columns.at(c).type;
     if (type == BoolOid)
         return {CellView::Kind::Number, s[0] == 't' ? 1.0 : 0.0, {}};
@@ -661,8 +636,8 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+    m_conn.reset(PQconnectdbParams(keys.data(), values.data(), 0));
+    if (!m_conn.get() || PQstatus(m_conn.get()) != CONNECTION_OK)
         failConnect(QStringLiteral("Não foi possível conectar ao servidor PostgreSQL %1 (banco %2): ")
                         .arg(QString::fromUtf8(host), QString::fromUtf8(database)),
                     passwordText);
@@ -671,8 +646,7 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
         setUpSession();
         checkRuntime();
     } catch (const DatabaseError &e) {
-        PQfinish(m_conn);
-        m_conn = nullptr;
+        m_conn.reset();
         if (dynamic_cast<const ConnectionError *>(&e))
             throw;
         throw ConnectionError(e.message(), e.code(), e.sqlState());
@@ -681,7 +655,6 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
 
 PostgresConnection::~PostgresConnection()
 {
-    PQfinish(m_conn);
     if (m_role)
         wipe(m_role->key);
 }
@@ -693,7 +666,7 @@ PostgresConnection::~PostgresConnection()
 void PostgresConnection::installNoticeReceiver()
 {
     PQsetNoticeReceiver(
-        m_conn,
+        m_conn.get(),
         [](void *self, const PGresult *res) {
             const char *primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
             const char *detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
@@ -721,15 +694,15 @@ void PostgresConnection::noteSetting(const char *name)
 // once no transaction is open.
 void PostgresConnection::afterCommand()
 {
-    if (m_noticed.empty() || m_streaming || PQstatus(m_conn) != CONNECTION_OK ||
-        PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+    if (m_noticed.empty() || m_streaming || PQstatus(m_conn.get()) != CONNECTION_OK ||
+        PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE)
         return;
     const auto names = std::exchange(m_noticed, {});
     for (const QByteArray &name : names) {
         const char *values[] = {name.constData()};
-        PGresult *res = PQexecParams(m_conn, "SELECT current_setting($1, true)", 1, nullptr, values, nullptr,
-                                     nullptr, 0);
-        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+        const PgResult guard(PQexecParams(m_conn.get(), "SELECT current_setting($1, true)", 1, nullptr, values,
+                                          nullptr, nullptr, 0));
+        PGresult *res = guard.get();
         if (PQresultStatus(res) != PGRES_TUPLES_OK)
             continue;
         std::erase_if(m_session, [&](const auto &kept) { return kept.first == name; });
@@ -742,15 +715,15 @@ void PostgresConnection::afterCommand()
 // an administrator) has sent its farewell and closed the socket.
 bool PostgresConnection::serverEndedSession()
 {
-    for (int round = 0; round < 16 && PQstatus(m_conn) == CONNECTION_OK; ++round) {
-        pollfd waiting{PQsocket(m_conn), POLLIN, 0};
+    for (int round = 0; round < 16 && PQstatus(m_conn.get()) == CONNECTION_OK; ++round) {
+        pollfd waiting{PQsocket(m_conn.get()), POLLIN, 0};
         if (::poll(&waiting, 1, 0) <= 0)
             return false;
-        if (!PQconsumeInput(m_conn))
+        if (!PQconsumeInput(m_conn.get()))
             return true;
-        PQisBusy(m_conn); // an idle-time message goes to the notice receiver
+        PQisBusy(m_conn.get()); // an idle-time message goes to the notice receiver
     }
-    return PQstatus(m_conn) != CONNECTION_OK;
+    return PQstatus(m_conn.get()) != CONNECTION_OK;
 }
 
 void PostgresConnection::ensureLive()
@@ -759,8 +732,8 @@ void PostgresConnection::ensureLive()
         refuseInLostTransaction();
     if (m_streaming)
         return;
-    if (!m_sessionIncomplete && PQstatus(m_conn) == CONNECTION_OK &&
-        (PQtransactionStatus(m_conn) != PQTRANS_IDLE || !serverEndedSession()))
+    if (!m_sessionIncomplete && PQstatus(m_conn.get()) == CONNECTION_OK &&
+        (PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE || !serverEndedSession()))
         return;
     reconnect();
 }
@@ -771,10 +744,10 @@ void PostgresConnection::reconnect()
     m_deallocate.clear();
     ++m_generation;
     m_sessionIncomplete = true;
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK)
+    PQreset(m_conn.get());
+    if (PQstatus(m_conn.get()) != CONNECTION_OK)
         throw ConnectionLost(QStringLiteral("A conexão com o servidor de banco de dados caiu e não pôde ser refeita: %1")
-                                 .arg(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()),
+                                 .arg(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed()),
                              packSqlState("08006"), QStringLiteral("08006"));
     installNoticeReceiver();
     try {
@@ -808,16 +781,14 @@ void PostgresConnection::restoreSession()
     }
     for (const auto &[name, value] : m_session) {
         const char *values[] = {name.constData(), value.constData()};
-        PGresult *res = PQexecParams(m_conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr,
-                                     nullptr, 0);
-        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
-        if (PQresultStatus(res) != PGRES_TUPLES_OK)
-            throwResultError(res, m_conn);
+        const PgResult res(PQexecParams(m_conn.get(), "SELECT set_config($1, $2, false)", 2, nullptr, values,
+                                        nullptr, nullptr, 0));
+        if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+            throwResultError(res.get(), m_conn.get());
     }
-    PGresult *res = PQexec(m_conn, "SELECT ora.session_resumed()");
-    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
-    if (PQresultStatus(res) != PGRES_TUPLES_OK)
-        throwResultError(res, m_conn);
+    const PgResult res(PQexec(m_conn.get(), "SELECT ora.session_resumed()"));
+    if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+        throwResultError(res.get(), m_conn.get());
 }
 
 void PostgresConnection::refuseInLostTransaction() const
@@ -850,26 +821,23 @@ void PostgresConnection::connectionLost(const QString &raw)
 // The server's message, never the password: a server or proxy could echo what it was sent.
 void PostgresConnection::failConnect(const QString &context, const QString &password)
 {
-    QString message = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
+    QString message = m_conn.get() ? QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed()
                              : QStringLiteral("sem memória");
     if (password.size() >= 1)
         message.replace(password, QStringLiteral("***"));
-    PQfinish(m_conn);
-    m_conn = nullptr;
+    m_conn.reset();
     throw ConnectionError(context + message, packSqlState("08001"), QStringLiteral("08001"));
 }
 
-PGresult *PostgresConnection::exec(const QByteArray &sql)
+PgResult PostgresConnection::exec(const QByteArray &sql)
 {
     settle();
     ensureLive();
     sending();
-    PGresult *res = PQexec(m_conn, sql.constData());
-    const ExecStatusType status = PQresultStatus(res);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
-        fail(res);
-    }
+    PgResult res(PQexec(m_conn.get(), sql.constData()));
+    const ExecStatusType status = PQresultStatus(res.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(res.get());
     return res;
 }
 
@@ -881,9 +849,9 @@ PGresult *PostgresConnection::exec(const QByteArray &sql)
 // at session level once the transaction has ended.
 void PostgresConnection::fail(const PGresult *res)
 {
-    if (PQstatus(m_conn) != CONNECTION_OK) {
+    if (PQstatus(m_conn.get()) != CONNECTION_OK) {
         const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        connectionLost(primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+        connectionLost(primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
     }
     static constexpr char marker[] = "ora-keep-setting:";
     const char *detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr;
@@ -897,25 +865,24 @@ void PostgresConnection::fail(const PGresult *res)
         }
     }
     restoreKept();
-    throwResultError(res, m_conn);
+    throwResultError(res, m_conn.get());
 }
 
 void PostgresConnection::restoreKept()
 {
-    if (m_kept.empty() || m_streaming || PQstatus(m_conn) != CONNECTION_OK ||
-        PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+    if (m_kept.empty() || m_streaming || PQstatus(m_conn.get()) != CONNECTION_OK ||
+        PQtransactionStatus(m_conn.get()) != PQTRANS_IDLE)
         return;
     const auto kept = std::exchange(m_kept, {});
     for (const auto &[name, value] : kept) {
         const char *values[] = {name.constData(), value.constData()};
         // A setting the server refuses is dropped: the caller is told of the first error.
-        PGresult *res = PQexecParams(m_conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr,
-                                     nullptr, 0);
-        if (PQresultStatus(res) == PGRES_TUPLES_OK) {
+        const PgResult res(PQexecParams(m_conn.get(), "SELECT set_config($1, $2, false)", 2, nullptr, values,
+                                        nullptr, nullptr, 0));
+        if (PQresultStatus(res.get()) == PGRES_TUPLES_OK) {
             std::erase_if(m_session, [&](const auto &s) { return s.first == name; });
             m_session.emplace_back(name, value);
         }
-        PQclear(res);
     }
 }
 
@@ -927,15 +894,15 @@ void PostgresConnection::setUpSession()
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     const char *values[] = {zone.isEmpty() ? "UTC" : zone.constData()};
     PGresult *res = PQexecParams(
-        m_conn,
+        m_conn.get(),
         "SELECT set_config('search_path', 'ora, pg_catalog, public', false),"
         " set_config('DateStyle', 'ISO, DMY', false), set_config('TimeZone', $1, false),"
         " set_config('extra_float_digits', '1', false), upper(session_user),"
         " set_config('client_min_messages', 'notice', false)",
         1, nullptr, values, nullptr, nullptr, 0);
-    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    const PgResult guard(res);
     if (PQresultStatus(res) != PGRES_TUPLES_OK)
-        throwResultError(res, m_conn);
+        throwResultError(res, m_conn.get());
     m_user = QString::fromUtf8(PQgetvalue(res, 0, 4));
 }
 
@@ -944,8 +911,8 @@ void PostgresConnection::checkRuntime()
     const QString install = QStringLiteral(
         "instale-o com o comando que cria o banco da empresa no PostgreSQL (kervo-demo --postgres), "
         "que executa o roteiro do motor (kdb::postgresRuntimeSql)");
-    PGresult *res = PQexec(m_conn, "SELECT ora.runtime_version()");
-    const auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    PGresult *res = PQexec(m_conn.get(), "SELECT ora.runtime_version()");
+    const PgResult guard(res);
     if (PQresultStatus(res) != PGRES_TUPLES_OK) {
         const char *state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
         const QByteArray s = state ? state : "";
@@ -955,7 +922,7 @@ void PostgresConnection::checkRuntime()
                                       .arg(postgresRuntimeVersion())
                                       .arg(install),
                                   packSqlState(s), QString::fromLatin1(s));
-        throwResultError(res, m_conn);
+        throwResultError(res, m_conn.get());
     }
     const int version = QByteArray(PQgetvalue(res, 0, 0)).toInt();
     if (version != postgresRuntimeVersion())
@@ -1038,9 +1005,9 @@ void PostgresConnection::proveRole(const QString &role,
 {
     const QByteArray name = role.toUtf8();
     const char *challengeArgs[] = {name.constData()};
-    PGresult *res = PQexecParams(m_conn, "SELECT ora.desafio_papel($1)", 1, nullptr, challengeArgs, nullptr,
+    PGresult *res = PQexecParams(m_conn.get(), "SELECT ora.desafio_papel($1)", 1, nullptr, challengeArgs, nullptr,
                                  nullptr, 0);
-    auto guard = std::unique_ptr<PGresult, void (*)(PGresult *)>(res, PQclear);
+    PgResult guard(res);
     if (PQresultStatus(res) != PGRES_TUPLES_OK)
         fail(res);
     const QStringList parts = QString::fromUtf8(PQgetvalue(res, 0, 0)).split(u':');
@@ -1051,7 +1018,7 @@ void PostgresConnection::proveRole(const QString &role,
         roleproof::proof(keyFor(QByteArray::fromHex(parts.at(0).toLatin1()), iterations), role, parts.at(2))
             .toHex();
     const char *answerArgs[] = {name.constData(), proof.constData()};
-    res = PQexecParams(m_conn, "SELECT ora.set_role_prova($1, $2)", 2, nullptr, answerArgs, nullptr, nullptr, 0);
+    res = PQexecParams(m_conn.get(), "SELECT ora.set_role_prova($1, $2)", 2, nullptr, answerArgs, nullptr, nullptr, 0);
     guard.reset(res);
     if (PQresultStatus(res) != PGRES_TUPLES_OK)
         fail(res);
@@ -1112,9 +1079,7 @@ void PostgresConnection::execute(const QString &sql)
     // row by row as it writes.
     if (command == "BEGIN IMMEDIATE")
         utf8 = "BEGIN";
-    PGresult *res = exec(utf8);
-    const QByteArray tag = PQcmdStatus(res);
-    PQclear(res);
+    const QByteArray tag = PQcmdStatus(exec(utf8).get());
     restoreKept();
     // A COMMIT of a transaction that had already failed is a rollback, reported by the
     // server as success: the work was not saved, and the caller must know it.
@@ -1122,7 +1087,7 @@ void PostgresConnection::execute(const QString &sql)
         throw DatabaseError(QStringLiteral("A transação foi desfeita pelo servidor: um comando "
                                            "anterior falhou e nada foi gravado"),
                             packSqlState("25P02"), QStringLiteral("25P02"));
-    if (PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+    if (PQtransactionStatus(m_conn.get()) == PQTRANS_IDLE)
         flushDeallocations();
     afterCommand();
 }
@@ -1131,7 +1096,7 @@ bool PostgresConnection::inTransaction() const
 {
     if (m_lostTransaction)
         return true;
-    switch (PQtransactionStatus(m_conn)) {
+    switch (PQtransactionStatus(m_conn.get())) {
     case PQTRANS_INTRANS:
     case PQTRANS_INERROR:
         return true;
@@ -1146,10 +1111,10 @@ bool PostgresConnection::inTransaction() const
 // for the transaction's end.
 void PostgresConnection::deallocate(const QByteArray &name)
 {
-    if (!m_conn)
+    if (!m_conn.get())
         return;
     m_deallocate.push_back(name);
-    if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_INERROR && !m_streaming)
+    if (PQstatus(m_conn.get()) == CONNECTION_OK && PQtransactionStatus(m_conn.get()) != PQTRANS_INERROR && !m_streaming)
         flushDeallocations();
 }
 
@@ -1158,7 +1123,7 @@ void PostgresConnection::flushDeallocations()
     if (m_streaming)
         return;
     while (!m_deallocate.empty()) {
-        PQclear(PQexec(m_conn, ("DEALLOCATE " + m_deallocate.back()).constData()));
+        const PgResult dropped(PQexec(m_conn.get(), ("DEALLOCATE " + m_deallocate.back()).constData()));
         m_deallocate.pop_back();
     }
 }

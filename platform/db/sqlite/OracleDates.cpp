@@ -1,5 +1,6 @@
 #include "db/sqlite/OracleDates.h"
 
+#include "db/DayNumber.h"
 #include "db/DbError.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@ namespace kdb::OracleDates {
 
 namespace {
 
-const QDate Epoch(1899, 12, 30);
 
 const char *const MonthNames[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
                                   "MAY",       "JUNE",     "JULY",     "AUGUST",
@@ -269,7 +269,7 @@ void appendItem(QString &out, const MaskItem &item, const Moment &m, bool fill)
 
 double fromDateTime(const QDateTime &dt)
 {
-    return double(Epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 1000 / 86400.0;
+    return dayNumberToTheSecond(dt);
 }
 
 namespace {
@@ -280,18 +280,12 @@ std::pair<QDate, QTime> dayAndTime(double days)
 {
     // Oracle's dates run from 1 January 4712 BC to 31 December 9999; a number outside
     // (1e300, an infinity) names no date at all.
-    static const double first = double(Epoch.daysTo(QDate(-4712, 1, 1)));
-    static const double end = double(Epoch.daysTo(QDate(10000, 1, 1)));
+    static const double first = dayNumberOf(QDate(-4712, 1, 1));
+    static const double end = dayNumberOf(QDate(10000, 1, 1));
     if (!(days >= first && days < end))
         fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    const double whole = std::floor(days);
-    qint64 seconds = std::llround((days - whole) * 86400.0);
-    QDate date = Epoch.addDays(qint64(whole));
-    if (seconds >= 86400) {
-        date = date.addDays(1);
-        seconds -= 86400;
-    }
-    return {date, QTime::fromMSecsSinceStartOfDay(int(seconds) * 1000)};
+    const DayAndTime split = splitDayNumber(days, 86400);
+    return {split.date, QTime::fromMSecsSinceStartOfDay(int(split.units) * 1000)};
 }
 
 // Masks come from a handful of statement texts; parsing one per row was most of the cost.

@@ -1,6 +1,7 @@
 #include "db/OracleDialect.h"
 
 #include "db/DbError.h"
+#include "db/SqliteHandles.h"
 #include "db/sqlite/OracleDates.h"
 #include "db/sqlite/OracleNls.h"
 #include "db/sqlite/OracleNumbers.h"
@@ -521,14 +522,13 @@ Declared viewColumnType(sqlite3_context *ctx, const QByteArray &view, const QByt
     if (known != views.declared.constEnd())
         return *known;
     const QByteArray sql = "SELECT " + quotedName(column) + " FROM " + quotedName(view);
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql.constData(), int(sql.size()), &stmt,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+    sqlite3_stmt *raw = nullptr;
+    const int rc = sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql.constData(), int(sql.size()), &raw,
+                                      nullptr);
+    const SqliteStmt stmt(raw);
+    if (rc != SQLITE_OK)
         return Declared::Other; // no such view: a name the translator placed wrongly
-    }
-    const Declared declared = declaredAs(sqlite3_column_decltype(stmt, 0));
-    sqlite3_finalize(stmt);
+    const Declared declared = declaredAs(sqlite3_column_decltype(raw, 0));
     views.declared.insert(key, declared);
     return declared;
 }

@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/Secret.h"
+#include "db/SqliteHandles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,31 +67,30 @@ class SqliteStatement final : public DriverStatement
 {
 public:
     SqliteStatement(sqlite3 *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
-    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
 
-    int parameterCount() const override { return sqlite3_bind_parameter_count(m_stmt); }
+    int parameterCount() const override { return sqlite3_bind_parameter_count(m_stmt.get()); }
 
     void bind(int index, const Value &v) override
     {
         int rc = SQLITE_OK;
         switch (v.kind()) {
-        case Value::Kind::Null: rc = sqlite3_bind_null(m_stmt, index); break;
-        case Value::Kind::Float: rc = sqlite3_bind_double(m_stmt, index, v.toDouble()); break;
-        case Value::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, v.toInteger()); break;
-        case Value::Kind::Boolean: rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? 1 : 0); break;
-        case Value::Kind::DateTime: rc = sqlite3_bind_double(m_stmt, index, v.toDateTime().days); break;
+        case Value::Kind::Null: rc = sqlite3_bind_null(m_stmt.get(), index); break;
+        case Value::Kind::Float: rc = sqlite3_bind_double(m_stmt.get(), index, v.toDouble()); break;
+        case Value::Kind::Integer: rc = sqlite3_bind_int64(m_stmt.get(), index, v.toInteger()); break;
+        case Value::Kind::Boolean: rc = sqlite3_bind_int(m_stmt.get(), index, v.toBool() ? 1 : 0); break;
+        case Value::Kind::DateTime: rc = sqlite3_bind_double(m_stmt.get(), index, v.toDateTime().days); break;
         case Value::Kind::Text: {
             // Oracle keeps no empty text: '' is null.
             const QByteArray utf8 = storableUtf8(v.toString());
-            rc = utf8.isEmpty() ? sqlite3_bind_null(m_stmt, index)
-                                : sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+            rc = utf8.isEmpty() ? sqlite3_bind_null(m_stmt.get(), index)
+                                : sqlite3_bind_text(m_stmt.get(), index, utf8.constData(), int(utf8.size()),
                                                     SQLITE_TRANSIENT);
             break;
         }
         case Value::Kind::Bytes: {
             const QByteArray b = v.toBytes();
-            rc = b.isEmpty() ? sqlite3_bind_null(m_stmt, index)
-                             : sqlite3_bind_blob(m_stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            rc = b.isEmpty() ? sqlite3_bind_null(m_stmt.get(), index)
+                             : sqlite3_bind_blob(m_stmt.get(), index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
         }
@@ -100,7 +100,7 @@ public:
 
     bool step() override
     {
-        const int rc = sqlite3_step(m_stmt);
+        const int rc = sqlite3_step(m_stmt.get());
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE) {
@@ -109,29 +109,29 @@ public:
         }
         const int code = sqlite3_extended_errcode(m_db);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        sqlite3_reset(m_stmt);
+        sqlite3_reset(m_stmt.get());
         throwStatementError(msg, code);
     }
 
-    int columnCount() const override { return sqlite3_column_count(m_stmt); }
-    QString columnName(int c) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt, c)); }
+    int columnCount() const override { return sqlite3_column_count(m_stmt.get()); }
+    QString columnName(int c) const override { return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), c)); }
     std::optional<FieldType> declaredType(int c) const override
     {
-        return typeFromDeclaration(sqlite3_column_decltype(m_stmt, c));
+        return typeFromDeclaration(sqlite3_column_decltype(m_stmt.get(), c));
     }
 
     Value column(int c) const override
     {
-        switch (sqlite3_column_type(m_stmt, c)) {
-        case SQLITE_INTEGER: return Value(double(sqlite3_column_int64(m_stmt, c)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(m_stmt, c));
+        switch (sqlite3_column_type(m_stmt.get(), c)) {
+        case SQLITE_INTEGER: return Value(double(sqlite3_column_int64(m_stmt.get(), c)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(m_stmt.get(), c));
         case SQLITE_TEXT: {
-            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            return Value::fromUtf8(p, sqlite3_column_bytes(m_stmt, c));
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt.get(), c));
+            return Value::fromUtf8(p, sqlite3_column_bytes(m_stmt.get(), c));
         }
         case SQLITE_BLOB: {
-            const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
-            return Value(QByteArray(p, sqlite3_column_bytes(m_stmt, c)));
+            const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt.get(), c));
+            return Value(QByteArray(p, sqlite3_column_bytes(m_stmt.get(), c)));
         }
         default: return Value();
         }
@@ -139,19 +139,19 @@ public:
 
     void appendRow(std::vector<Value> &out) const override
     {
-        const int n = sqlite3_column_count(m_stmt);
+        const int n = sqlite3_column_count(m_stmt.get());
         for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(m_stmt, c)) {
-            case SQLITE_INTEGER: out.emplace_back(double(sqlite3_column_int64(m_stmt, c))); break;
-            case SQLITE_FLOAT: out.emplace_back(sqlite3_column_double(m_stmt, c)); break;
+            switch (sqlite3_column_type(m_stmt.get(), c)) {
+            case SQLITE_INTEGER: out.emplace_back(double(sqlite3_column_int64(m_stmt.get(), c))); break;
+            case SQLITE_FLOAT: out.emplace_back(sqlite3_column_double(m_stmt.get(), c)); break;
             case SQLITE_TEXT: {
-                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-                out.emplace_back(Value::Utf8, p, qsizetype(sqlite3_column_bytes(m_stmt, c)));
+                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt.get(), c));
+                out.emplace_back(Value::Utf8, p, qsizetype(sqlite3_column_bytes(m_stmt.get(), c)));
                 break;
             }
             case SQLITE_BLOB: {
-                const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
-                out.emplace_back(QByteArray(p, sqlite3_column_bytes(m_stmt, c)));
+                const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt.get(), c));
+                out.emplace_back(QByteArray(p, sqlite3_column_bytes(m_stmt.get(), c)));
                 break;
             }
             default: out.emplace_back(); break;
@@ -161,16 +161,16 @@ public:
 
     CellView cellView(int c) const override
     {
-        switch (sqlite3_column_type(m_stmt, c)) {
+        switch (sqlite3_column_type(m_stmt.get(), c)) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return {CellView::Kind::Number, sqlite3_column_double(m_stmt, c), {}};
+        case SQLITE_FLOAT: return {CellView::Kind::Number, sqlite3_column_double(m_stmt.get(), c), {}};
         case SQLITE_TEXT: {
-            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            return {CellView::Kind::Text, 0, QByteArrayView(p, sqlite3_column_bytes(m_stmt, c))};
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt.get(), c));
+            return {CellView::Kind::Text, 0, QByteArrayView(p, sqlite3_column_bytes(m_stmt.get(), c))};
         }
         case SQLITE_BLOB: {
-            const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
-            return {CellView::Kind::Bytes, 0, QByteArrayView(p, sqlite3_column_bytes(m_stmt, c))};
+            const auto *p = static_cast<const char *>(sqlite3_column_blob(m_stmt.get(), c));
+            return {CellView::Kind::Bytes, 0, QByteArrayView(p, sqlite3_column_bytes(m_stmt.get(), c))};
         }
         default: return {};
         }
@@ -178,15 +178,15 @@ public:
 
     void reset() override
     {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
+        sqlite3_reset(m_stmt.get());
+        sqlite3_clear_bindings(m_stmt.get());
     }
 
     qint64 rowsAffected() const override { return m_changes; }
 
 private:
     sqlite3 *m_db;
-    sqlite3_stmt *m_stmt;
+    SqliteStmt m_stmt;
     qint64 m_changes = 0;
 };
 
@@ -239,8 +239,7 @@ public:
         open(path, readOnly ? Open::ReadOnly : Open::ReadWrite, busyTimeout);
         // Touch the schema now, so that a file that is not a database fails here.
         if (!touchSchema() && readOnly) {
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
+            m_db.reset();
             open(path, Open::Unchanging, busyTimeout);
         }
         if (!touchSchema())
@@ -250,7 +249,7 @@ public:
                          SQLITE_NOTADB);
         if (!readOnly)
             useWriteAheadLog(path);
-        registerOracleRuntime(m_db);
+        registerOracleRuntime(m_db.get());
         loadExtension(params.value(QStringLiteral("EXTENSION")).trimmed());
         QString password = params.value(QStringLiteral("PASSWORD"));
         try {
@@ -262,7 +261,6 @@ public:
         wipe(password);
     }
 
-    ~SqliteConnection() override { sqlite3_close_v2(m_db); }
 
     Dialect dialect() const override { return Dialect::Sqlite; }
 
@@ -271,11 +269,11 @@ public:
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()),
+        const int rc = sqlite3_prepare_v3(m_db.get(), utf8.constData(), int(utf8.size()),
                                           SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         if (rc != SQLITE_OK)
-            fail(m_db, rc);
-        auto prepared = std::make_unique<SqliteStatement>(m_db, stmt);
+            fail(m_db.get(), rc);
+        auto prepared = std::make_unique<SqliteStatement>(m_db.get(), stmt);
         if (!stmt) // only blanks or comments
             throw UsageError(QStringLiteral("Comando SQL vazio"));
         // SQLite stops at a NUL or after the first statement; what it left unread would
@@ -288,12 +286,12 @@ public:
 
     void execute(const QString &sql) override
     {
-        const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            fail(m_db, rc);
+            fail(m_db.get(), rc);
     }
 
-    bool inTransaction() const override { return !sqlite3_get_autocommit(m_db); }
+    bool inTransaction() const override { return !sqlite3_get_autocommit(m_db.get()); }
 
     // The runtime checks the password against the hash the database keeps; it is bound,
     // so no statement text (nor the translations kept by text) ever holds it.
@@ -354,27 +352,29 @@ private:
     void open(const QString &path, Open mode, int busyTimeout)
     {
         int rc = SQLITE_OK;
+        sqlite3 *db = nullptr;
         if (mode == Open::Unchanging) {
             const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
-            rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+            rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         } else {
-            rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+            rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                  (mode == Open::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                                      SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         }
+        m_db.reset(db); // closed with the connection, also when the open failed
         if (rc != SQLITE_OK)
             throwConnect();
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(m_db, busyTimeout);
+        sqlite3_extended_result_codes(m_db.get(), 1);
+        sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(m_db.get(), busyTimeout);
     }
 
     bool touchSchema()
     {
-        return sqlite3_exec(m_db, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+        return sqlite3_exec(m_db.get(), "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
                             nullptr) == SQLITE_OK;
     }
 
@@ -383,21 +383,22 @@ private:
         if (scalarText("PRAGMA journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0 &&
             scalarText("PRAGMA journal_mode = WAL").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             throwConnect(QStringLiteral("Não foi possível pôr o banco %1 em modo WAL").arg(path), SQLITE_CANTOPEN);
-        if (sqlite3_exec(m_db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(m_db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             throwConnect();
     }
 
     // The first column of a statement's first row as text; a failure ends the log-on.
     QString scalarText(const char *sql)
     {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        sqlite3_stmt *raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr);
+        const SqliteStmt stmt(raw);
+        if (prepared != SQLITE_OK)
             throwConnect();
-        const int rc = sqlite3_step(stmt);
+        const int rc = sqlite3_step(raw);
         const QString text = rc == SQLITE_ROW
-                                 ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)))
+                                 ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)))
                                  : QString();
-        sqlite3_finalize(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             throwConnect();
         return text;
@@ -407,10 +408,9 @@ private:
     // carries the database's own message unless a code of ours says what happened.
     [[noreturn]] void throwConnect(const QString &context = QString(), int ownCode = 0)
     {
-        const int code = ownCode ? ownCode : m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
-        const QString raw = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
+        const int code = ownCode ? ownCode : m_db.get() ? sqlite3_extended_errcode(m_db.get()) : SQLITE_CANTOPEN;
+        const QString raw = m_db.get() ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("out of memory");
+        m_db.reset();
         throw ConnectionError(ownCode ? context : context + raw, code);
     }
 
@@ -420,20 +420,18 @@ private:
         try {
             path = extensionPath(setting);
         } catch (const ConnectionError &) {
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
+            m_db.reset();
             throw;
         }
         // Loading is enabled for the C API only; SQL's load_extension() stays off.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+        sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
         char *err = nullptr;
-        const int rc = sqlite3_load_extension(m_db, QFile::encodeName(path).constData(), nullptr, &err);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        const int rc = sqlite3_load_extension(m_db.get(), QFile::encodeName(path).constData(), nullptr, &err);
+        sqlite3_db_config(m_db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         if (rc != SQLITE_OK) {
             const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
             sqlite3_free(err);
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
+            m_db.reset();
             throw ConnectionError(msg, rc);
         }
     }
@@ -445,8 +443,8 @@ private:
         const QByteArray first = name.toUtf8();
         QByteArray second = secret.toUtf8();
         sqlite3_stmt *raw = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr);
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+        int rc = sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr);
+        const SqliteStmt stmt(raw);
         if (first.contains('\0') || second.contains('\0')) {
             wipe(second);
             throw UsageError(QStringLiteral("Nome ou senha com caractere nulo"));
@@ -462,7 +460,7 @@ private:
             rc = sqlite3_step(raw);
         wipe(second);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail(m_db, rc);
+            fail(m_db.get(), rc);
     }
 
     void logOn(const QString &user, const QString &password)
@@ -470,13 +468,12 @@ private:
         try {
             callWithSecret("SELECT ora_logon(?1, ?2)", user, password);
         } catch (const DatabaseError &e) {
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
+            m_db.reset();
             throw ConnectionError(e.message(), e.code());
         }
     }
 
-    sqlite3 *m_db = nullptr;
+    SqliteDb m_db;
 };
 
 } // namespace
