@@ -5,7 +5,7 @@
 #include "BenchUtil.h"
 #include "tests/ui/TestDatabase.h"
 
-#include "framework/C_EntryGrid5.h"
+#include "browse/C_EntryGrid5.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbTableView.h"

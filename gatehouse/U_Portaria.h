@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/C_EntryGrid5.h"
+#include "browse/C_EntryGrid5.h"
 #include "gatehouse/MovementReport.h"
 
 #include "db/Query.h"

@@ -1,6 +1,6 @@
 // The detail form driven as a user drives it: typing into its edits, Ctrl+S, Insert, Esc,
 // answering the close question, over a real database with a key, a trigger and rights.
-#include "framework/C_DetailGrid5.h"
+#include "browse/C_DetailGrid5.h"
 
 #include "tests/search/ModalTestSupport.h"
 #include "tests/ui/TestDatabase.h"
