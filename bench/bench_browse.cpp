@@ -3,7 +3,7 @@
 // criteria table, the rights statement, the button states, the grid's first paint) must
 // stay small beside reading the rows.
 #include "BenchUtil.h"
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "browse/C_EntryGrid5.h"
 

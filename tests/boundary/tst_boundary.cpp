@@ -1,6 +1,6 @@
 // The library boundary driven from inside: start-up, DBSync, the database module, the
 // shared routines and the error dialog, on a real enterprise database.
-#include "BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
 
 #include "boundary/DataModuleLibrary.h"
 #include "library/Library.h"

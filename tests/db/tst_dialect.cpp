@@ -1,7 +1,7 @@
 // The Oracle dialect: statements written as the system writes them, translated for SQLite
 // and for PostgreSQL and run on small fixtures with the runtime of each; results are
 // compared with what Oracle returns for them, one expectation for both databases.
-#include "PgTestDatabase.h"
+#include "tests/support/PgTestDatabase.h"
 
 #include "gatehouse/MovementStatements.h"
 #include "search/SearchStatement.h"

@@ -1,6 +1,6 @@
 // The engine's PostgreSQL driver against a fresh database of the test server: log-on errors,
 // conflict kinds, transactions, refused text, value types and rows streamed.
-#include "PgTestDatabase.h"
+#include "tests/support/PgTestDatabase.h"
 
 #include "db/Cursor.h"
 #include "db/Database.h"

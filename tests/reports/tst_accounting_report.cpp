@@ -1,6 +1,6 @@
 // The accounting inconsistency screen on a real enterprise database: its grid and footer
 // count, and its printed report read from the laid-out pages and from the printed PDF.
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "reports/TF_ProcessarContabilizacaoInconsistencia.h"
 

@@ -1,4 +1,4 @@
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "reports/TF_Listagem5.h"
 

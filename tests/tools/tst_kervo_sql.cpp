@@ -1,5 +1,5 @@
 // kervo-sql, run as the administrator runs it, against a real enterprise database.
-#include "../boundary/BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The movement report over the gatehouse list query on a real enterprise database: every
 // element where it belongs on the page, in millimetres; the filter in the header; the
 // reason memo; formats; the logo; several pages written to PDF; the preview over it.
-#include "tests/gatehouse/GatehouseDb.h"
+#include "GatehouseDb.h"
 
 #include "gatehouse/MovementReport.h"
 #include "gatehouse/MovementStatements.h"

@@ -3,7 +3,7 @@
 #include "browse/C_EntryGrid5.h"
 #include "search/TF_FiltroGlobal2.h"
 
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "db/DbError.h"
 #include "db/SqlText.h"

@@ -1,6 +1,6 @@
 // The library as the host sees it: loaded with dlopen by the host's own code, driven
 // through its three exported functions.
-#include "BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
 #include "host/HostSession.h"
 
 #include "db/DbError.h"

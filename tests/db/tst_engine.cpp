@@ -1,7 +1,7 @@
 // The database engine on a real enterprise database: connections, queries, fields, edit
 // states and cached updates.
 #include "enterprise/EnterpriseDb.h"
-#include "tests/db/PgTestDatabase.h"
+#include "tests/support/PgTestDatabase.h"
 #include "tests/support/EnterpriseFixture.h"
 
 #include "db/Database.h"

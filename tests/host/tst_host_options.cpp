@@ -1,6 +1,6 @@
 // kervo-host's options, refused before anything is opened when they name no company or
 // no language; and the display, needed only by what opens the screen.
-#include "../boundary/BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
 
 #include <QFileInfo>
 #include <QProcess>

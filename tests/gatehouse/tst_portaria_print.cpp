@@ -1,6 +1,6 @@
 // "&Imprime" of the gatehouse list: the movement report of what the list shows, in the
 // preview owned by the list, which stays on its row; the logo fetched once per list.
-#include "tests/gatehouse/PortariaFixture.h"
+#include "PortariaFixture.h"
 
 #include "reports/TF_Preview.h"
 

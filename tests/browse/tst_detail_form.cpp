@@ -2,8 +2,8 @@
 // answering the close question, over a real database with a key, a trigger and rights.
 #include "browse/C_DetailGrid5.h"
 
-#include "tests/search/ModalTestSupport.h"
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/ModalTestSupport.h"
+#include "tests/support/TestDatabase.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbEdit.h"
