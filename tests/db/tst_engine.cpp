@@ -49,7 +49,7 @@ void rawExec(const QString &path, const char *sql)
     do {                                                                                           \
         QFETCH(QString, database);                                                                 \
         if (database == u"postgres")                                                               \
-            KDB_NEED_POSTGRES();                                                                   \
+            KERVO_REQUIRE_POSTGRES();                                                              \
     } while (false)
 
 class TestEngine : public QObject

@@ -87,7 +87,7 @@ class TestPostgresDriver : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { KDB_NEED_POSTGRES(); }
+    void init() { KERVO_REQUIRE_POSTGRES(); }
     void wrongPasswordIsAClearErrorWithoutThePassword();
     void databaseWithoutTheRuntimeNamesTheCommand();
     void takenKeyIsAUniqueViolation();

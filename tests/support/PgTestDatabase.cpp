@@ -5,48 +5,26 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
-#include <QMap>
 #include <QRandomGenerator>
 
 #include <memory>
-#include <vector>
+#include <utility>
 
 #include <libpq-fe.h>
 
 namespace {
 
-QMap<QByteArray, QByteArray> serverOptions()
-{
-    QMap<QByteArray, QByteArray> options;
-    char *error = nullptr;
-    PQconninfoOption *parsed = PQconninfoParse(qgetenv("KERVO_TEST_PG").constData(), &error);
-    if (!parsed) {
-        const QString message = QString::fromUtf8(error ? error : "out of memory");
-        PQfreemem(error);
-        throw kdb::Error(QStringLiteral("KERVO_TEST_PG: ") + message);
-    }
-    for (PQconninfoOption *o = parsed; o->keyword; ++o) {
-        if (o->val && *o->val)
-            options.insert(o->keyword, o->val);
-    }
-    PQconninfoFree(parsed);
-    return options;
-}
-
 using Connection = std::unique_ptr<PGconn, void (*)(PGconn *)>;
 
-Connection connectTo(const QByteArray &database)
+// The server's conninfo pointed at the database; the server's own database when empty.
+Connection connectTo(const QString &database)
 {
-    QMap<QByteArray, QByteArray> options = serverOptions();
-    options.insert("dbname", database);
-    std::vector<const char *> keys, values;
-    for (auto it = options.constBegin(); it != options.constEnd(); ++it) {
-        keys.push_back(it.key().constData());
-        values.push_back(it.value().constData());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    Connection c(PQconnectdbParams(keys.data(), values.data(), 0), PQfinish);
+    QString conninfo = testServer();
+    if (!database.isEmpty())
+        conninfo += QStringLiteral(" dbname=") + database;
+    else if (testServerOption("dbname").isEmpty())
+        conninfo += QStringLiteral(" dbname=postgres");
+    Connection c(PQconnectdb(conninfo.toUtf8().constData()), PQfinish);
     if (PQstatus(c.get()) != CONNECTION_OK)
         throw kdb::Error(QStringLiteral("KERVO_TEST_PG: ") + QString::fromUtf8(PQerrorMessage(c.get())));
     PQsetNoticeProcessor(c.get(), [](void *, const char *) {}, nullptr);
@@ -63,23 +41,7 @@ void run(PGconn *c, const QString &sql)
         throw kdb::DatabaseError(message, -1);
 }
 
-QByteArray maintenanceDatabase()
-{
-    const QByteArray db = serverOptions().value("dbname");
-    return db.isEmpty() ? QByteArray("postgres") : db;
-}
-
 } // namespace
-
-bool PgTestDatabase::configured()
-{
-    return !qEnvironmentVariableIsEmpty("KERVO_TEST_PG");
-}
-
-bool PgTestDatabase::required()
-{
-    return qgetenv("KERVO_TEST_PG_REQUIRED") == "1";
-}
 
 PgTestDatabase::PgTestDatabase(const QString &setupSql)
 {
@@ -88,10 +50,10 @@ PgTestDatabase::PgTestDatabase(const QString &setupSql)
                  .arg(QCoreApplication::applicationPid())
                  .arg(counter.fetchAndAddRelaxed(1))
                  .arg(QRandomGenerator::global()->bounded(1000000));
-    Connection admin = connectTo(maintenanceDatabase());
+    Connection admin = connectTo(QString());
     run(admin.get(), QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(m_name));
     try {
-        Connection own = connectTo(m_name.toUtf8());
+        Connection own = connectTo(m_name);
         run(own.get(), kdb::postgresRuntimeSql());
         if (!setupSql.isEmpty())
             run(own.get(), setupSql);
@@ -104,7 +66,7 @@ PgTestDatabase::PgTestDatabase(const QString &setupSql)
 PgTestDatabase::~PgTestDatabase()
 {
     try {
-        Connection admin = connectTo(maintenanceDatabase());
+        Connection admin = connectTo(QString());
         run(admin.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
     } catch (...) {
         // A database left behind on a throw-away server goes with the server.
@@ -113,24 +75,18 @@ PgTestDatabase::~PgTestDatabase()
 
 void PgTestDatabase::exec(const QString &sql) const
 {
-    Connection own = connectTo(m_name.toUtf8());
+    Connection own = connectTo(m_name);
     run(own.get(), sql);
 }
 
 kdb::ConnectionParameters PgTestDatabase::params() const
 {
-    const QMap<QByteArray, QByteArray> o = serverOptions();
     kdb::ConnectionParameters p;
-    p.set(QStringLiteral("DRIVER"), QStringLiteral("POSTGRES"));
-    p.set(QStringLiteral("SERVER NAME"), QString::fromUtf8(o.value("host", o.value("hostaddr", "127.0.0.1"))));
-    if (o.contains("port"))
-        p.set(QStringLiteral("PORT"), QString::fromUtf8(o.value("port")));
-    p.set(QStringLiteral("DATABASE NAME"), m_name);
-    if (o.contains("user"))
-        p.set(QStringLiteral("USER NAME"), QString::fromUtf8(o.value("user")));
-    if (o.contains("password"))
-        p.set(QStringLiteral("PASSWORD"), QString::fromUtf8(o.value("password")));
-    if (o.contains("sslmode"))
-        p.set(QStringLiteral("SSL MODE"), QString::fromUtf8(o.value("sslmode")));
+    p.lines = testServerParams(m_name);
+    for (const auto &[keyword, name] : {std::pair{"user", "USER NAME"}, std::pair{"password", "PASSWORD"}}) {
+        const QString value = testServerOption(keyword);
+        if (!value.isEmpty())
+            p.set(QString::fromLatin1(name), value);
+    }
     return p;
 }
