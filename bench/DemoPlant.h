@@ -1,8 +1,6 @@
 #pragma once
 
-#include "enterprise/demo/DemoGenerator.h"
-#include "enterprise/EnterpriseDb.h"
-#include "enterprise/SqliteConnection.h"
+#include "tests/support/DemoDatabase.h"
 
 #include "db/Database.h"
 
@@ -25,18 +23,15 @@ inline const QString kPlantUser = QStringLiteral("BENCH");
 inline const QString kPlantPassword = QStringLiteral("bench-password-not-a-secret");
 
 // A demo plant with the given number of movements, built by the demo generator into folder
-// (not timed: only the statements run on it are measured).
-inline QString buildDemoPlant(const QString &folder, qint64 movements)
+// (not timed: only the statements run on it are measured); its last movements arrive on
+// the plant's today.
+inline QString buildDemoPlant(const QString &folder, qint64 movements, const QDate &today = kPlantToday)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("plant-%1.db").arg(movements));
-    enterprise::createDatabase(path, {{kPlantUser, kPlantPassword}}, QStringLiteral("ROLEPASSWORD"),
-                               enterprise::HashStrength::Minimal);
-    enterprise::SqliteConnection db(path);
     QElapsedTimer t;
     t.start();
-    enterprise::demo::DemoGenerator(
-        db, {.seed = 11, .movements = movements, .endDate = kPlantToday, .user = kPlantUser})
-        .run();
+    makeDemoDatabase(path, {{kPlantUser, kPlantPassword}}, QStringLiteral("ROLEPASSWORD"),
+                     {.seed = 11, .movements = movements, .endDate = today, .user = kPlantUser});
     std::printf("built a plant of %lld movements in %.1f s\n", movements, t.elapsed() / 1e3);
     std::fflush(stdout);
     return path;

@@ -3,9 +3,9 @@
 // criteria table, the rights statement, the button states, the grid's first paint) must
 // stay small beside reading the rows.
 #include "BenchUtil.h"
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
-#include "framework/C_EntryGrid5.h"
+#include "browse/C_EntryGrid5.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbTableView.h"

@@ -3,7 +3,7 @@
 // demand, so 100 000 rows should cost about what 1 000 do. The query is read before the
 // clock starts; what is timed is the grid's own work.
 #include "BenchUtil.h"
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbTableView.h"

@@ -3,7 +3,7 @@
 // through the engine alone. The dialog's own work (grid, lists, the window) must stay small
 // beside the statements it runs.
 #include "BenchUtil.h"
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "gatehouse/MovementStatements.h"
 

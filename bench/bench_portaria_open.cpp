@@ -27,19 +27,6 @@
 
 namespace {
 
-// The screen opens on the workstation's today, so the plant's last movements arrive today.
-QString buildPlantOfToday(const QString &folder, qint64 movements)
-{
-    const QString path = QDir(folder).filePath(QStringLiteral("plant.db"));
-    enterprise::createDatabase(path, {{bench::kPlantUser, bench::kPlantPassword}}, QStringLiteral("ROLEPASSWORD"),
-                               enterprise::HashStrength::Minimal);
-    enterprise::SqliteConnection db(path);
-    enterprise::demo::DemoGenerator(
-        db, {.seed = 11, .movements = movements, .endDate = QDate::currentDate(), .user = bench::kPlantUser})
-        .run();
-    return path;
-}
-
 QString writeSettings(const QString &folder, const QString &plant)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("portaria.conf"));
@@ -130,10 +117,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QElapsedTimer built;
-    built.start();
-    const QString plant = buildPlantOfToday(dir.path(), 1000000);
-    std::printf("built a plant of 1000000 movements in %.1f s\n", built.elapsed() / 1e3);
+    // The screen opens on the workstation's today, so the plant's last movements arrive today.
+    const QString plant = bench::buildDemoPlant(dir.path(), 1000000, QDate::currentDate());
     qputenv("KERVO_SETTINGS", writeSettings(dir.path(), plant).toUtf8());
     library::load();
     auto host = bench::connectTo(plant, QStringLiteral("HOST"));

@@ -4,7 +4,7 @@
 // bands), so its cost over the bare drawing is what the layout adds.
 #include "BareReport.h"
 #include "BenchUtil.h"
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "reports/TF_Listagem5.h"
 

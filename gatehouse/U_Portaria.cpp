@@ -221,6 +221,14 @@ void TF_Portaria::buildGrid()
     grdPrincipalDBTableView1->setObjectName(QStringLiteral("grdPrincipalDBTableView1"));
     grdPrincipalDBTableView1->setDataSource(DS_MainTable);
     grdPrincipalDBTableView1->setReadOnly(true);
+    grdPrincipalDBTableView1->setColumns(listColumns());
+    grdPrincipalDBTableView1->setBands({{QString(), 694}, {QString(), 270}});
+    grdPrincipalDBTableView1->setColumnAutoWidth(true);
+    clientLayout()->addWidget(grdPrincipalDBTableView1, 1);
+}
+
+QList<kui::GridColumn> TF_Portaria::listColumns()
+{
     QList<kui::GridColumn> columns;
     for (const ColumnSpec &c : columnSpecs) {
         kui::GridColumn g;
@@ -234,10 +242,7 @@ void TF_Portaria::buildGrid()
         g.headerAlignment = Qt::AlignCenter;
         columns << g;
     }
-    grdPrincipalDBTableView1->setColumns(columns);
-    grdPrincipalDBTableView1->setBands({{QString(), 694}, {QString(), 270}});
-    grdPrincipalDBTableView1->setColumnAutoWidth(true);
-    clientLayout()->addWidget(grdPrincipalDBTableView1, 1);
+    return columns;
 }
 
 void TF_Portaria::connectScreenHandlers()

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "framework/C_EntryGrid5.h"
+#include "browse/C_EntryGrid5.h"
 #include "gatehouse/MovementReport.h"
 
 #include "db/Query.h"
 #include "db/Value.h"
+#include "ui/GridColumn.h"
+
+#include <QList>
 
 class QComboBox;
 class QLabel;
@@ -76,6 +79,10 @@ public:
 
     // The key of the movement the list shows as current; null when there is none.
     kdb::Value currentKey();
+
+    // The list's columns as its grid takes them, captions in Portuguese (the grid shows
+    // them through the screen's translations): all sorted ascending at start, in this order.
+    static QList<kui::GridColumn> listColumns();
 
 protected:
     void retranslateUi() override;

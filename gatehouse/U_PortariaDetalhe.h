@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/C_DetailGrid5.h"
+#include "browse/C_DetailGrid5.h"
 
 #include "db/Value.h"
 

@@ -2,7 +2,7 @@
 // database whose accounting rejects postings: the inconsistencies recorded, listed on their
 // screen and cleared; nothing shown when none were recorded; an error raised while the
 // screen is open goes to the ordinary dialog and the table is cleared once, at the end.
-#include "BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
 
 #include "boundary/LibraryGlobals.h"
 #include "boundary/TF_Erro.h"

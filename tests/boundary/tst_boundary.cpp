@@ -1,6 +1,7 @@
 // The library boundary driven from inside: start-up, DBSync, the database module, the
 // shared routines and the error dialog, on a real enterprise database.
-#include "BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
+#include "tests/support/Pictures.h"
 
 #include "boundary/DataModuleLibrary.h"
 #include "library/Library.h"
@@ -22,7 +23,6 @@
 #include "ui/TranslationDispatcher.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -315,13 +315,7 @@ private slots:
     {
         DataModule_Library->SetEmpresa(3);
         QVERIFY(!LogotipoEmpresa()); // no logo: nothing, no error
-        QImage logo(20, 10, QImage::Format_RGB32);
-        logo.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        logo.save(&buffer, "PNG");
-        m_db->company(9, QStringLiteral("Com Logo"), png);
+        m_db->company(9, QStringLiteral("Com Logo"), plainPicture(QSize(20, 10), Qt::red));
         DataModule_Library->SetEmpresa(9);
         const auto image = LogotipoEmpresa();
         QVERIFY(image);

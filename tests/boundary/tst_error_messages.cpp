@@ -1,7 +1,7 @@
 // The error dialog on the engine's own errors, provoked through the engine on a real
 // enterprise database: what the enterprise database does not word itself, the library words
 // by the error's kind, in the active language, and the raw text stays the technical message.
-#include "BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
 
 #include "boundary/DataModuleLibrary.h"
 #include "boundary/LibraryGlobals.h"

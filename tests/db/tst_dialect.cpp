@@ -1,7 +1,7 @@
 // The Oracle dialect: statements written as the system writes them, translated for SQLite
 // and for PostgreSQL and run on small fixtures with the runtime of each; results are
 // compared with what Oracle returns for them, one expectation for both databases.
-#include "PgTestDatabase.h"
+#include "tests/support/PgTestDatabase.h"
 
 #include "gatehouse/MovementStatements.h"
 #include "search/SearchStatement.h"
@@ -554,7 +554,7 @@ private slots:
 #define DATABASE_OF_ROW(db, ...)                                                                   \
     QFETCH(QString, database);                                                                     \
     if (database == u"postgres")                                                                   \
-        KDB_NEED_POSTGRES();                                                                       \
+        KERVO_REQUIRE_POSTGRES();                                                                  \
     Backend *db = backend(database, ##__VA_ARGS__)
 
 void TestDialect::semantics_data()
@@ -976,11 +976,7 @@ void TestDialect::runtimeParity_data()
 void TestDialect::runtimeParity()
 {
     QFETCH(QString, expression);
-    if (!PgTestDatabase::configured()) {
-        if (PgTestDatabase::required())
-            QFAIL("KERVO_TEST_PG is not set, but KERVO_TEST_PG_REQUIRED=1 asks for PostgreSQL");
-        QSKIP("KERVO_TEST_PG is not set: no PostgreSQL server for this test");
-    }
+    KERVO_REQUIRE_POSTGRES();
     const QString sql = QStringLiteral("select %1 from dual").arg(expression);
     const QString sqlite = m_db->run(sql);
     QCOMPARE(backend(QStringLiteral("postgres"))->run(sql), sqlite);

@@ -1,6 +1,6 @@
 // The engine's PostgreSQL driver against a fresh database of the test server: log-on errors,
 // conflict kinds, transactions, refused text, value types and rows streamed.
-#include "PgTestDatabase.h"
+#include "tests/support/PgTestDatabase.h"
 
 #include "db/Cursor.h"
 #include "db/Database.h"
@@ -87,7 +87,7 @@ class TestPostgresDriver : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { KDB_NEED_POSTGRES(); }
+    void init() { KERVO_REQUIRE_POSTGRES(); }
     void wrongPasswordIsAClearErrorWithoutThePassword();
     void databaseWithoutTheRuntimeNamesTheCommand();
     void takenKeyIsAUniqueViolation();

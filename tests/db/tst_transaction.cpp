@@ -1,5 +1,5 @@
 // The transaction guard and the conflict kinds a save path catches.
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "db/DbError.h"
 #include "db/Transaction.h"

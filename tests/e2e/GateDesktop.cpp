@@ -1,5 +1,7 @@
 #include "GateDesktop.h"
 
+#include "tests/support/Programs.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,18 +29,12 @@ void pollPause()
 }
 
 // Runs a helper program of the X tools to its end; its standard output.
-QByteArray runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
-                   int timeoutMs = 15000)
+QString runTool(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        qWarning("%s %s did not finish", qPrintable(program), qPrintable(arguments.join(u' ')));
-    }
-    return p.readAllStandardOutput();
+    const ProgramRun run = runProgram(program, arguments, {.environment = env, .timeoutMs = 15000});
+    if (!run.finished)
+        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')), qPrintable(run.err.trimmed()));
+    return run.out;
 }
 
 bool windowShown(const QJsonObject &state, const QString &objectName)
@@ -76,9 +72,9 @@ GateDesktop::GateDesktop()
         throw std::runtime_error("openbox did not start (is the package openbox installed?)");
     // The window manager is up once it has named itself on the root window.
     while (!deadline.hasExpired()) {
-        const QByteArray out = runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+        const QString out = runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
                                        environment());
-        if (out.contains("window id"))
+        if (out.contains(QLatin1String("window id")))
             return;
         pollPause();
     }

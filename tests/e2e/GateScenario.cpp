@@ -1,5 +1,7 @@
 #include "GateScenario.h"
 
+#include "tests/support/Pictures.h"
+
 #include "db/Query.h"
 
 #include <QDir>
@@ -15,11 +17,7 @@ QByteArray pictureBytes(const char *format, QColor colour)
     QImage image(60, 80, QImage::Format_RGB32);
     image.fill(colour);
     QPainter(&image).fillRect(10, 10, 40, 30, Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return encodedPicture(image, format);
 }
 
 QString outputFolder()

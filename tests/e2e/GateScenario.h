@@ -2,7 +2,7 @@
 
 #include "GateDesktop.h"
 
-#include "tests/boundary/BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
 #include "tests/support/TestEnterprise.h"
 
 #include "db/Value.h"

@@ -3,6 +3,7 @@
 #include "db/DayNumber.h"
 #include "enterprise/demo/DemoGenerator.h"
 #include "enterprise/EnterpriseDb.h"
+#include "tests/support/DemoDatabase.h"
 #include "tests/support/EnterpriseFixture.h"
 #include "enterprise/SqliteConnection.h"
 
@@ -22,14 +23,8 @@ constexpr qint64 kMovements = 400;
 QString generate(const QTemporaryDir &dir, const QString &name, quint64 seed)
 {
     const QString path = dir.filePath(name);
-    enterprise::createDatabase(path, {{QStringLiteral("DEMO"), QStringLiteral("demo")}},
-                               QStringLiteral("papel"), enterprise::HashStrength::Minimal);
-    SqliteConnection db(path);
-    enterprise::demo::DemoGenerator(db, {.seed = seed,
-                                         .movements = kMovements,
-                                         .endDate = kEndDate,
-                                         .user = QStringLiteral("DEMO")})
-        .run();
+    makeDemoDatabase(path, {{QStringLiteral("DEMO"), QStringLiteral("demo")}}, QStringLiteral("papel"),
+                     {.seed = seed, .movements = kMovements, .endDate = kEndDate, .user = QStringLiteral("DEMO")});
     return path;
 }
 

@@ -1,7 +1,7 @@
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
 
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbGrid.h"

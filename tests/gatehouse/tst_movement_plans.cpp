@@ -4,11 +4,8 @@
 #include "GatehouseDb.h"
 #include "gatehouse/MovementStatements.h"
 
+#include "tests/support/DemoDatabase.h"
 #include "tests/support/EnterpriseFixture.h"
-
-#include "enterprise/demo/DemoGenerator.h"
-#include "enterprise/EnterpriseDb.h"
-#include "enterprise/SqliteConnection.h"
 
 #include "db/OracleDialect.h"
 
@@ -68,14 +65,8 @@ void TestMovementPlans::initTestCase()
         {.plate = QStringLiteral("ABC1234"), .entry = QDateTime::currentDateTime()});
 
     const QString path = m_dir.filePath(QStringLiteral("planta.db"));
-    enterprise::createDatabase(path, {{plantUser, plantPassword}}, QStringLiteral("papel"),
-                               enterprise::HashStrength::Minimal);
-    {
-        enterprise::SqliteConnection raw(path);
-        enterprise::demo::DemoGenerator(
-            raw, {.seed = 3, .movements = 20000, .endDate = QDate(2024, 6, 28)})
-            .run();
-    }
+    makeDemoDatabase(path, {{plantUser, plantPassword}}, QStringLiteral("papel"),
+                     {.seed = 3, .movements = 20000, .endDate = QDate(2024, 6, 28)});
     m_plant = std::make_unique<kdb::Database>();
     m_plant->setDatabaseName(QStringLiteral("PLANTA"));
     m_plant->setParams({QStringLiteral("SERVER NAME=") + path,

@@ -2,13 +2,13 @@
 // look-ups the screens run, the photograph statements and decoding, and the one pending
 // movement per plate that the enterprise database guarantees.
 #include "GatehouseDb.h"
+#include "tests/support/Pictures.h"
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
 
 #include "db/DbError.h"
 #include "db/UpdateSql.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QtTest>
 
@@ -21,13 +21,7 @@ const QDate today = QDate::currentDate();
 
 QByteArray picture(const char *format)
 {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return plainPicture(QSize(8, 6), Qt::darkGreen, format);
 }
 
 // Rows of a query as "a|b|c" texts, in the order read.

@@ -2,6 +2,7 @@
 // through plate, vehicle, driver and photograph to the list read again; the plate, vehicle
 // and driver checks; the photograph from a file; the vehicle lock; the view-only mode.
 #include "PortariaFixture.h"
+#include "tests/support/Pictures.h"
 
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
@@ -19,10 +20,8 @@
 #include "ui/TranslationDispatcher.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -34,13 +33,7 @@ namespace {
 
 QByteArray pictureBytes(const char *format, QColor color = Qt::darkCyan)
 {
-    QImage image(24, 32, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return plainPicture(QSize(24, 32), color, format);
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)

@@ -1,3 +1,5 @@
+#include "tests/support/Programs.h"
+
 #include "report/Band.h"
 #include "report/PdfExport.h"
 #include "report/Report.h"
@@ -10,7 +12,6 @@
 
 #include "ui/testing/RecordingDialogSeam.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,25 +20,15 @@ using namespace krep;
 
 namespace {
 
-// pdfinfo's and pdftotext's answer for a file.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString infoLine(const QString &pdf, const QString &key)
 {
     const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(key), QRegularExpression::MultilineOption);
-    return re.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
+    return re.match(programOutput(QStringLiteral("pdfinfo"), {pdf})).captured(1).trimmed();
 }
 
 QString pageText(const QString &pdf, int page)
 {
-    return run(QStringLiteral("pdftotext"),
+    return programOutput(QStringLiteral("pdftotext"),
                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                 QString::number(page), pdf, QStringLiteral("-")});
 }

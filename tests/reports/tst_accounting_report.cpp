@@ -1,6 +1,7 @@
 // The accounting inconsistency screen on a real enterprise database: its grid and footer
 // count, and its printed report read from the laid-out pages and from the printed PDF.
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/Programs.h"
+#include "tests/support/TestDatabase.h"
 
 #include "reports/TF_ProcessarContabilizacaoInconsistencia.h"
 
@@ -11,7 +12,6 @@
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,14 +23,6 @@ namespace {
 constexpr double left = 6.35;
 constexpr double top = 6.35;
 constexpr double tolerance = 0.01;
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -210,9 +202,9 @@ void TestAccountingReport::printsThroughThePrintDialog()
     QCOMPARE(m_seam->printRequests().size(), 1);
     const int pages = m_seam->printRequests()[0].pageCount;
     QVERIFY(pages >= 2);
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
-    const QString last = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+    const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
                                                            QString::number(pages), pdf, QStringLiteral("-")});
     QVERIFY2(last.contains(QStringLiteral("Relação Inconsistências Contabilização")), qPrintable(last));
     QVERIFY(last.contains(QStringLiteral("FRIGORíFICO DO VALE")));

@@ -1,4 +1,6 @@
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Programs.h"
+#include "tests/support/TestDatabase.h"
 
 #include "reports/TF_Listagem5.h"
 
@@ -16,8 +18,6 @@
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,25 +49,6 @@ QList<kui::GridColumn> gridColumns(const QString &layout)
         columns << c;
     }
     return columns;
-}
-
-QByteArray png(const QSize &size, const QColor &color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -273,7 +254,7 @@ void TestListagem::pagesCarryTitleColumnsAndNumbers()
 
 void TestListagem::logoIsReadOncePerReport()
 {
-    m_db->fixture().company(9, QStringLiteral("Com Logo"), png(QSize(20, 10), Qt::red));
+    m_db->fixture().company(9, QStringLiteral("Com Logo"), plainPicture(QSize(20, 10), Qt::red));
     kdb::Query set;
     set.setSql(QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:e); END;"));
     set.setParam(QStringLiteral("e"), 9.0);
@@ -308,10 +289,10 @@ void TestListagem::listingSavedAsPdf()
     const QString pdf = dir.filePath(QStringLiteral("listagem.pdf"));
     savePdf(doc, pdf);
 
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info)); // landscape
-    const QString last = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+    const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
                                                            QString::number(doc.pageCount()), pdf, QStringLiteral("-")});
     QVERIFY2(last.contains(QStringLiteral("Listagem Itens")), qPrintable(last));
     QVERIFY(last.contains(QStringLiteral("KERVO - Sistemas Corporativos")));

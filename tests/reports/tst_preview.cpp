@@ -1,5 +1,7 @@
 // The library's preview window driven by keys, clicks and the wheel over a report of
 // several pages.
+#include "tests/support/Programs.h"
+
 #include "reports/TF_Preview.h"
 
 #include "framework/NumEdit.h"
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -93,14 +94,6 @@ int scroll(TF_Preview &preview)
 int bottom(TF_Preview &preview)
 {
     return preview.ppViewer1->verticalScrollBar()->maximum();
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -384,10 +377,10 @@ void TestPreview::printsAndSavesThroughTheSeam()
     QCOMPARE(m_seam->saveRequests()[0].fileName, QStringLiteral("Itens.pdf"));
     QCOMPARE(m_items->layouts, 1); // printing and saving use the pages on screen
     for (const QString &pdf : {printed, saved + QStringLiteral(".pdf")}) {
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))), qPrintable(info));
     }
-    const QString last = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("4"), saved + ".pdf", "-"});
+    const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("4"), saved + ".pdf", "-"});
     QVERIFY2(last.contains(QStringLiteral("ITEM 120")), qPrintable(last));
 }
 

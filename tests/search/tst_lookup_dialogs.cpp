@@ -1,12 +1,12 @@
 // The lookup dialogs driven as a user drives them: typing a word, Enter, F3, Esc, clicks
 // on titles and rows, over a real database.
-#include "tests/search/ModalTestSupport.h"
+#include "tests/support/ModalTestSupport.h"
 
 #include "search/TF_PesquisaGlobal.h"
 #include "search/TF_PesquisaGlobal2.h"
 #include "search/TF_PesquisaGlobal5.h"
 
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "ui/DbGrid.h"
 #include "ui/GridHeaderView.h"

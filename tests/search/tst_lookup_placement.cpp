@@ -1,13 +1,13 @@
 // The lookups are made once for the whole library, under its hidden main window; each one
 // opens centred on the screen that asks for it, wherever that screen stands at the time.
-#include "tests/search/ModalTestSupport.h"
+#include "tests/support/ModalTestSupport.h"
 
 #include "search/TF_PesquisaGlobal.h"
 #include "search/TF_PesquisaGlobal2.h"
 #include "search/TF_PesquisaGlobal5.h"
 #include "search/TF_PesquisaGlobal5Report.h"
 
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "db/Query.h"
 #include "ui/testing/RecordingDialogSeam.h"

@@ -1,10 +1,10 @@
 // The multi-select lookup driven by hand: settings that never outlive a call, marking
 // rows, the active/inactive filter and what comes back.
-#include "tests/search/ModalTestSupport.h"
+#include "tests/support/ModalTestSupport.h"
 
 #include "search/TF_PesquisaGlobal5Report.h"
 
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "ui/CellDrawInfo.h"
 #include "ui/DbTableView.h"

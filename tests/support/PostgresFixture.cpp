@@ -4,8 +4,6 @@
 #include "enterprise/Secrets.h"
 #include "enterprise/postgres/PostgresDb.h"
 
-#include <map>
-
 using enterprise::PgConnection;
 
 namespace {
@@ -44,16 +42,6 @@ void dropUser(PgConnection &server, const QString &user)
 
 } // namespace
 
-QString PostgresFixture::server()
-{
-    return qEnvironmentVariable("KERVO_TEST_PG");
-}
-
-bool PostgresFixture::required()
-{
-    return qEnvironmentVariable("KERVO_TEST_PG_REQUIRED") == QLatin1String("1");
-}
-
 PostgresFixture::PostgresFixture()
     : m_password(enterprise::randomSecret(16)), m_rolePassword(enterprise::randomSecret(29))
 {
@@ -86,23 +74,8 @@ QString PostgresFixture::conninfo() const
 
 QStringList PostgresFixture::logOnParams() const
 {
-    // The engine's names of the conninfo's keywords; one given twice takes its last value,
-    // as libpq reads it.
-    const std::map<QString, QString> names{{QStringLiteral("host"), QStringLiteral("SERVER NAME")},
-                                           {QStringLiteral("hostaddr"), QStringLiteral("SERVER NAME")},
-                                           {QStringLiteral("port"), QStringLiteral("PORT")},
-                                           {QStringLiteral("dbname"), QStringLiteral("DATABASE NAME")}};
-    std::map<QString, QString> values;
-    for (const QString &pair : conninfo().split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype eq = pair.indexOf(u'=');
-        const auto name = names.find(pair.left(eq).trimmed());
-        if (eq > 0 && name != names.end())
-            values[name->second] = pair.mid(eq + 1).trimmed();
-    }
-    QStringList params{QStringLiteral("DRIVER=POSTGRES")};
-    for (const auto &[name, value] : values)
-        params << name + u'=' + value;
-    return params << QStringLiteral("USER NAME=") + m_user << QStringLiteral("PASSWORD=") + m_password;
+    return testServerParams(m_database) << QStringLiteral("USER NAME=") + m_user
+                                        << QStringLiteral("PASSWORD=") + m_password;
 }
 
 std::unique_ptr<PgConnection> PostgresFixture::logOn() const

@@ -2,6 +2,7 @@
 
 #include "FixtureRows.h"
 #include "TestEnterprise.h"
+#include "TestServer.h"
 #include "enterprise/postgres/PgConnection.h"
 
 #include <QByteArray>
@@ -11,9 +12,8 @@
 #include <memory>
 
 // The PostgreSQL variant of EnterpriseFixture: a fresh enterprise database of a unique name
-// on the server KERVO_TEST_PG names (a superuser's conninfo; its password from PGPASSFILE),
-// with a test user of a unique name and a role password only this fixture knows. The
-// database and the users it made are dropped when it goes.
+// on the test server (TestServer.h), with a test user of a unique name and a role password
+// only this fixture knows. The database and the users it made are dropped when it goes.
 //
 //     KERVO_REQUIRE_POSTGRES();   // in initTestCase or a test: skip, or fail when required
 //     PostgresFixture db;
@@ -29,10 +29,8 @@ public:
     PostgresFixture(const PostgresFixture &) = delete;
     PostgresFixture &operator=(const PostgresFixture &) = delete;
 
-    // The superuser's conninfo, empty when no server is configured.
-    static QString server();
-    // KERVO_TEST_PG_REQUIRED=1: a missing server is a failure, not a skip.
-    static bool required();
+    // The superuser's conninfo, empty when no server is configured (testServer()).
+    static QString server() { return testServer(); }
 
     QString engine() const override { return QStringLiteral("postgres"); }
     QString database() const { return m_database; }
@@ -80,12 +78,3 @@ private:
     QStringList m_extraUsers;
     std::unique_ptr<enterprise::PgConnection> m_db;
 };
-
-#define KERVO_REQUIRE_POSTGRES()                                                               \
-    do {                                                                                       \
-        if (PostgresFixture::server().isEmpty()) {                                             \
-            if (PostgresFixture::required())                                                   \
-                QFAIL("KERVO_TEST_PG is not set, and KERVO_TEST_PG_REQUIRED=1 requires it");   \
-            QSKIP("KERVO_TEST_PG is not set: no PostgreSQL server to test against");          \
-        }                                                                                      \
-    } while (false)

@@ -18,7 +18,7 @@ std::unique_ptr<TestEnterprise> makeTestEnterprise()
 
 bool testDatabaseAvailable(QString *why)
 {
-    if (testDatabaseEngine() == QLatin1String("postgres") && PostgresFixture::server().isEmpty()) {
+    if (testDatabaseEngine() == QLatin1String("postgres") && testServer().isEmpty()) {
         if (why)
             *why = QStringLiteral("KERVO_TEST_PG is not set: no PostgreSQL server to test against");
         return false;
@@ -28,5 +28,5 @@ bool testDatabaseAvailable(QString *why)
 
 bool testDatabaseRequired()
 {
-    return PostgresFixture::required();
+    return testServerRequired();
 }

@@ -1,20 +1,10 @@
 // kervo-sql, run as the administrator runs it, against a real enterprise database.
-#include "../boundary/BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
+#include "tests/support/Programs.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-struct Run
-{
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-} // namespace
 
 class TestKervoSql : public QObject
 {
@@ -26,27 +16,10 @@ class TestKervoSql : public QObject
     QString m_nulScript;
     QString m_emptyDb;
 
-    Run run(const QStringList &args, const QByteArray &input = {})
+    ProgramRun run(const QStringList &args, const QByteArray &input = {})
     {
-        QProcess p;
-        p.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-sql"),
-                QStringList{QStringLiteral("--settings"), m_settings} + args);
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(60000))
-            return {-1, {}, QStringLiteral("timed out")};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
-
-    // A settings file with these lines, its owner's alone.
-    static QString ownerOnlyFile(const QString &path, const QString &text)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
-            qFatal("cannot write %s", qPrintable(path));
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return path;
+        return runProgram(builtProgram(QStringLiteral("kervo-sql")),
+                          QStringList{QStringLiteral("--settings"), m_settings} + args, {.input = input});
     }
 
 private slots:
@@ -63,7 +36,7 @@ private slots:
 
     void printsAnAlignedTable()
     {
-        const Run r = run({QStringLiteral("select codigo_empresa, razao_social from kervo_fis.empresa order by 1;")});
+        const ProgramRun r = run({QStringLiteral("select codigo_empresa, razao_social from kervo_fis.empresa order by 1;")});
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
@@ -82,7 +55,7 @@ private slots:
                                   "/\n"
                                   "select kervo.pkg_kervo.get_empresa atual, 'a;b' texto from dual;\n"
                                   "select razao_social from kervo_fis.empresa where codigo_empresa = 1;\n";
-        const Run r = run({QStringLiteral("--csv")}, script);
+        const ProgramRun r = run({QStringLiteral("--csv")}, script);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("ATUAL,TEXTO\n12,a;b\nRAZAO_SOCIAL\nFrigorífico Sul\n"));
     }
@@ -93,7 +66,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("select to_char(:dia + 1, 'DD/MM/YYYY HH24:MI') amanha, :nome nome from dual;");
         f.close();
-        const Run r = run({QStringLiteral("--csv"), QStringLiteral("--param"), QStringLiteral("DIA=31/12/2026 08:30"),
+        const ProgramRun r = run({QStringLiteral("--csv"), QStringLiteral("--param"), QStringLiteral("DIA=31/12/2026 08:30"),
                            QStringLiteral("--param"), QStringLiteral("nome=Portão 2"), QStringLiteral("-f"), f.fileName()});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("AMANHA,NOME\n01/01/2027 08:30,Portão 2\n"));
@@ -105,7 +78,7 @@ private slots:
         const QByteArray script = "-- empresas\n/* a primeira */ select razao_social from kervo_fis.empresa where codigo_empresa = 1;\n"
                                   "-- a empresa atual\nbegin\n  kervo.pkg_kervo.set_empresa(12);\nend;\n/\n"
                                   "select kervo.pkg_kervo.get_empresa e from dual;\n";
-        const Run r = run({QStringLiteral("--csv")}, script);
+        const ProgramRun r = run({QStringLiteral("--csv")}, script);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("RAZAO_SOCIAL\nFrigorífico Sul\nE\n12\n"));
     }
@@ -113,7 +86,7 @@ private slots:
     // q'[…]' holds its own quotes and semicolons: the script is not split inside it.
     void alternativeQuotesAreOneLiteral()
     {
-        const Run r = run({QStringLiteral("--csv")}, "select q'[a;'b]' x, nq'{c;d}' y from dual;\nselect 2 z from dual;\n");
+        const ProgramRun r = run({QStringLiteral("--csv")}, "select q'[a;'b]' x, nq'{c;d}' y from dual;\nselect 2 z from dual;\n");
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("X,Y\na;'b,c;d\nZ\n2\n"));
     }
@@ -122,7 +95,7 @@ private slots:
     // and the database reads it as a number where it meets a number column or arithmetic.
     void parameterValues()
     {
-        const Run r = run({QStringLiteral("--csv"), QStringLiteral("--param"), QStringLiteral("P=0012"), QStringLiteral("--param"),
+        const ProgramRun r = run({QStringLiteral("--csv"), QStringLiteral("--param"), QStringLiteral("P=0012"), QStringLiteral("--param"),
                            QStringLiteral("N=12"), QStringLiteral("--param"), QStringLiteral("C=0001"),
                            QStringLiteral("select :P p, :P || '-' t, :P + 1 s, decode(:N, 12, 'número', 'texto') d, "
                                           "(select count(*) from kervo_fis.empresa where codigo_empresa = :C) e from dual;")});
@@ -154,17 +127,17 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, fragment);
-        const Run r = run(args);
+        const ProgramRun r = run(args);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(fragment), qPrintable(r.err));
-        const Run after = run({QStringLiteral("--csv"), QStringLiteral("select razao_social from kervo_fis.empresa where codigo_empresa = 12;")});
+        const ProgramRun after = run({QStringLiteral("--csv"), QStringLiteral("select razao_social from kervo_fis.empresa where codigo_empresa = 12;")});
         QCOMPARE(after.out, QStringLiteral("RAZAO_SOCIAL\nUnidade Norte\n"));
     }
 
     // Rows are printed as they are fetched: those before a failing row are already out.
     void rowsStreamBeforeAFailure()
     {
-        const Run r = run({QStringLiteral("--csv"),
+        const ProgramRun r = run({QStringLiteral("--csv"),
                            QStringLiteral("select to_date(x, 'DD/MM/YYYY') d from (select '01/02/2024' x from dual "
                                           "union all select '31/02/2024' from dual);")});
         QCOMPARE(r.exitCode, 1);
@@ -175,12 +148,12 @@ private slots:
     // Blanks around names and values mean nothing, wherever the value is read.
     void settingsAreTrimmedAndGuarded()
     {
-        const QString path = ownerOnlyFile(
+        const QString path = writeOwnerOnlyFile(
             m_dir.filePath(QStringLiteral("espacos.conf")),
             QStringLiteral("  SERVER NAME =  %1  \n\tUSER NAME= %2\t\nPASSWORD =  %3 \nEXTENSION = %4\n")
                 .arg(m_db.path(), m_db.user(), m_db.password(), EnterpriseFixture::extensionPath()));
         QFile f(path);
-        Run r = run({QStringLiteral("--settings"), path, QStringLiteral("--csv"), QStringLiteral("select user u from dual;")});
+        ProgramRun r = run({QStringLiteral("--settings"), path, QStringLiteral("--csv"), QStringLiteral("select user u from dual;")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("U\n%1\n").arg(m_db.user().toUpper()));
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
@@ -205,21 +178,16 @@ private slots:
         const QString copy = folder + QStringLiteral("/kervo.db");
         m_db.db().exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         QVERIFY(QFile::copy(m_db.path(), copy));
-        const QString settings = ownerOnlyFile(m_dir.filePath(QStringLiteral("somente-leitura.conf")),
+        const QString settings = writeOwnerOnlyFile(m_dir.filePath(QStringLiteral("somente-leitura.conf")),
                                                QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\n")
                                                    .arg(copy, m_db.user(), m_db.password()));
         const auto onReadOnlyMedia = [&](const QString &sql) {
-            QProcess p;
-            p.start(QStringLiteral("unshare"),
-                    {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                     QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" --settings \"$3\" --csv \"$4\""),
-                     QStringLiteral("sh"), folder, qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-sql"),
-                     settings, sql});
-            p.waitForFinished(60000);
-            return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                       QString::fromUtf8(p.readAllStandardError())};
+            return runProgram(QStringLiteral("unshare"),
+                              {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                               QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" --settings \"$3\" --csv \"$4\""),
+                               QStringLiteral("sh"), folder, builtProgram(QStringLiteral("kervo-sql")), settings, sql});
         };
-        Run r = onReadOnlyMedia(QStringLiteral("select count(*) n from kervo_fis.empresa;"));
+        ProgramRun r = onReadOnlyMedia(QStringLiteral("select count(*) n from kervo_fis.empresa;"));
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("N\n2\n"));
         r = onReadOnlyMedia(QStringLiteral("update kervo_fis.empresa set razao_social = 'X';"));
@@ -257,7 +225,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, fragment);
-        const Run r = run(args);
+        const ProgramRun r = run(args);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(fragment), qPrintable(r.err));
         QVERIFY(!r.err.contains(m_db.password()));

@@ -2,48 +2,22 @@
 // (KERVO_TEST_PG), through the engine's driver and an installation settings file.
 #include "enterprise/postgres/PostgresDb.h"
 #include "tests/support/PostgresFixture.h"
+#include "tests/support/Programs.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <libpq-fe.h>
-
 namespace {
 
-struct Run
+// A program of the build, with the user's password in KERVO_PASSWORD or none there.
+ProgramRun runTool(const char *tool, const QStringList &args, const QByteArray &password = {})
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const char *tool, const QStringList &args, const QByteArray &password = {})
-{
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KERVO_PASSWORD"));
     if (!password.isNull())
         env.insert(QStringLiteral("KERVO_PASSWORD"), QString::fromUtf8(password));
-    p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QLatin1Char('/') + QLatin1String(tool), args);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-// A keyword of KERVO_TEST_PG as libpq reads it.
-QString serverValue(const char *keyword, const QString &fallback)
-{
-    PQconninfoOption *options = PQconninfoParse(PostgresFixture::server().toUtf8().constData(), nullptr);
-    QString value = fallback;
-    for (PQconninfoOption *o = options; o && o->keyword; ++o)
-        if (qstrcmp(o->keyword, keyword) == 0 && o->val && *o->val)
-            value = QString::fromUtf8(o->val);
-    PQconninfoFree(options);
-    return value;
+    return runProgram(builtProgram(QString::fromLatin1(tool)), args, {.environment = env, .timeoutMs = 120000});
 }
 
 } // namespace
@@ -75,11 +49,8 @@ QString TestServerTools::settingsFile(const QString &name, const QString &passwo
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         qFatal("cannot write %s", qPrintable(path));
-    QStringList lines{QStringLiteral("DRIVER=POSTGRES"),
-                      QStringLiteral("SERVER NAME=") + serverValue("host", QStringLiteral("localhost")),
-                      QStringLiteral("PORT=") + serverValue("port", QStringLiteral("5432")),
-                      QStringLiteral("DATABASE NAME=") + (database.isNull() ? m_fx->database() : database),
-                      QStringLiteral("USER NAME=") + m_fx->user()};
+    QStringList lines = testServerParams(database.isNull() ? m_fx->database() : database)
+                        << QStringLiteral("USER NAME=") + m_fx->user();
     if (!password.isNull())
         lines << QStringLiteral("PASSWORD=") + password;
     lines << QStringLiteral("ROLE PASSWORD=") + rolePassword;
@@ -104,7 +75,7 @@ void TestServerTools::initTestCase()
 
 void TestServerTools::consoleReadsAndWrites()
 {
-    const Run read = runTool("kervo-sql", {QStringLiteral("--settings"), m_settings, QStringLiteral("--csv"),
+    const ProgramRun read = runTool("kervo-sql", {QStringLiteral("--settings"), m_settings, QStringLiteral("--csv"),
                                            QStringLiteral("select c.placa_veiculo, to_char(c.data_chegada, 'dd/mm/yyyy hh24:mi') chegada, "
                                                           "kervo_fro.descricao_equipamento(c.codigo_veiculo) veiculo, user "
                                                           "from kervo_pec.controle_veiculo c;")});
@@ -119,7 +90,7 @@ void TestServerTools::consoleReadsAndWrites()
         "insert into kervo_pec.controle_veiculo (sequencial_controle_veiculo, placa_veiculo, codigo_empresa, data_chegada, usuario_criacao) "
         "values (kervo_pec.sq_controle_veiculo.nextval, :PLACA, 1, sysdate, user);");
     const QString withoutPassword = settingsFile(QStringLiteral("sem-senha.conf"), QString(), m_fx->rolePassword());
-    const Run write = runTool("kervo-sql", {QStringLiteral("--settings"), withoutPassword, QStringLiteral("-u"), m_fx->user(),
+    const ProgramRun write = runTool("kervo-sql", {QStringLiteral("--settings"), withoutPassword, QStringLiteral("-u"), m_fx->user(),
                                             QStringLiteral("-d"), m_fx->database(), QStringLiteral("--param"),
                                             QStringLiteral("PLACA=NEW 0001"), insert},
                               m_fx->password().toUtf8());
@@ -153,7 +124,7 @@ void TestServerTools::consoleRefuses()
     const QString rolePassword = rightRolePassword ? m_fx->rolePassword() : QStringLiteral("ERRADA2");
     const QString path = settingsFile(settings, password, rolePassword);
 
-    const Run r = runTool("kervo-sql", {QStringLiteral("--settings"), path, QStringLiteral("select count(*) from kervo_pec.controle_veiculo;")});
+    const ProgramRun r = runTool("kervo-sql", {QStringLiteral("--settings"), path, QStringLiteral("select count(*) from kervo_pec.controle_veiculo;")});
 
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -163,7 +134,7 @@ void TestServerTools::consoleRefuses()
 
 void TestServerTools::hostSynchronises()
 {
-    const Run r = runTool("kervo-host", {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")});
+    const ProgramRun r = runTool("kervo-host", {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")});
 
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QLatin1String("Portaria sincronizada")), qPrintable(r.out + r.err));

@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbCheckBox.h"

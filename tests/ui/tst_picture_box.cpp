@@ -1,6 +1,7 @@
+#include "tests/support/Pictures.h"
+
 #include "ui/PictureBox.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,15 +25,6 @@ QImage redSquare()
     QImage image(10, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
     return image;
-}
-
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 } // namespace
@@ -68,9 +60,9 @@ void TestPictureBox::decodesByKind_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("bitmap") << encoded(redSquare(), "BMP") << QByteArray("BMP") << true;
-    QTest::newRow("jpeg") << encoded(redSquare(), "JPG") << QByteArray("JPG") << true;
-    QTest::newRow("bitmap read as jpeg") << encoded(redSquare(), "BMP") << QByteArray("JPG") << false;
+    QTest::newRow("bitmap") << encodedPicture(redSquare(), "BMP") << QByteArray("BMP") << true;
+    QTest::newRow("jpeg") << encodedPicture(redSquare(), "JPG") << QByteArray("JPG") << true;
+    QTest::newRow("bitmap read as jpeg") << encodedPicture(redSquare(), "BMP") << QByteArray("JPG") << false;
     QTest::newRow("not a picture") << QByteArray("texto") << QByteArray("BMP") << false;
 }
 

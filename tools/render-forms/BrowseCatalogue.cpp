@@ -2,7 +2,7 @@
 
 #include "SampleData.h"
 
-#include "framework/C_EntryGrid5.h"
+#include "browse/C_EntryGrid5.h"
 #include "search/TF_FiltroGlobal2.h"
 
 #include "ui/DataSource.h"

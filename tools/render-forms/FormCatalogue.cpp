@@ -9,6 +9,7 @@
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/NumEdit.h"
+#include "gatehouse/U_Portaria.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbCheckBox.h"
@@ -114,40 +115,6 @@ std::unique_ptr<QWidget> numEditForm(SampleData &)
     return form;
 }
 
-QList<kui::GridColumn> movementColumns()
-{
-    struct C
-    {
-        const char *caption;
-        const char *field;
-        int width;
-        const char *format;
-        int band;
-    };
-    const C columns[] = {{"Placa Carreta", "PLACA_VEICULO", 99, "", 0},
-                         {"Data Chegada", "DESC_DATA_CHEGADA", 150, "dd/mm/yyyy hh:mm", 0},
-                         {"Km Chegada", "KM_CHEGADA", 97, "", 0},
-                         {"Data Entrada", "DESC_DATA_ENTRADA", 135, "dd/mm/yyyy hh:mm", 0},
-                         {"Data Saída", "DESC_DATA_SAIDA", 135, "dd/mm/yyyy hh:mm", 0},
-                         {"KM Saída", "KM_SAIDA", 75, "", 0},
-                         {"Motorista", "NOME_MOTORISTA", 190, "", 0},
-                         {"Usuário", "USUARIO_CRIACAO", 55, "", 1},
-                         {"Data", "DATA_CRIACAO", 60, "dd/mm/yyyy hh:mm", 1}};
-    QList<kui::GridColumn> list;
-    for (const C &c : columns) {
-        kui::GridColumn g;
-        g.fieldName = QString::fromLatin1(c.field);
-        g.name = QStringLiteral("grdPrincipalDBTableView1") + g.fieldName;
-        g.caption = QString::fromUtf8(c.caption);
-        g.width = c.width;
-        g.displayFormat = QString::fromLatin1(c.format);
-        g.band = c.band;
-        g.sortOrder = kui::SortIndicator::Ascending;
-        list << g;
-    }
-    return list;
-}
-
 std::unique_ptr<QWidget> gridForm(SampleData &data)
 {
     auto form = std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>());
@@ -162,7 +129,7 @@ std::unique_ptr<QWidget> gridForm(SampleData &data)
     kui::DataSource *source = sourceOn(form.get(), data.movements());
     auto *view = new kui::DbTableView(form.get());
     view->setDataSource(source);
-    view->setColumns(movementColumns());
+    view->setColumns(TF_Portaria::listColumns()); // the gatehouse list's own columns
     view->setBands({{QString(), 694}, {QStringLiteral("Criação"), 270}});
     view->setColumnAutoWidth(true);
     static_cast<QVBoxLayout *>(form->layout())->insertWidget(1, view, 1);

@@ -2,7 +2,7 @@
 
 #include "SampleData.h"
 
-#include "framework/C_DetailGrid5.h"
+#include "browse/C_DetailGrid5.h"
 #include "gatehouse/MovementStatements.h"
 #include "search/TF_PesquisaGlobal.h"
 #include "search/TF_PesquisaGlobal2.h"

@@ -1,12 +1,13 @@
 // "&Imprime" of the gatehouse list: the movement report of what the list shows, in the
 // preview owned by the list, which stays on its row; the logo fetched once per list.
-#include "tests/gatehouse/PortariaFixture.h"
+#include "tests/support/Pictures.h"
+
+#include "PortariaFixture.h"
 
 #include "reports/TF_Preview.h"
 
 #include "ui/SpeedButton.h"
 
-#include <QBuffer>
 #include <QScopeGuard>
 #include <QTabBar>
 
@@ -16,17 +17,6 @@
 using namespace krep;
 
 namespace {
-
-QByteArray png(const QSize &size, const QColor &color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Clicks "&Imprime" and reads the preview's first page once it is up; the preview is then
 // closed whatever was found.
@@ -126,7 +116,7 @@ void TestPortariaPrint::printsWhatTheListShowsAndStaysOnItsRow()
 void TestPortariaPrint::logoIsFetchedOncePerListForm()
 {
     TestEnterprise &f = m_gate->db.fixture();
-    f.setLogo(1, png(QSize(30, 10), Qt::blue));
+    f.setLogo(1, plainPicture(QSize(30, 10), Qt::blue));
 
     auto list = PortariaFixture::openList();
     QCOMPARE(printedFirstPage(*list).find(QStringLiteral("ppLogotipo"))->image.size(), QSize(30, 10));

@@ -10,16 +10,24 @@
 
 #include <memory>
 
+// A file only its owner may read, as the programs want their settings: its path, or empty
+// (after a warning) when it could not be written.
+inline QString writeOwnerOnlyFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || f.write(text.toUtf8()) < 0) {
+        qWarning("cannot write %s", qPrintable(path));
+        return {};
+    }
+    return path;
+}
+
 // An installation settings file for the fixture's database: its log-on parameters and the
 // role password given.
 inline QString writeSettings(const TestEnterprise &db, const QString &path, const QString &rolePassword)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    f.write((db.logOnParams() << QStringLiteral("ROLE PASSWORD=") + rolePassword).join(u'\n').append(u'\n').toUtf8());
-    return path;
+    return writeOwnerOnlyFile(path, (db.logOnParams() << QStringLiteral("ROLE PASSWORD=") + rolePassword).join(u'\n') + u'\n');
 }
 
 // The host's own connection, as the desktop shell holds it: logged on, the role enabled.

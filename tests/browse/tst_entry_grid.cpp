@@ -1,9 +1,9 @@
 // The browse form over a real database: buttons from rights and rows, title sorts, the
 // filter builder end to end, the generated listing and the window-wide short-cuts.
-#include "framework/C_EntryGrid5.h"
+#include "browse/C_EntryGrid5.h"
 #include "search/TF_FiltroGlobal2.h"
 
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include "db/DbError.h"
 #include "db/SqlText.h"

@@ -1,9 +1,9 @@
 // kervo-host's options, refused before anything is opened when they name no company or
 // no language; and the display, needed only by what opens the screen.
-#include "../boundary/BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
+#include "tests/support/Programs.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,13 +57,11 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        QProcess p;
-        p.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"),
-                QStringList{QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")} + args);
-        QVERIFY(p.waitForFinished(60000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        QCOMPARE(p.exitCode(), 1);
-        QVERIFY2(err.contains(message), qPrintable(err));
+        const ProgramRun host = runProgram(builtProgram(QStringLiteral("kervo-host")),
+                                           QStringList{QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")} + args);
+        QVERIFY2(host.finished, qPrintable(host.err));
+        QCOMPARE(host.exitCode, 1);
+        QVERIFY2(host.err.contains(message), qPrintable(host.err));
     }
 
     // Help and the synchronisation alone run without a display; the screen needs one, and
@@ -109,15 +107,11 @@ private slots:
             env.insert(QStringLiteral("DISPLAY"), display);
         if (!platform.isEmpty())
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"),
-                QStringList{QStringLiteral("--settings"), m_settings} + args);
-        QVERIFY(p.waitForFinished(60000));
-        const QString out = QString::fromUtf8(p.readAll());
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(out));
-        QVERIFY2(p.exitCode() == status, qPrintable(QStringLiteral("status %1: %2").arg(p.exitCode()).arg(out)));
+        const ProgramRun host = runProgram(builtProgram(QStringLiteral("kervo-host")),
+                                           QStringList{QStringLiteral("--settings"), m_settings} + args, {.environment = env});
+        const QString out = host.out + host.err;
+        QVERIFY2(host.finished, qPrintable(out));
+        QVERIFY2(host.exitCode == status, qPrintable(QStringLiteral("status %1: %2").arg(host.exitCode).arg(out)));
         QVERIFY2(out.contains(output), qPrintable(out));
     }
 };

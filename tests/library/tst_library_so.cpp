@@ -1,13 +1,13 @@
 // The library as the host sees it: loaded with dlopen by the host's own code, driven
 // through its three exported functions.
-#include "BoundaryFixture.h"
+#include "tests/support/BoundaryFixture.h"
+#include "tests/support/Programs.h"
 #include "host/HostSession.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,12 +67,11 @@ private slots:
 
     void exportsExactlyThreeFunctions()
     {
-        QProcess nm;
-        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
-        QVERIFY(nm.waitForFinished());
-        QCOMPARE(nm.exitCode(), 0);
+        const ProgramRun nm = runProgram(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
+        QVERIFY2(nm.finished, qPrintable(nm.err));
+        QCOMPARE(nm.exitCode, 0);
         QStringList names;
-        for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString &line : nm.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             names << line.section(QLatin1Char(' '), -1);
         names.sort();
         QCOMPARE(names, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Portaria"), QStringLiteral("LibExit")}));
@@ -179,17 +178,14 @@ private slots:
             static const char notText[] = "SERVER NAME=\0\xff\xfe";
             f.write(notText, sizeof notText - 1);
         }
-        QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KERVO_SETTINGS"), broken);
-        host.setProcessEnvironment(env);
-        host.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"),
-                   {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")});
-        QVERIFY(host.waitForFinished(60000));
-        const QString err = QString::fromUtf8(host.readAllStandardError());
-        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(host.exitCode() == 0, qPrintable(err));
-        QVERIFY(QString::fromUtf8(host.readAllStandardOutput()).contains(QStringLiteral("Portaria sincronizada")));
+        const ProgramRun host = runProgram(builtProgram(QStringLiteral("kervo-host")),
+                                           {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")},
+                                           {.environment = env});
+        QVERIFY2(host.finished, qPrintable(host.err));
+        QVERIFY2(host.exitCode == 0, qPrintable(host.err));
+        QVERIFY(host.out.contains(QStringLiteral("Portaria sincronizada")));
     }
 
     // The real host binary on a call that throws: the list of a database without the
@@ -202,17 +198,14 @@ private slots:
         noMovements.db().exec(QStringLiteral("DROP TABLE \"KERVO_PEC.CONTROLE_VEICULO\""));
         const QString settings = writeSettings(noMovements, m_dir.filePath(QStringLiteral("no-movements.conf")),
                                                noMovements.rolePassword());
-        QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KERVO_SETTINGS"), settings);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        host.setProcessEnvironment(env);
-        host.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-host"), {QStringLiteral("--settings"), settings});
-        QVERIFY(host.waitForFinished(60000));
-        const QString err = QString::fromUtf8(host.readAllStandardError());
-        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(host.exitCode(), 1);
-        QVERIFY2(err.contains(QStringLiteral("CONTROLE_VEICULO"), Qt::CaseInsensitive), qPrintable(err));
+        const ProgramRun host = runProgram(builtProgram(QStringLiteral("kervo-host")), {QStringLiteral("--settings"), settings},
+                                           {.environment = env});
+        QVERIFY2(host.finished, qPrintable(host.err));
+        QCOMPARE(host.exitCode, 1);
+        QVERIFY2(host.err.contains(QStringLiteral("CONTROLE_VEICULO"), Qt::CaseInsensitive), qPrintable(host.err));
     }
 };
 

@@ -1,8 +1,8 @@
-#include "framework/C_EntryGrid5.h"
+#include "browse/C_EntryGrid5.h"
 
+#include "browse/UserRights.h"
 #include "framework/EnterKeyRule.h"
 #include "framework/ToolBarStrip.h"
-#include "framework/UserRights.h"
 #include "reports/TF_Listagem5.h"
 #include "search/TF_FiltroGlobal2.h"
 

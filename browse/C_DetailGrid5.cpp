@@ -1,8 +1,8 @@
-#include "framework/C_DetailGrid5.h"
+#include "browse/C_DetailGrid5.h"
 
+#include "browse/UserRights.h"
 #include "framework/EnterKeyRule.h"
 #include "framework/ToolBarStrip.h"
-#include "framework/UserRights.h"
 
 #include "boundary/U_KERVO.h"
 

@@ -1,4 +1,4 @@
-#include "framework/UserRights.h"
+#include "browse/UserRights.h"
 
 #include "db/Query.h"
 

@@ -1,9 +1,9 @@
 // The detail form driven as a user drives it: typing into its edits, Ctrl+S, Insert, Esc,
 // answering the close question, over a real database with a key, a trigger and rights.
-#include "framework/C_DetailGrid5.h"
+#include "browse/C_DetailGrid5.h"
 
-#include "tests/search/ModalTestSupport.h"
-#include "tests/ui/TestDatabase.h"
+#include "tests/support/ModalTestSupport.h"
+#include "tests/support/TestDatabase.h"
 
 #include "ui/DataSource.h"
 #include "ui/DbEdit.h"

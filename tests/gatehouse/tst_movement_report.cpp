@@ -1,7 +1,10 @@
 // The movement report over the gatehouse list query on a real enterprise database: every
 // element where it belongs on the page, in millimetres; the filter in the header; the
 // reason memo; formats; the logo; several pages written to PDF; the preview over it.
-#include "tests/gatehouse/GatehouseDb.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/Programs.h"
+
+#include "GatehouseDb.h"
 
 #include "gatehouse/MovementReport.h"
 #include "gatehouse/MovementStatements.h"
@@ -12,9 +15,7 @@
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -34,25 +35,6 @@ constexpr double tolerance = 0.01;
 QDateTime at(int hour, int minute)
 {
     return QDateTime(day, QTime(hour, minute));
-}
-
-QByteArray png(const QSize &size, const QColor &color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void setCurrentCompany(double company)
@@ -97,7 +79,7 @@ void TestMovementReport::initTestCase()
     KERVO_REQUIRE_TEST_DATABASE();
     m_db = std::make_unique<GatehouseDb>();
     TestEnterprise &f = m_db->fixture();
-    f.company(1, QStringLiteral("FRIGORÍFICO SUL"), png(QSize(40, 13), Qt::red));
+    f.company(1, QStringLiteral("FRIGORÍFICO SUL"), plainPicture(QSize(40, 13), Qt::red));
     f.company(2, QStringLiteral("FRIGORÍFICO NORTE"));
     f.vehicle({.code = 10, .plate = QStringLiteral("ABC1234"), .type = QStringLiteral("CARRETA BAÚ")});
     f.employee({.code = 77, .name = QStringLiteral("JOÃO DA SILVA")});
@@ -398,10 +380,10 @@ void TestMovementReport::severalPagesSavedAsPdf()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("veiculos.pdf"));
     savePdf(doc, pdf);
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info));
-    const QString last = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+    const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
                                                            QString::number(doc.pageCount()), pdf, QStringLiteral("-")});
     QVERIFY2(last.contains(QStringLiteral("Relatório de Veículos")), qPrintable(last));
     QVERIFY(last.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+%1").arg(doc.pageCount()))));

@@ -1,7 +1,7 @@
 // The database engine on a real enterprise database: connections, queries, fields, edit
 // states and cached updates.
 #include "enterprise/EnterpriseDb.h"
-#include "tests/db/PgTestDatabase.h"
+#include "tests/support/PgTestDatabase.h"
 #include "tests/support/EnterpriseFixture.h"
 
 #include "db/Database.h"
@@ -49,7 +49,7 @@ void rawExec(const QString &path, const char *sql)
     do {                                                                                           \
         QFETCH(QString, database);                                                                 \
         if (database == u"postgres")                                                               \
-            KDB_NEED_POSTGRES();                                                                   \
+            KERVO_REQUIRE_POSTGRES();                                                              \
     } while (false)
 
 class TestEngine : public QObject
