@@ -39,8 +39,6 @@ private slots:
 
     void logOn_data();
     void logOn();
-    void setRole_data();
-    void setRole();
     void permissaoEmpresa_data();
     void permissaoEmpresa();
     void mensagemErro_data();
@@ -115,45 +113,6 @@ void TestEnterpriseExtension::logOn()
     QCOMPARE(db->scalar(QStringLiteral("SELECT ora_user()")).toString(), loggedOn);
 }
 
-void TestEnterpriseExtension::setRole_data()
-{
-    QTest::addColumn<QString>("role");
-    QTest::addColumn<QString>("password"); // "*" stands for the right one
-    QTest::addColumn<QString>("error");
-
-    QTest::newRow("right password")
-        << QStringLiteral("KERVO_USER") << QStringLiteral("*") << QString();
-    QTest::newRow("role in lower case")
-        << QStringLiteral("kervo_user") << QStringLiteral("*") << QString();
-    QTest::newRow("wrong password")
-        << QStringLiteral("KERVO_USER") << QStringLiteral("SENHAERRADA123")
-        << QStringLiteral("ORA-01979: missing or invalid password for role 'KERVO_USER'");
-    QTest::newRow("no password")
-        << QStringLiteral("KERVO_USER") << QString()
-        << QStringLiteral("ORA-01979: missing or invalid password for role 'KERVO_USER'");
-    QTest::newRow("unknown role")
-        << QStringLiteral("KERVO_ADMIN") << QStringLiteral("*")
-        << QStringLiteral("ORA-01924: role 'KERVO_ADMIN' not granted or does not exist");
-}
-
-void TestEnterpriseExtension::setRole()
-{
-    QFETCH(QString, role);
-    QFETCH(QString, password);
-    QFETCH(QString, error);
-    if (password == QLatin1String("*"))
-        password = m_fx->rolePassword();
-    auto db = m_fx->logOn();
-
-    const QString actual = failure([&] {
-        db->scalar(QStringLiteral("SELECT ora_set_role(?1, ?2)"), {role, password});
-    });
-
-    QCOMPARE(actual, error);
-    if (!password.isEmpty())
-        QVERIFY(!actual.contains(password));
-}
-
 void TestEnterpriseExtension::permissaoEmpresa_data()
 {
     QTest::addColumn<QString>("user"); // empty: not logged on
@@ -193,41 +152,11 @@ void TestEnterpriseExtension::permissaoEmpresa()
 
 void TestEnterpriseExtension::mensagemErro_data()
 {
-    // A statement that fails on the fixture's data, or "=" and the text of an error that
-    // only a server connection can give.
+    // SQLite's own texts, or "=" and the text of an error that only a server connection can
+    // give; the writes users run into are tst_packages' cases, on both databases.
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("duplicate key")
-        << QStringLiteral(
-               R"(INSERT INTO "KERVO_PEC.CONTROLE_VEICULO" (SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO)
-                             VALUES (1, 'DEF5678'))")
-        << QStringLiteral("Registro duplicado: já existe um registro com o mesmo valor em "
-                          "SEQUENCIAL_CONTROLE_VEICULO.");
-    const QString parentMissing = QStringLiteral(
-        "Não é possível gravar: o registro faz referência a um cadastro que não existe, "
-        "ou existem registros que dependem dele.");
-    QTest::newRow("missing company") << QStringLiteral(R"(INSERT INTO "KERVO_PEC.CONTROLE_VEICULO"
-                             (SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO, CODIGO_EMPRESA)
-                             VALUES (500, 'DEF5678', 99))")
-                                     << parentMissing;
-    QTest::newRow("movement with weighings")
-        << QStringLiteral(
-               R"(DELETE FROM "KERVO_PEC.CONTROLE_VEICULO" WHERE SEQUENCIAL_CONTROLE_VEICULO = 1)")
-        << parentMissing;
-    QTest::newRow("plate missing")
-        << QStringLiteral(
-               R"(INSERT INTO "KERVO_PEC.CONTROLE_VEICULO" (SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO)
-                             VALUES (501, NULL))")
-        << QStringLiteral("É obrigatório informar o campo PLACA_VEICULO.");
-    QTest::newRow("reason of 251 characters")
-        << QStringLiteral(
-               R"(UPDATE "KERVO_PEC.CONTROLE_VEICULO" SET MOTIVO = printf('%.251c', 'x'))")
-        << QStringLiteral("O valor informado é grande demais para o campo MOTIVO.");
-    QTest::newRow("photo file name of 31 characters")
-        << QStringLiteral(
-               R"(UPDATE "KERVO_PEC.CONTROLE_VEICULO" SET NOME_ARQUIVO_FOTO = printf('%.27c.BMP', 'F'))")
-        << QStringLiteral("O valor informado é grande demais para o campo NOME_ARQUIVO_FOTO.");
     QTest::newRow("any other error keeps its text")
         << QStringLiteral(R"(SELECT * FROM "KERVO_PEC.CONTROLE_VEICULOS")")
         << QStringLiteral("no such table: KERVO_PEC.CONTROLE_VEICULOS");

@@ -446,16 +446,12 @@ void TestPostgresDatabase::sessionTableIsPrivate()
 
 void TestPostgresDatabase::mensagemErro_data()
 {
-    // A statement that fails on the fixture's data, or "=" and the text of an error that
-    // only a failing server or network can give.
+    // The server's own texts and checks, or "=" and the text of an error that only a failing
+    // server or network can give; the writes users run into are tst_packages' cases, on both
+    // databases.
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("duplicate key")
-        << QStringLiteral(R"(INSERT INTO "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO", "PLACA_VEICULO")
-                             VALUES (1, 'DEF5678'))")
-        << QStringLiteral("Registro duplicado: já existe um registro com o mesmo valor em "
-                          "SEQUENCIAL_CONTROLE_VEICULO.");
     // The engine's driver passes the server's message alone.
     QTest::newRow("duplicate key, message alone")
         << QStringLiteral("=duplicate key value violates unique constraint \"CONTROLE_VEICULO_pkey\"")
@@ -486,31 +482,6 @@ void TestPostgresDatabase::mensagemErro_data()
         << QStringLiteral("=canceling statement due to lock timeout")
         << QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
                           "Aguarde alguns instantes e tente novamente.");
-    QTest::newRow("pending plate")
-        << QStringLiteral(R"(INSERT INTO "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO", "PLACA_VEICULO")
-                             VALUES (600, 'PND 0001'), (601, 'PND0001'))")
-        << QStringLiteral("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui "
-                          "Data de Saída! Por favor, verifique!");
-    const QString parentMissing = QStringLiteral(
-        "Não é possível gravar: o registro faz referência a um cadastro que não existe, "
-        "ou existem registros que dependem dele.");
-    QTest::newRow("missing company") << QStringLiteral(R"(INSERT INTO "KERVO_PEC"."CONTROLE_VEICULO"
-                             ("SEQUENCIAL_CONTROLE_VEICULO", "PLACA_VEICULO", "CODIGO_EMPRESA")
-                             VALUES (500, 'DEF5678', 99))")
-                                     << parentMissing;
-    QTest::newRow("movement with weighings")
-        << QStringLiteral(R"(DELETE FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "SEQUENCIAL_CONTROLE_VEICULO" = 1)")
-        << parentMissing;
-    QTest::newRow("plate missing")
-        << QStringLiteral(R"(INSERT INTO "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO", "PLACA_VEICULO")
-                             VALUES (501, NULL))")
-        << QStringLiteral("É obrigatório informar o campo PLACA_VEICULO.");
-    QTest::newRow("reason of 251 characters")
-        << QStringLiteral(R"(UPDATE "KERVO_PEC"."CONTROLE_VEICULO" SET "MOTIVO" = repeat('x', 251))")
-        << QStringLiteral("O valor informado é grande demais para o campo MOTIVO.");
-    QTest::newRow("photo file name of 31 characters")
-        << QStringLiteral(R"(UPDATE "KERVO_PEC"."CONTROLE_VEICULO" SET "NOME_ARQUIVO_FOTO" = repeat('F', 27) || '.BMP')")
-        << QStringLiteral("O valor informado é grande demais para o campo NOME_ARQUIVO_FOTO.");
     QTest::newRow("column of a fixed width")
         << QStringLiteral(R"(UPDATE "KERVO_FRO"."EQUIPAMENTO" SET "SITUACAO_BLOQUEIO" = 'BD')")
         << QStringLiteral("O valor informado é grande demais para o campo.");

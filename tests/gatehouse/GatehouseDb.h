@@ -3,6 +3,7 @@
 #include "tests/support/TestEnterprise.h"
 
 #include "db/Database.h"
+#include "db/EnterpriseRole.h"
 #include "db/Query.h"
 
 #include <QStringList>
@@ -31,10 +32,8 @@ public:
         db->setDatabaseName(name);
         db->setParams(m_fixture->logOnParams());
         db->open();
-        kdb::Query role(name);
-        // The fixture's own role password: letters and digits only.
-        role.setSql(QStringLiteral("set role kervo_user identified by %1").arg(m_fixture->rolePassword()));
-        role.execSql();
+        QString rolePassword = m_fixture->rolePassword();
+        kdb::enableEnterpriseRole(*db, rolePassword);
         return db;
     }
 
