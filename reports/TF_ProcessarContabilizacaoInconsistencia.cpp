@@ -37,7 +37,7 @@ QFont arial(double points, bool bold = false, bool italic = false)
 }
 
 template<class T, class... Args>
-T *placeAt(Band *band, double left, double top, double width, double height, Args &&...args)
+T *placeItemAt(Band *band, double left, double top, double width, double height, Args &&...args)
 {
     auto item = std::make_unique<T>(std::forward<Args>(args)...);
     item->setGeometry(left, top, width, height);
@@ -49,7 +49,7 @@ T *placeAt(Band *band, double left, double top, double width, double height, Arg
 ReportLabel *label(Band *band, const QString &name, const QString &caption, double left, double top,
                    const QFont &font, Qt::Alignment alignment = Qt::AlignLeft, double width = 0)
 {
-    auto *item = placeAt<ReportLabel>(band, left, top, width, 0, name, caption);
+    auto *item = placeItemAt<ReportLabel>(band, left, top, width, 0, name, caption);
     item->setFont(font);
     item->setAlignment(alignment);
     item->setAutoSize(true);
@@ -58,14 +58,14 @@ ReportLabel *label(Band *band, const QString &name, const QString &caption, doub
 
 void line(Band *band, const QString &name, double left, double top, double width)
 {
-    auto *item = placeAt<ReportShape>(band, left, top, width, 0, name, ReportShape::Kind::HorizontalLine);
+    auto *item = placeItemAt<ReportShape>(band, left, top, width, 0, name, ReportShape::Kind::HorizontalLine);
     item->setPenWidth(lineWeight);
 }
 
 ReportDataText *dbText(Band *band, const QString &name, const QString &field, double left, double width,
                        Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto *item = placeAt<ReportDataText>(band, left, 0, width, 3.704, name, field);
+    auto *item = placeItemAt<ReportDataText>(band, left, 0, width, 3.704, name, field);
     item->setFont(arial(8));
     item->setAlignment(alignment);
     return item;
@@ -201,11 +201,11 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReportHeader()
     line(header, QStringLiteral("ppLine1"), 0.265, 18.256, 202.142);
     const QFont italic = arial(9, false, true);
     label(header, QStringLiteral("ppLabel2"), QString(), 0.794, 20.638, italic);
-    pplbEmpresa = placeAt<ReportLabel>(header, 15.61, 20.638, 113.242, 0, QStringLiteral("pplbEmpresa"),
+    pplbEmpresa = placeItemAt<ReportLabel>(header, 15.61, 20.638, 113.242, 0, QStringLiteral("pplbEmpresa"),
                                        QStringLiteral("-"));
     pplbEmpresa->setFont(italic);
     label(header, QStringLiteral("ppLabel3"), QString(), 2.117, 25.4, italic);
-    pplbPeriodo = placeAt<ReportLabel>(header, 15.61, 25.4, 67.733, 0, QStringLiteral("pplbPeriodo"), QStringLiteral("-"));
+    pplbPeriodo = placeItemAt<ReportLabel>(header, 15.61, 25.4, 67.733, 0, QStringLiteral("pplbPeriodo"), QStringLiteral("-"));
     pplbPeriodo->setFont(italic);
     line(header, QStringLiteral("ppLine2"), 0, 32.808, 202.142);
     line(header, QStringLiteral("ppLine3"), 0, 37.306, 202.142);
@@ -227,7 +227,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReportDetail()
     dbText(detail, QStringLiteral("ppDBText8"), QStringLiteral("CHAVE"), 30.956, 17.463, Qt::AlignRight);
     dbText(detail, QStringLiteral("ppDBText6"), QStringLiteral("ESPECIE"), 49.213, 35.983);
     dbText(detail, QStringLiteral("ppDBText12"), QStringLiteral("DOCUMENTO"), 86.519, 20.638);
-    ppDBMemo1 = placeAt<ReportMemo>(detail, 107.95, 0, 85.461, 3.704, QStringLiteral("ppDBMemo1"),
+    ppDBMemo1 = placeItemAt<ReportMemo>(detail, 107.95, 0, 85.461, 3.704, QStringLiteral("ppDBMemo1"),
                                     QStringLiteral("DESCRICAO_ERRO"));
     ppDBMemo1->setFont(arial(8));
     ppDBMemo1->setStretch(true);
@@ -240,12 +240,12 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReportFooter()
     line(footer, QStringLiteral("ppLine6"), 0, 0, 202.142);
     label(footer, QStringLiteral("ppLabel28"), QString(), 0, 0.529, arial(9));
     label(footer, QStringLiteral("ppLabel29"), QString(), 138.377, 0.529, arial(9));
-    ppSystemVariable5 = placeAt<ReportSystemData>(footer, 153.723, 0.529, 0, 0, QStringLiteral("ppSystemVariable5"),
+    ppSystemVariable5 = placeItemAt<ReportSystemData>(footer, 153.723, 0.529, 0, 0, QStringLiteral("ppSystemVariable5"),
                                                   ReportSystemData::Kind::Date);
     ppSystemVariable5->setFont(arial(9));
     ppSystemVariable5->setAutoSize(true);
     label(footer, QStringLiteral("ppLabel30"), QString(), 178.859, 0.529, arial(9));
-    ppSystemVariable6 = placeAt<ReportSystemData>(footer, 194.998, 0.529, 0, 0, QStringLiteral("ppSystemVariable6"),
+    ppSystemVariable6 = placeItemAt<ReportSystemData>(footer, 194.998, 0.529, 0, 0, QStringLiteral("ppSystemVariable6"),
                                                   ReportSystemData::Kind::PageNumber);
     ppSystemVariable6->setFont(arial(9));
     ppSystemVariable6->setAlignment(Qt::AlignRight);

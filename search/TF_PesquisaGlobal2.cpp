@@ -28,7 +28,7 @@ namespace {
 
 // Constants made on first use: the library's load step builds these forms before the
 // statics of this file would be.
-const QStringList &operators()
+const QStringList &global2Operators()
 {
     static const QStringList value{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                             QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
@@ -43,7 +43,7 @@ bool isEnter(int key)
 
 } // namespace
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TLookupDialog(operators(), parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent) : TLookupDialog(global2Operators(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setClientSize(705, 440);

@@ -26,7 +26,7 @@ namespace {
 
 // Constants made on first use: the library's load step builds these forms before the
 // statics of this file would be.
-const QStringList &operators()
+const QStringList &global5Operators()
 {
     static const QStringList value{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
                             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
@@ -42,7 +42,7 @@ const QString &rowId()
 
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TLookupDialog(operators(), parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent) : TLookupDialog(global5Operators(), parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setClientSize(540, 438);

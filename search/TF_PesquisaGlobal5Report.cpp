@@ -33,7 +33,7 @@ namespace {
 
 // Constants made on first use: the library's load step builds these forms before the
 // statics of this file would be.
-const QStringList &operators()
+const QStringList &global5ReportOperators()
 {
     static const QStringList value{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
                             QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
@@ -86,7 +86,7 @@ int intOf(const QVariant &v, int fallback)
 } // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent)
-    : TLookupDialog(operators(), parent), UPD_Query(std::make_unique<kdb::UpdateSql>())
+    : TLookupDialog(global5ReportOperators(), parent), UPD_Query(std::make_unique<kdb::UpdateSql>())
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setClientSize(526, 380);

@@ -48,7 +48,7 @@ void zeraInconsistencia(FunctionCall &call)
     call.returnNull();
 }
 
-const FunctionDef kFunctions[] = {
+const FunctionDef kAccountingFunctions[] = {
     {"KERVO_FIS.PKG_CONTABIL.CONTABILIZA", 6, FunctionKind::Direct, contabiliza},
     {"KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, FunctionKind::Direct,
      gravaInconsistencia},
@@ -60,7 +60,7 @@ const FunctionDef kFunctions[] = {
 
 std::span<const FunctionDef> accountingFunctions()
 {
-    return kFunctions;
+    return kAccountingFunctions;
 }
 
 } // namespace enterprise::ext

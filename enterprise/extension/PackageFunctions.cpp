@@ -111,7 +111,7 @@ void descricaoEquipamento(FunctionCall &call)
     found->second ? call.returnText(*found->second) : call.returnNull();
 }
 
-const FunctionDef kFunctions[] = {
+const FunctionDef kPackageFunctions[] = {
     {"KERVO.SET_NLS_PARAMETERS", 0, FunctionKind::Direct, setNlsParameters},
     {"KERVO.PKG_KERVO.SET_EMPRESA", 1, FunctionKind::Direct, setEmpresa},
     {"KERVO.PKG_KERVO.GET_EMPRESA", 0, FunctionKind::Direct, getEmpresa},
@@ -136,7 +136,7 @@ const FunctionDef kFunctions[] = {
 
 std::span<const FunctionDef> packageFunctions()
 {
-    return kFunctions;
+    return kPackageFunctions;
 }
 
 } // namespace enterprise::ext

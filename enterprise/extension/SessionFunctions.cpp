@@ -116,7 +116,7 @@ void currval(FunctionCall &call)
     call.returnNumber(double(it->second));
 }
 
-const FunctionDef kFunctions[] = {
+const FunctionDef kSessionFunctions[] = {
     {"ora_logon", 2, FunctionKind::Direct, logon},
     {"ora_user", 0, FunctionKind::Direct, user},
     {"ora_set_role", 2, FunctionKind::Direct, setRole},
@@ -129,7 +129,7 @@ const FunctionDef kFunctions[] = {
 
 std::span<const FunctionDef> sessionFunctions()
 {
-    return kFunctions;
+    return kSessionFunctions;
 }
 
 } // namespace enterprise::ext
