@@ -125,6 +125,14 @@ function(kervo_speed_up_targets)
     if(visibility STREQUAL "hidden")
       continue()
     endif()
+    # An executable's classes for moc sit in its own sources, so the file AUTOMOC adds is most
+    # often empty: loading the precompiled headers would be all its work.
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc AND type STREQUAL "EXECUTABLE")
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     _kervo_qt_modules(${target} modules)
     if("Test" IN_LIST modules)
       if("Network" IN_LIST modules)
