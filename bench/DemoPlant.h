@@ -27,7 +27,7 @@ inline const QString kPlantPassword = QStringLiteral("bench-password-not-a-secre
 // the plant's today.
 inline QString buildDemoPlant(const QString &folder, qint64 movements, const QDate &today = kPlantToday)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("plant-%1.db").arg(movements));
+    QString path = QDir(folder).filePath(QStringLiteral("plant-%1.db").arg(movements));
     QElapsedTimer t;
     t.start();
     makeDemoDatabase(path, {{kPlantUser, kPlantPassword}}, QStringLiteral("ROLEPASSWORD"),

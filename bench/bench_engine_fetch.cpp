@@ -40,7 +40,7 @@ void fill(const QString &path)
                        -1, &ins, nullptr);
     for (int i = 0; i < rowCount; ++i) {
         for (int c = 1; c <= 6; ++c)
-            sqlite3_bind_int64(ins, c, i * c);
+            sqlite3_bind_int64(ins, c, sqlite3_int64(i) * c);
         const std::string a = "ABC-" + std::to_string(1000 + i % 9000);
         const std::string b = "Motorista número " + std::to_string(i % 700);
         for (int c = 7; c <= 14; ++c)

@@ -37,6 +37,7 @@ Outcome runTo(const QStringList &command, const QString &outputFile)
     for (const QString &a : command)
         args.push_back(a.toLocal8Bit());
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (QByteArray &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

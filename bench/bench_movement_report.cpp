@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = bench::buildDemoPlant(dir.path(), 3 * kRows);
+    const QString path = bench::buildDemoPlant(dir.path(), 3 * qint64(kRows));
     auto database = bench::connectTo(path, QStringLiteral("Data_Base"));
     {
         kdb::Query current;

@@ -35,7 +35,7 @@ QString conninfoFor(const QString &server, const QString &database)
 // A plant of the given size in a new database of the server; its name.
 QString buildPlant(const QString &server, qint64 movements)
 {
-    const QString database = QStringLiteral("kervo_bench_%1_%2")
+    QString database = QStringLiteral("kervo_bench_%1_%2")
                                  .arg(movements)
                                  .arg(QRandomGenerator::global()->generate() % 100000);
     enterprise::createPostgresDatabase(server, database, {{bench::kPlantUser, bench::kPlantPassword}}, kRolePassword);

@@ -29,7 +29,7 @@ namespace {
 
 QString writeSettings(const QString &folder, const QString &plant)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("portaria.conf"));
+    QString path = QDir(folder).filePath(QStringLiteral("portaria.conf"));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return {};

@@ -25,11 +25,8 @@ public:
     void SetAlignment(Qt::Alignment alignment);
     int Decimals() const { return FDecimals; }
     void SetDecimals(quint8 decimals);
-    bool ShowSeparator() const { return FShowSeparator; }
     void SetShowSeparator(bool on);
-    long double MaxValue() const { return FMaxValue; }
     void SetMaxValue(long double v) { FMaxValue = v; }
-    long double MinValue() const { return FMinValue; }
     void SetMinValue(long double v) { FMinValue = v; }
 
     // The text the control paints while it does not have the focus.

@@ -103,7 +103,7 @@ QString plainTextKeeping(long double value, int decimals, QChar decimalSeparator
 
 QString formatNumber(long double value, int decimals, QChar decimalSeparator, QChar thousandSeparator)
 {
-    const QString fixed = formatFixed(value, decimals, decimalSeparator);
+    QString fixed = formatFixed(value, decimals, decimalSeparator);
     if (fixed.contains(QLatin1Char('e')))
         return fixed;
     const int sign = fixed.startsWith(QLatin1Char('-')) ? 1 : 0;

@@ -10,7 +10,7 @@
 QImage decodeMovementPhoto(const QByteArray &bytes, const QString &fileName);
 
 // The largest picture file a movement keeps.
-inline constexpr qint64 maxMovementPhotoBytes = 10 * 1024 * 1024;
+inline constexpr qint64 maxMovementPhotoBytes = qint64(10) * 1024 * 1024;
 
 // A picture file as the gate stores it: its bytes, unchanged, or why it is refused (too
 // large, unreadable, or not a picture of the kind its name says), in the active language.

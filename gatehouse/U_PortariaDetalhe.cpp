@@ -408,7 +408,7 @@ void TF_PortariaDetalhe::FormShow(QObject *Sender)
     if (locked)
         HabilitaPlaca(false);
     if (canTakeFocus(edtPlacaVeiculo) && !edtPlacaVeiculo->isReadOnly())
-        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason);
+        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason); // NOLINT(bugprone-branch-clone): read-only, the plate comes last
     else if (canTakeFocus(edtVeiculo))
         edtVeiculo->setFocus(Qt::OtherFocusReason);
     else if (canTakeFocus(edtPlacaVeiculo))

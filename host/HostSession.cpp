@@ -67,7 +67,7 @@ void HostSession::writeSessionRows()
     q.setSql(QStringLiteral("insert into kervo.kervo_session (name, c_value, n_value) values (:name, :value, :n)"));
     int n = 0;
     for (const QString &line : rows) {
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         q.setParam(QStringLiteral("name"), QStringLiteral("*BDE*") + line.left(eq).trimmed());
         q.setParam(QStringLiteral("value"), line.mid(eq + 1).trimmed());
         q.setParam(QStringLiteral("n"), double(++n));

@@ -144,11 +144,6 @@ void TLookupDialog::retranslateUi()
     translateTexts();
 }
 
-QString TLookupDialog::Predicado(const QString &operador, const QString &valor) const
-{
-    return search::predicado(operador, valor);
-}
-
 void TLookupDialog::fitColumns(kui::QueryView *grid)
 {
     constexpr int widest = 320;

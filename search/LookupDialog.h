@@ -60,9 +60,6 @@ public:
     // Whether the search panel was shown by the last Open (1) or not (0).
     int Tag = 0;
 
-    // The predicate that follows the column expression for an operator of ComboBox2.
-    QString Predicado(const QString &operador, const QString &valor) const;
-
     // Columns the search compares without blanks and hyphens, on both sides (plates): a word
     // typed with or without them finds the row written either way. Kept until set again.
     void setColumnsWithoutSeparators(const QStringList &columns) { m_withoutSeparators = columns; }

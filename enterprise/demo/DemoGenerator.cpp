@@ -413,7 +413,7 @@ DemoGenerator::Movement DemoGenerator::nextMovement(qint64 sequence)
     m.destination = m_random.pick(DemoCatalog::destinations());
     m.reason = m_random.pick(DemoCatalog::reasons());
     if (m_random.chance(0.2))
-        m.expectedReturn = m.arrival + m_random.between(4 * 60, 72 * 60);
+        m.expectedReturn = m.arrival + m_random.between(std::int64_t(4) * 60, std::int64_t(72) * 60);
     if (m_random.chance(0.3))
         m.costObject = m_random.between(1100, 1199);
     m.createdBy = m_random.pick(DemoCatalog::gateUsers());
@@ -536,7 +536,7 @@ void DemoGenerator::writeWeighings(DemoRowWriter &insert, const Movement &m)
         else
             insert.bindNull(2);
         bindOptional(insert, 3, m.company);
-        insert.bindDate(4, dayNumberAt(m.entry.value_or(m.arrival) + 10 + 30 * i));
+        insert.bindDate(4, dayNumberAt(m.entry.value_or(m.arrival) + 10 + 30 * qint64(i)));
         insert.bindText(5, m.plate);
         const qint64 tare = m_random.between(9000, 18000);
         insert.bindInt(6, tare + m_random.between(0, 32000));
@@ -598,7 +598,7 @@ QString DemoGenerator::cnpj()
 
 double DemoGenerator::dayNumberAt(qint64 minute) const
 {
-    const qint64 end = qint64(kdb::dayNumberOf(m_options.endDate)) * kDayMinutes + 17 * 60;
+    const qint64 end = qint64(kdb::dayNumberOf(m_options.endDate)) * kDayMinutes + qint64(17) * 60;
     return double(end - m_spanMinutes + minute) / double(kDayMinutes);
 }
 

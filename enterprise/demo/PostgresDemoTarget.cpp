@@ -21,7 +21,7 @@ const char *const kTableOrder[] = {
     "KERVO_FRO.TIPO_EQUIPAMENTO", "KERVO_FRO.MODELO",         "KERVO_FRO.EQUIPAMENTO",
     "KERVO_RH.FUNCIONARIO",      "KERVO_PEC.CONTROLE_VEICULO", "KERVO_PEC.PESAGEM"};
 
-constexpr qsizetype kFlushBytes = 16 * 1024 * 1024;
+constexpr qsizetype kFlushBytes = qsizetype(16) * 1024 * 1024;
 
 QString pgName(const PgConnection &db, const QString &oracleName)
 {

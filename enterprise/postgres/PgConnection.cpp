@@ -241,7 +241,7 @@ QString PgConnection::quotedIdentifier(const QString &name) const
     char *quoted = PQescapeIdentifier(m_conn.get(), utf8.constData(), std::size_t(utf8.size()));
     if (!quoted)
         throwConnectionError();
-    const QString result = QString::fromUtf8(quoted);
+    QString result = QString::fromUtf8(quoted);
     PQfreemem(quoted);
     return result;
 }
@@ -252,7 +252,7 @@ QString PgConnection::quotedLiteral(const QString &text) const
     char *quoted = PQescapeLiteral(m_conn.get(), utf8.constData(), std::size_t(utf8.size()));
     if (!quoted)
         throwConnectionError();
-    const QString result = QString::fromUtf8(quoted);
+    QString result = QString::fromUtf8(quoted);
     PQfreemem(quoted);
     return result;
 }
@@ -263,7 +263,7 @@ QString PgConnection::scramVerifier(const QString &user, const QString &password
                                            user.toUtf8().constData(), "scram-sha-256");
     if (!verifier)
         throwConnectionError();
-    const QString result = QString::fromLatin1(verifier);
+    QString result = QString::fromLatin1(verifier);
     PQfreemem(verifier);
     return result;
 }

@@ -8,7 +8,7 @@ int find(const QStringList &lines, const QString &name)
 {
     for (int i = 0; i < lines.size(); ++i) {
         const QString &l = lines.at(i);
-        const int eq = l.indexOf(QLatin1Char('='));
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
         if (eq >= 0 && QStringView(l).left(eq).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
             return i;
     }

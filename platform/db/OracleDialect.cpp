@@ -287,8 +287,8 @@ private:
     }
 
     static constexpr qsizetype MaxEntries = 4096;
-    static constexpr qint64 MaxEntryBytes = 256 * 1024;
-    static constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+    static constexpr qint64 MaxEntryBytes = qint64(256) * 1024;
+    static constexpr qint64 MaxBytes = qint64(16) * 1024 * 1024;
     std::shared_mutex m_mutex;
     QHash<CacheKey, std::shared_ptr<const Translation>> m_entries;
     qint64 m_bytes = 0;

@@ -215,7 +215,6 @@ void Query::open()
         fetch();
     db.attach(this);
     m_current = m_rows.empty() ? -1 : 0;
-    m_bof = true;
     m_eof = m_rows.empty();
     setStateSignal(DataSetState::Browse);
     emit m_notifier->layoutChanged();
@@ -311,7 +310,7 @@ void Query::close()
     m_bufferModified.clear();
     m_insertedRow = -1;
     m_current = -1;
-    m_eof = m_bof = true;
+    m_eof = true;
     if (Database *db = database())
         db->detach(this);
     setStateSignal(DataSetState::Inactive);
@@ -373,7 +372,6 @@ void Query::first()
     requireOpen();
     if (m_state != DataSetState::Browse)
         post();
-    m_bof = true;
     m_eof = m_rows.empty();
     setCurrent(m_rows.empty() ? -1 : 0);
 }
@@ -384,7 +382,6 @@ void Query::last()
     if (m_state != DataSetState::Browse)
         post();
     m_eof = true;
-    m_bof = m_rows.empty();
     setCurrent(int(m_rows.size()) - 1);
 }
 
@@ -394,7 +391,6 @@ void Query::next()
     if (m_state != DataSetState::Browse)
         post();
     if (m_current + 1 < int(m_rows.size())) {
-        m_bof = false;
         setCurrent(m_current + 1);
     } else {
         m_eof = true;
@@ -409,8 +405,6 @@ void Query::prior()
     if (m_current > 0) {
         m_eof = false;
         setCurrent(m_current - 1);
-    } else {
-        m_bof = true;
     }
 }
 
@@ -421,7 +415,6 @@ void Query::moveTo(int row)
         throw UsageError(QStringLiteral("Registro %1 fora da faixa").arg(row));
     if (m_state != DataSetState::Browse)
         post();
-    m_bof = row == 0;
     m_eof = false;
     if (row != m_current)
         setCurrent(row);
@@ -483,7 +476,7 @@ void Query::insert()
     m_current = at;
     m_buffer.assign(m_fields.size(), Value());
     beginEditBuffer();
-    m_eof = m_bof = false;
+    m_eof = false;
     m_state = DataSetState::Insert;
     emit m_notifier->layoutChanged();
     emit m_notifier->currentChanged(at);

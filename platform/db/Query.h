@@ -115,7 +115,6 @@ public:
     void setParam(const QString &name, const Value &value);
     Value param(const QString &name) const;
     QStringList paramNames() const;
-    void clearParams() { m_paramValues.clear(); }
 
     void open();
     void close();
@@ -135,7 +134,6 @@ public:
     int recNo() const { return m_current; } // 0-based; -1 when empty
     bool isEmpty() const { return recordCount() == 0; }
     bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
     void first();
     void last();
     void next();
@@ -154,7 +152,6 @@ public:
     // Cached updates: edits stay in memory until applyUpdates runs the update object.
     bool cachedUpdates() const { return m_cachedUpdates; }
     void setCachedUpdates(bool on);
-    UpdateSql *updateObject() const { return m_updateObject; }
     void setUpdateObject(UpdateSql *u) { m_updateObject = u; }
     bool updatesPending() const;
     void applyUpdates();
@@ -208,7 +205,6 @@ private:
     std::vector<std::vector<Value>> m_deleted; // cached deletes: values as read
     int m_current = -1;
     bool m_eof = true;
-    bool m_bof = true;
     qint64 m_rowsAffected = 0;
 
     // The record being edited or inserted.

@@ -33,7 +33,7 @@ QByteArray clientKey(const QString &password, const QByteArray &salt, int iterat
 {
     QByteArray utf8 = password.toUtf8();
     QByteArray salted = pbkdf2(utf8, salt, iterations);
-    const QByteArray key = hmac(salted, QByteArrayLiteral("Client Key"));
+    QByteArray key = hmac(salted, QByteArrayLiteral("Client Key"));
     wipe(utf8);
     wipe(salted);
     return key;
@@ -48,7 +48,7 @@ QByteArray proof(const QString &password, const QByteArray &salt, int iterations
                  const QString &challenge)
 {
     QByteArray key = clientKey(password, salt, iterations);
-    const QByteArray out = proof(key, role, challenge);
+    QByteArray out = proof(key, role, challenge);
     wipe(key);
     return out;
 }

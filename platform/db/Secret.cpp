@@ -80,7 +80,7 @@ QString takeEnvironmentSecret(const char *name)
     if (!raw)
         return {};
     holdSecrets();
-    const QString value = QString::fromLocal8Bit(raw);
+    QString value = QString::fromLocal8Bit(raw);
     zero(raw, std::strlen(raw));
     ::unsetenv(name);
     return value;

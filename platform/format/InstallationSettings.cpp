@@ -15,7 +15,7 @@
 
 QString InstallationSettings::defaultPath()
 {
-    const QString env = qEnvironmentVariable("KERVO_SETTINGS");
+    QString env = qEnvironmentVariable("KERVO_SETTINGS");
     if (!env.isEmpty())
         return env;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -72,7 +72,7 @@ InstallationSettings InstallationSettings::load(const QString &path)
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw fail(f.errorString());
     // A settings file holds a handful of short lines; anything large is not one.
-    constexpr qint64 maxSize = 64 * 1024;
+    constexpr qint64 maxSize = qint64(64) * 1024;
     QByteArray bytes = f.read(maxSize + 1);
     if (bytes.size() > maxSize) {
         kdb::wipe(bytes);
@@ -118,7 +118,7 @@ InstallationSettings InstallationSettings::load(const QString &path)
 QString InstallationSettings::value(const QString &name) const
 {
     for (const QString &l : m_lines) {
-        const int eq = l.indexOf(QLatin1Char('='));
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
         if (l.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return l.mid(eq + 1).trimmed();
     }

@@ -48,7 +48,6 @@ public:
     QColor background() const { return m_background; }
     // A line along the band's top edge.
     void setFrameTop(bool on) { m_frameTop = on; }
-    bool frameTop() const { return m_frameTop; }
 
     // Adds an item at the geometry it has.
     template<class T>

@@ -15,14 +15,12 @@ public:
     enum class Orientation { Portrait, Landscape };
 
     // The paper as it stands in portrait.
-    QSizeF paperSize() const { return m_paper; }
     void setPaperSize(const QSizeF &portraitMm) { m_paper = portraitMm; }
 
     Orientation orientation() const { return m_orientation; }
     void setOrientation(Orientation orientation) { m_orientation = orientation; }
     bool isLandscape() const { return m_orientation == Orientation::Landscape; }
 
-    QMarginsF margins() const { return m_margins; }
     void setMargins(const QMarginsF &mm) { m_margins = mm; }
 
     // The page as it is printed (width and height swapped in landscape).

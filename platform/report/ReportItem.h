@@ -53,7 +53,6 @@ public:
     // The report's font unless the item has its own.
     QFont font(const LayoutContext &context) const;
     void setFont(const QFont &font) { m_font = font; }
-    bool hasOwnFont() const { return m_font.has_value(); }
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color) { m_color = color; }

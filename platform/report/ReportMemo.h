@@ -19,7 +19,6 @@ public:
     // The text printed when no field is set.
     void setText(const QString &text) { m_text = text; }
 
-    WrapMode wrapMode() const { return m_wrap; }
     void setWrapMode(WrapMode mode) { m_wrap = mode; }
     bool stretches() const { return m_stretch; }
     void setStretch(bool on) { m_stretch = on; }

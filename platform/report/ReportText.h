@@ -12,7 +12,6 @@ class ReportText : public ReportItem
 public:
     using ReportItem::ReportItem;
 
-    bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on) { m_autoSize = on; }
 
     double layout(const LayoutContext &context, QList<PageObject> &out) const override;

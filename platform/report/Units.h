@@ -20,9 +20,4 @@ constexpr double fromMm(double mm, Unit unit)
     return unit == Unit::Pixels ? mm / mmPerPixel : mm;
 }
 
-constexpr double pointsToMm(double points)
-{
-    return points * mmPerInch / 72.0;
-}
-
 } // namespace krep

@@ -32,9 +32,7 @@ public:
     // Builds rowCount panels with the factory; call after setDataSource.
     void setPanels(int rowCount, int panelHeight, const PanelFactory &factory);
 
-    int panelCount() const { return int(m_panels.size()); }
     QWidget *panel(int index) const { return m_panels.at(index).widget; }
-    DataSource *panelSource(int index) const { return m_panels.at(index).source; }
     // The row shown by the first panel.
     int topRow() const { return m_topRow; }
     void scrollTo(int topRow);

@@ -23,7 +23,6 @@ public:
     void setListSource(DataSource *source);
     const QString &keyField() const { return m_keyField; }
     void setKeyField(const QString &name);
-    const QString &listField() const { return m_listField; }
     void setListField(const QString &name);
 
     // Optional: the field that holds the chosen key.

@@ -15,7 +15,6 @@ class FieldBound
 public:
     DataSource *dataSource() const { return m_link->dataSource(); }
     void setDataSource(DataSource *source) { m_link->setDataSource(source); }
-    QString dataField() const { return m_link->dataField(); }
     void setDataField(const QString &name) { m_link->setDataField(name); }
 
 protected:

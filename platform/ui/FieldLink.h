@@ -28,7 +28,6 @@ public:
 
     DataSource *dataSource() const { return m_source; }
     void setDataSource(DataSource *source);
-    const QString &dataField() const { return m_fieldName; }
     void setDataField(const QString &name);
 
     kdb::Field *field() const;

@@ -24,7 +24,6 @@ public:
     bool loadFile(const QString &path);
     // The section counted from 0; with a single section that one is taken.
     void setLanguageIndex(int index) { m_languageIndex = index; }
-    int languageIndex() const { return m_languageIndex; }
     void setActive(bool on) { m_active = on; }
     bool isActive() const { return m_active; }
     QStringList languages() const;

@@ -44,15 +44,10 @@ void setErrorHandler(ErrorHandler handler)
     handlerSlot() = std::move(handler);
 }
 
-bool hasErrorHandler()
-{
-    return bool(handlerSlot());
-}
-
 void handleException(QObject *sender, std::exception_ptr error) noexcept
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const SilentAbort &) {
     } catch (const std::exception &e) {
         if (!handlerSlot()) {

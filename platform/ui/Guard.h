@@ -23,7 +23,6 @@ public:
 // shown in a plain box.
 using ErrorHandler = std::function<void(QObject *sender, const std::exception &error)>;
 void setErrorHandler(ErrorHandler handler);
-bool hasErrorHandler();
 
 // Routes an exception caught at the edge of the event loop.
 void handleException(QObject *sender, std::exception_ptr error) noexcept;
@@ -40,18 +39,24 @@ void guarded(QObject *sender, F &&f) noexcept
     }
 }
 
+// Calls f with the signal's arguments, or with none when it takes none. A template of its
+// own, so that the call without arguments depends on its parameters (clang checks it early).
+template<class F, class... Args>
+void callWithArgsOrNone(const F &f, Args &&...args)
+{
+    if constexpr (std::is_invocable_v<const F &, Args...>)
+        f(std::forward<Args>(args)...);
+    else
+        f();
+}
+
 // connect() whose slot runs guarded. As with connect(), the slot may take the signal's
 // arguments or none of them.
 template<class Sender, class Signal, class F>
 QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, QObject *context, F f)
 {
     return QObject::connect(sender, signal, context, [context, f](auto &&...args) {
-        guarded(context, [&] {
-            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+        guarded(context, [&] { callWithArgsOrNone(f, std::forward<decltype(args)>(args)...); });
     });
 }
 

@@ -183,7 +183,7 @@ void refuse(const QString &text, QWidget *parent)
 QString openPicture(QWidget *parent, const QString &title, const QString &filter)
 {
     static QString lastFolder;
-    const QString path = dialogSeam().openPicture(parent ? parent : QApplication::activeWindow(), title, filter, lastFolder);
+    QString path = dialogSeam().openPicture(parent ? parent : QApplication::activeWindow(), title, filter, lastFolder);
     if (!path.isEmpty())
         lastFolder = QFileInfo(path).absolutePath();
     return path;

@@ -22,7 +22,6 @@ public:
 
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);
-    bool proportional() const { return m_proportional; }
     void setProportional(bool on);
 
     // Decodes picture bytes of the given kind ("BMP", "JPG"); throws std::runtime_error

@@ -67,7 +67,6 @@ QAction *PopupMenu::addSeparatorItem(const QString &objectName)
 // after the host unloads the library, and break the next load in the same process.
 void PopupMenu::attachTo(QWidget *widget)
 {
-    m_attachedTo = widget;
     widget->setProperty(menuProperty, QVariant::fromValue<QObject *>(this));
     connect(this, &QObject::destroyed, widget, [widget, menu = static_cast<QObject *>(this)] {
         if (widget->property(menuProperty).value<QObject *>() == menu)

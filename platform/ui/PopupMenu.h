@@ -22,7 +22,6 @@ public:
 
     // The widget whose right click shows the menu and whose keys it serves.
     void attachTo(QWidget *widget);
-    QWidget *attachedTo() const { return m_attachedTo; }
     static PopupMenu *of(const QWidget *widget);
 
     // The enabled, visible item whose short-cut is the key, or nullptr.
@@ -36,7 +35,6 @@ private:
     // Shows the menu with every item disabled, as they were again once it closes.
     void popupDisabled(const QPoint &at);
 
-    QWidget *m_attachedTo = nullptr;
 };
 
 } // namespace kui

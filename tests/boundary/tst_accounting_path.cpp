@@ -164,7 +164,7 @@ private slots:
             kui::QueryTableModel *model = screen->cxGrid1DBTableView1->queryModel();
             for (int r = 0; r < model->rowCount(); ++r)
                 rows << model->index(r, 3).data().toString() + QLatin1Char('/') + model->index(r, 2).data().toString();
-            descriptionLength = model->index(0, 5).data().toString().size();
+            descriptionLength = int(model->index(0, 5).data().toString().size());
             footer = screen->cxGrid1Footer->text();
             company = screen->sEmpresaContabil;
             period = screen->sPeriodoContabil;

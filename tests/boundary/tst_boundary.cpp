@@ -63,7 +63,7 @@ double scalar(const QString &database, const QString &sql)
 }
 
 // Runs f while a modal dialog is up: f sees the dialog, then it is closed with OK.
-void whileModal(std::function<void(QWidget *)> f)
+void whileModal(const std::function<void(QWidget *)> &f)
 {
     QTimer::singleShot(0, [f] {
         QWidget *w = QApplication::activeModalWidget();

@@ -68,7 +68,7 @@ class TestErrorMessages : public QObject
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
 
     // Each message in the three languages, the raw text kept as the technical message.
-    void checkShown(std::exception_ptr failure, const QStringList &expected)
+    void checkShown(const std::exception_ptr &failure, const QStringList &expected)
     {
         QVERIFY2(failure, "the case must fail");
         try {

@@ -108,7 +108,7 @@ class TestConcurrency : public QObject
 
     QString freshDatabase(const QString &name)
     {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         enterprise::createDatabase(path, {{user, password}}, QStringLiteral("ROLE1"),
                                    enterprise::HashStrength::Minimal);
         return path;
@@ -177,6 +177,7 @@ private slots:
 
         QObject owner;
         std::vector<QProcess *> children;
+        children.reserve(writers);
         for (int w = 0; w < writers; ++w)
             children.push_back(child({QStringLiteral("--save"), path, QString::number(saves), QString::number(w)}, &owner));
         for (QProcess *p : children) {

@@ -124,7 +124,7 @@ public:
         add("ora_nextval", 1, nextval);
         add("ora_set_role", 2, setRole);
     }
-    ~Connection() { sqlite3_close(m_db); }
+    ~Connection() override { sqlite3_close(m_db); }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
@@ -1465,10 +1465,11 @@ void TestDialect::cacheSharesTranslations()
         expected.push_back(translate(text, Dialect::Sqlite).statements.front().sql);
     std::atomic<int> mismatches = 0;
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int n = 0; n < 4; ++n) {
         threads.emplace_back([&] {
             for (int i = 0; i < 300; ++i) {
-                const int k = i % texts.size();
+                const qsizetype k = i % texts.size();
                 if (translateCached(texts[k], Dialect::Sqlite)->statements.front().sql !=
                     expected[k])
                     ++mismatches;
@@ -1482,11 +1483,11 @@ void TestDialect::cacheSharesTranslations()
     // Searches for long typed words come one after another: the cache holds at most a few
     // MiB of them, and still keeps the statements of every day.
     for (int i = 0; i < 40; ++i) {
-        const QString word = QString(512 * 1024, QLatin1Char('a' + i % 26)) + QString::number(i);
+        const QString word = QString(qsizetype(512) * 1024, QLatin1Char(char('a' + i % 26))) + QString::number(i);
         translateCached(QStringLiteral("select * from (select 1 x from dual) where 'x' like '%") + word +
                             QStringLiteral("%'"),
                         Dialect::Sqlite);
-        QVERIFY2(translationCacheBytes() <= 20 * 1024 * 1024, qPrintable(QString::number(translationCacheBytes())));
+        QVERIFY2(translationCacheBytes() <= qint64(20) * 1024 * 1024, qPrintable(QString::number(translationCacheBytes())));
     }
     QCOMPARE(translateCached(list, Dialect::Sqlite).get(), translateCached(list, Dialect::Sqlite).get());
 }

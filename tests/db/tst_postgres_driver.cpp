@@ -245,7 +245,7 @@ void TestPostgresDriver::valuesKeepTheirTypes()
     QCOMPARE(q.field(3).dataType(), FieldType::Blob);
     QCOMPARE(q.field(3).value().toBytes(), photo);
     QVERIFY(q.field(4).isNull()); // Oracle keeps no empty text
-    QCOMPARE(q.field(5).value().toQDateTime(), when.addSecs(12 * 3600));
+    QCOMPARE(q.field(5).value().toQDateTime(), when.addSecs(qint64(12) * 3600));
     QCOMPARE(q.field(6).asFloat(), 14.0);
 }
 
@@ -278,7 +278,7 @@ void TestPostgresDriver::largeResultIsStreamed()
     }
     QCOMPARE(rows, qint64(400000));
     QCOMPARE(sum, 400000.0 * 400001.0 / 2);
-    QVERIFY2(peak - before < 20 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
+    QVERIFY2(peak - before < qint64(20) * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(peak - before)));
 }
 
 // A statement run while another's rows are still being read: the first keeps the rest of

@@ -171,9 +171,9 @@ QJsonObject GateHost::ask(const QString &request)
 QList<QStringList> GateHost::cells(const QString &view, int rows)
 {
     QList<QStringList> out;
-    for (const QJsonValue &row : ask(QStringLiteral("cells %1 %2").arg(view).arg(rows)).value("cells").toArray()) {
+    for (const auto &row : ask(QStringLiteral("cells %1 %2").arg(view).arg(rows)).value("cells").toArray()) {
         QStringList texts;
-        for (const QJsonValue &cell : row.toArray())
+        for (const auto &cell : row.toArray())
             texts << cell.toString();
         out << texts;
     }
@@ -315,7 +315,7 @@ bool GateHost::clickCell(const QString &view, int row, int column, int repeat)
 bool GateHost::clickTitle(const QString &view, const QString &caption, int dx)
 {
     const QJsonObject v = widget(view);
-    const int column = v.value("headers").toArray().toVariantList().indexOf(caption);
+    const qsizetype column = v.value("headers").toArray().toVariantList().indexOf(caption);
     const QJsonObject at = v.value("titles").toArray().at(column).toObject();
     if (column < 0 || at.isEmpty()) {
         m_lastState = QStringLiteral("no title %1 in %2").arg(caption, view);

@@ -65,7 +65,7 @@ bool GateScenario::openGatehouse(const QStringList &arguments)
 
 QString GateScenario::pictureFile(const QString &fileName, const char *format)
 {
-    const QString path = m_dir.filePath(fileName);
+    QString path = m_dir.filePath(fileName);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(pictureBytes(format, Qt::darkBlue));

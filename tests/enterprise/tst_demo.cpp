@@ -22,7 +22,7 @@ constexpr qint64 kMovements = 400;
 
 QString generate(const QTemporaryDir &dir, const QString &name, quint64 seed)
 {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     makeDemoDatabase(path, {{QStringLiteral("DEMO"), QStringLiteral("demo")}}, QStringLiteral("papel"),
                      {.seed = seed, .movements = kMovements, .endDate = kEndDate, .user = QStringLiteral("DEMO")});
     return path;

@@ -99,7 +99,7 @@ void TestNumEditRules::keyFilter_data()
     const auto k = [](char c) { return QChar(QLatin1Char(c)); };
     const QChar bs(numedit::backspace);
     const QChar ctrlV(numedit::ctrlV);
-    auto row = [&](const char *name, EditState b, QChar key, int dec, QChar sep, EditState a, bool refused = false,
+    auto row = [&](const char *name, const EditState &b, QChar key, int dec, QChar sep, const EditState &a, bool refused = false,
                    bool passed = false) {
         QTest::newRow(name) << b << key << dec << sep << a << refused << passed;
     };

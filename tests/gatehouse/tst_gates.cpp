@@ -140,7 +140,7 @@ int gateChild(const QString &logOnPath, int gate, int stores)
     logOnAsGate(db, GateLogOn::read(logOnPath));
     QRandomGenerator random(quint32(gate + 1));
     for (int i = 0; i < stores; ++i) {
-        const QString plate = kPlates.at(random.bounded(int(kPlates.size())));
+        const QString &plate = kPlates.at(random.bounded(int(kPlates.size())));
         try {
             if (random.bounded(2) == 0)
                 storeExit(db, plate);

@@ -203,7 +203,7 @@ void TestMovementStatements::initTestCase()
 void TestMovementStatements::insertStoresServerTimeAndUser()
 {
     TestEnterprise &f = m_db->fixture();
-    f.setClockOffset(3 * 86400); // the server's clock is days ahead of this workstation's
+    f.setClockOffset(qint64(3) * 86400); // the server's clock is days ahead of this workstation's
     auto q = openStore(QStringLiteral("INS0001"));
     const qint64 key = nextKey();
     q->append();

@@ -301,8 +301,8 @@ private slots:
         set("PLACA_VEICULO", plate);
         set("CODIGO_EMPRESA", company == 0 ? kdb::Value() : kdb::Value(double(company)));
         const QDateTime base = PortariaFixture::todayAt(10, 0);
-        set("DATA_ENTRADA", entryMinute < 0 ? kdb::Value() : kdb::Value(base.addSecs(entryMinute * 60)));
-        set("DATA_CHEGADA", arrivalMinute < 0 ? kdb::Value() : kdb::Value(base.addSecs(arrivalMinute * 60)));
+        set("DATA_ENTRADA", entryMinute < 0 ? kdb::Value() : kdb::Value(base.addSecs(qint64(entryMinute) * 60)));
+        set("DATA_CHEGADA", arrivalMinute < 0 ? kdb::Value() : kdb::Value(base.addSecs(qint64(arrivalMinute) * 60)));
         postChecked(row, message, icon);
         row.cancel();
     }

@@ -246,7 +246,7 @@ private slots:
     void formsShowTheirTextsWhole_data()
     {
         QTest::addColumn<Check>("check");
-        const auto row = [](const char *name, Check check) { QTest::newRow(name) << check; };
+        const auto row = [](const char *name, const Check &check) { QTest::newRow(name) << check; };
         row("TF_Portaria", [](TestTextsFit &t, TextFit &fit) { t.checkList(fit, t.m_list->size()); });
         // Maximised on a small laptop's screen.
         row("TF_Portaria maximised", [](TestTextsFit &t, TextFit &fit) { t.checkList(fit, QSize(1366, 738)); });

@@ -98,7 +98,7 @@ QStringList placesHolding(const std::vector<Needle *> &needles)
                     for (const char *p = base; (p = static_cast<const char *>(
                                                     ::memmem(p, size_t(got) - size_t(p - base), bytes, size)));
                          ++p) {
-                        const char *real = reinterpret_cast<const char *>(at) + (p - base);
+                        const char *real = reinterpret_cast<const char *>(at) + (p - base); // NOLINT(performance-no-int-to-ptr): an address read from the maps, compared only
                         if (inside(real, window, chunk) || inside(real, needle, sizeof(Needle)))
                             continue;
                         // What lies before it tells whose copy it is ("ROLE PASSWORD=", a statement).

@@ -25,7 +25,7 @@ class PostgresFixture : public TestEnterprise
 {
 public:
     PostgresFixture();
-    ~PostgresFixture();
+    ~PostgresFixture() override;
     PostgresFixture(const PostgresFixture &) = delete;
     PostgresFixture &operator=(const PostgresFixture &) = delete;
 

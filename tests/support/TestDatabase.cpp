@@ -84,7 +84,7 @@ void TestDatabase::addItems(int count)
         exec(QStringLiteral("INSERT INTO TESTE_UI (CODIGO, NOME, DATA, VALOR, ATIVO) VALUES (:C, :N, :D, :V, :A)"),
              {{QStringLiteral("C"), n},
               {QStringLiteral("N"), QStringLiteral("ITEM %1").arg(n)},
-              {QStringLiteral("D"), base.addSecs(n * 3600)},
+              {QStringLiteral("D"), base.addSecs(qint64(n) * 3600)},
               {QStringLiteral("V"), n * 1000.5},
               {QStringLiteral("A"), n % 2}});
     transaction.commit();

@@ -45,7 +45,7 @@ private:
 QString TestServerTools::settingsFile(const QString &name, const QString &password,
                                       const QString &rolePassword, const QString &database)
 {
-    const QString path = m_dir.filePath(name);
+    QString path = m_dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         qFatal("cannot write %s", qPrintable(path));

@@ -49,7 +49,7 @@ kdb::Value paramValue(const QString &name, const QString &typed)
 
 // A script holds statements, not data dumps of any size: reading stops at a bound, so a
 // device that never ends (/dev/zero, a stuck pipe of random bytes) is an error, not a hang.
-constexpr qint64 MaxScriptBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxScriptBytes = qint64(64) * 1024 * 1024;
 
 QString readScript(QFile &f)
 {
@@ -63,7 +63,7 @@ QString readScript(QFile &f)
     if (bytes.size() > MaxScriptBytes)
         throw kdb::UsageError(QStringLiteral("o script de %1 passa de %2 MiB: divida-o em partes")
                                   .arg(f.fileName().isEmpty() ? QStringLiteral("entrada padrão") : f.fileName())
-                                  .arg(MaxScriptBytes / (1024 * 1024)));
+                                  .arg(MaxScriptBytes / (qint64(1024) * 1024)));
     return QString::fromUtf8(bytes);
 }
 
@@ -75,7 +75,7 @@ Binds readParams(const QStringList &typed)
 {
     Binds binds;
     for (const QString &p : typed) {
-        const int eq = p.indexOf(QLatin1Char('='));
+        const qsizetype eq = p.indexOf(QLatin1Char('='));
         const QString name = p.left(eq).trimmed().toUpper();
         if (eq < 0 || name.isEmpty())
             throw kdb::UsageError(QStringLiteral("parâmetro inválido '%1': use NOME=valor").arg(p));

@@ -81,12 +81,13 @@ void sampleInconsistencies()
     const char *const errors[] = {
         "Conta contábil 3.1.01.002 não encontrada no plano de contas da empresa.",
         "Centro de custo 410 inativo para o período de competência.",
-        "Histórico padrão 55 sem conta de contrapartida configurada. Verifique o cadastro de integrações "
+        "Histórico padrão 55 sem conta de contrapartida configurada. Verifique o cadastro de integrações " // NOLINT(bugprone-suspicious-missing-comma): one message
         "contábeis do documento e a natureza de operação informada na nota fiscal de entrada.",
         "Período contábil fechado para lançamentos.",
         "Valor do débito diferente do valor do crédito no lote gerado."};
     for (int i = 0; i < 5; ++i) {
-        insert.setParam(QStringLiteral("d"), double(i / 2));
+        const int daysBack = i / 2; // two documents a day
+        insert.setParam(QStringLiteral("d"), double(daysBack));
         insert.setParam(QStringLiteral("c"), double(1200 + i));
         insert.setParam(QStringLiteral("k"), QString::fromLatin1(kinds[i]));
         insert.setParam(QStringLiteral("doc"), QStringLiteral("%1/1").arg(88310 + i * 7));

@@ -40,13 +40,13 @@ SampleData::SampleData()
         auto insert = raw.prepare(QStringLiteral("INSERT INTO AMOSTRA_MOVIMENTO VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
         const QDateTime start(QDate(2024, 3, 18), QTime(6, 10));
         for (int i = 0; i < 12; ++i) {
-            const QDateTime arrival = start.addSecs(i * 47 * 60);
+            const QDateTime arrival = start.addSecs(qint64(i) * 47 * 60);
             const QDateTime entry = arrival.addSecs(12 * 60 + i * 60);
             insert.bind(1, QString::fromUtf8(plates[i]));
             insert.bind(2, arrival);
             insert.bind(3, 18250.4 + i * 10873.9);
             insert.bind(4, entry);
-            insert.bind(5, i % 3 == 0 ? QVariant() : QVariant(entry.addSecs(95 * 60)));
+            insert.bind(5, i % 3 == 0 ? QVariant() : QVariant(entry.addSecs(qint64(95) * 60)));
             insert.bind(6, i % 3 == 0 ? QVariant() : QVariant(18410.0 + i * 10901.3));
             insert.bind(7, QString::fromUtf8(drivers[i % 6]));
             insert.bind(8, i % 2 ? QStringLiteral("PORTARIA") : QStringLiteral("VIGILANTE1"));

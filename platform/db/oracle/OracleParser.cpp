@@ -526,7 +526,7 @@ SqlExpr OracleParser::parseRaw()
         if (t.isSymbol(QLatin1String("(")))
             ++depth;
         else if (t.isSymbol(QLatin1String(")")) && depth-- == 0)
-            break;
+            break; // NOLINT(bugprone-branch-clone): this test also counts the depth down
         else if (depth == 0 && (t.isSymbol(QLatin1String(",")) || t.isSymbol(QLatin1String(";")) ||
                                 (t.type == Type::Word && endsRawPiece(t.text))))
             break;

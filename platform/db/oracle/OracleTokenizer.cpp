@@ -55,14 +55,14 @@ bool OracleTokenizer::skipBlankOrComment()
         return true;
     }
     if (at(m_pos) == u'-' && at(m_pos + 1) == u'-') {
-        const int end = m_sql.indexOf(u'\n', m_pos);
+        const int end = int(m_sql.indexOf(u'\n', m_pos));
         const int stop = end < 0 ? int(m_sql.size()) : end + 1;
         refuseControls(QStringView(m_sql).mid(m_pos, stop - m_pos));
         m_pos = stop;
         return true;
     }
     if (at(m_pos) == u'/' && at(m_pos + 1) == u'*') {
-        const int end = m_sql.indexOf(QLatin1String("*/"), m_pos + 2);
+        const int end = int(m_sql.indexOf(QLatin1String("*/"), m_pos + 2));
         if (end < 0)
             throw TranslationError(QStringLiteral("unterminated comment /* … */"));
         refuseControls(QStringView(m_sql).mid(m_pos, end - m_pos));
@@ -151,7 +151,7 @@ OracleToken OracleTokenizer::readAlternativeQuote(int tokenStart)
 OracleToken OracleTokenizer::readQuotedName()
 {
     const int start = m_pos;
-    const int end = m_sql.indexOf(u'"', start + 1);
+    const int end = int(m_sql.indexOf(u'"', start + 1));
     if (end < 0)
         throw TranslationError(QStringLiteral("unterminated quoted name \"…\""));
     refuseControls(QStringView(m_sql).mid(start + 1, end - start - 1));
@@ -193,7 +193,7 @@ OracleToken OracleTokenizer::readBind()
     const int start = m_pos;
     ++m_pos;
     if (at(m_pos) == u'"') {
-        const int end = m_sql.indexOf(u'"', m_pos + 1);
+        const int end = int(m_sql.indexOf(u'"', m_pos + 1));
         if (end < 0)
             throw TranslationError(QStringLiteral("unterminated quoted bind name :\"…\""));
         const QString name = m_sql.mid(m_pos + 1, end - m_pos - 1);

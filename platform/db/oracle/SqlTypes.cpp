@@ -251,7 +251,7 @@ std::optional<SqlType> Typer::columnOf(const SqlQuery &q, const QString &name) c
         for (const SqlFromItem &f : s.from) {
             if (!e.name.isEmpty() && !f.isNamedBy(e.name))
                 continue;
-            if (const auto t = columnOf(f, name, !e.name.isEmpty() || s.from.size() == 1))
+            if (auto t = columnOf(f, name, !e.name.isEmpty() || s.from.size() == 1))
                 return t;
             tables = tables || f.kind == SqlFromItem::Kind::Table;
         }

@@ -179,11 +179,6 @@ bool SqlWriter::isDate(const SqlExpr &e)
     return isDateExpr(e);
 }
 
-void SqlWriter::collectConcatOperands(const SqlExpr &e, std::vector<const SqlExpr *> &out)
-{
-    collectConcat(e, out);
-}
-
 TranslatedStatement SqlWriter::write(SqlStatement &statement, int first, int end)
 {
     for (int i = first; i < end; ++i) {
@@ -392,7 +387,7 @@ bool SqlWriter::isPlainColumn(const SqlExpr &e) const
 QString SqlWriter::oracleColumnName(const SqlExpr &e) const
 {
     if (e.kind == Kind::Column && e.name.size() > 1 && e.name.isPlain(e.name.size() - 1)) {
-        const QString last = e.name.parts.last();
+        QString last = e.name.parts.last();
         if (last == u"NEXTVAL" || last == u"CURRVAL")
             return last;
     }

@@ -33,7 +33,6 @@ protected:
     static QString sqlText(const QString &text);
     // Whether an expression certainly yields a date.
     static bool isDate(const SqlExpr &e);
-    static void collectConcatOperands(const SqlExpr &e, std::vector<const SqlExpr *> &out);
 
     // ---- what each target spells its own way
     virtual QString ident(const QString &name, bool quoted) const = 0;

@@ -880,7 +880,7 @@ void PostgresConnection::restoreKept()
         const PgResult res(PQexecParams(m_conn.get(), "SELECT set_config($1, $2, false)", 2, nullptr, values,
                                         nullptr, nullptr, 0));
         if (PQresultStatus(res.get()) == PGRES_TUPLES_OK) {
-            std::erase_if(m_session, [&](const auto &s) { return s.first == name; });
+            std::erase_if(m_session, [&key = name](const auto &s) { return s.first == key; });
             m_session.emplace_back(name, value);
         }
     }

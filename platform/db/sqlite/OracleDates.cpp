@@ -110,7 +110,7 @@ std::vector<MaskItem> parseMask(const QString &mask)
     for (int i = 0; i < mask.size();) {
         const QChar c = mask.at(i);
         if (c == u'"') {
-            const int end = mask.indexOf(u'"', i + 1);
+            const int end = int(mask.indexOf(u'"', i + 1));
             if (end < 0)
                 fail("ORA-01821: date format not recognized");
             items.push_back({Element::Literal, mask.mid(i + 1, end - i - 1)});
@@ -529,8 +529,6 @@ void DateReader::read(const MaskItem &item, DateFields &f)
         f.month = digits(2);
         break;
     case Element::MonthName:
-        f.month = monthName();
-        break;
     case Element::MonthAbbrev:
         f.month = monthName();
         break;
@@ -603,7 +601,7 @@ QString unitOf(const QString &fmt)
         {"YY", "Y"},   {"Y", "Y"},    {"RRRR", "Y"},  {"RR", "Y"},   {"Q", "Q"},     {"HH", "H"},
         {"HH12", "H"}, {"HH24", "H"}, {"MI", "N"},    {"DAY", "W"},  {"DY", "W"},    {"D", "W"},
         {"CC", "C"},   {"SCC", "C"}};
-    const QString unit = units.value(f);
+    QString unit = units.value(f);
     if (unit.isEmpty())
         fail("ORA-01821: date format not recognized");
     return unit;

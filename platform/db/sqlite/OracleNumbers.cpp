@@ -36,7 +36,7 @@ Decimal Decimal::of(double v)
         return d;
     }
     const QByteArray s = QByteArray::number(std::fabs(v), 'e', 14);
-    const int e = s.indexOf('e');
+    const qsizetype e = s.indexOf('e');
     d.digits = s.left(1) + s.mid(2, e - 2);
     d.intDigits = s.mid(e + 1).toInt() + 1;
     while (d.digits.size() > 1 && d.digits.endsWith('0'))
@@ -215,7 +215,7 @@ QString fillInteger(const QString &pattern, const QByteArray &digits, bool showZ
     int positions = 0;
     for (QChar c : pattern)
         positions += c != u',';
-    const int firstZero = pattern.indexOf(u'0');
+    const qsizetype firstZero = pattern.indexOf(u'0');
     QByteArray padded = QByteArray(std::max(0, positions - int(digits.size())), ' ') + digits;
     if (showZero && digits.isEmpty() && positions > 0 && firstZero < 0)
         padded[positions - 1] = '0';

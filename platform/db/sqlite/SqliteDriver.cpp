@@ -396,7 +396,7 @@ private:
         if (prepared != SQLITE_OK)
             throwConnect();
         const int rc = sqlite3_step(raw);
-        const QString text = rc == SQLITE_ROW
+        QString text = rc == SQLITE_ROW
                                  ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)))
                                  : QString();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)

@@ -45,7 +45,7 @@ QString RecordingDialogSeam::openPicture(QWidget *, const QString &title, const 
     m_pictureRequests.append({title, filter, folder});
     if (m_pictures.empty())
         return {};
-    const QString path = m_pictures.front();
+    QString path = m_pictures.front();
     m_pictures.pop_front();
     return path;
 }
@@ -66,7 +66,7 @@ QString RecordingDialogSeam::saveFile(QWidget *, const QString &title, const QSt
     m_saveRequests.append({title, fileName, filter});
     if (m_saveFiles.empty())
         return {};
-    const QString path = m_saveFiles.front();
+    QString path = m_saveFiles.front();
     m_saveFiles.pop_front();
     return path;
 }
