@@ -1,4 +1,4 @@
-# Build time on a small machine. Included before the first target: the linker and the level of
+# Build time on a small machine. Included before the first target: the level of
 # debug information. kervo_speed_up_targets(), called once every folder has added its targets,
 # sets unity builds and precompiled Qt headers on them from one place.
 
@@ -10,15 +10,9 @@ if(NOT KERVO_FULL_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
-# lld links the many test executables several times faster than the default linker.
-option(KERVO_USE_LLD "Link with lld when the compiler accepts it" ON)
-if(KERVO_USE_LLD)
-  include(CheckLinkerFlag)
-  check_linker_flag(CXX -fuse-ld=lld KERVO_HAVE_LLD)
-  if(KERVO_HAVE_LLD)
-    add_link_options(-fuse-ld=lld)
-  endif()
-endif()
+# The default linker (bfd). lld 14 was tried: with GCC's hot and cold function splitting it
+# wrote unwind tables in which an exception thrown on a cold path found no handler and ended
+# the program.
 
 # Every target this project defines, in the folders below DIR.
 function(_kervo_targets_below dir out)
