@@ -50,8 +50,8 @@ inline std::unique_ptr<kdb::Database> connectTo(const QString &path, const QStri
 
 // Best of several runs of two pieces of work, taken in turns, so that a burst of load on the
 // machine hits both sides of a ratio alike.
-inline std::pair<double, double> bestOfBoth(const std::function<void()> &a,
-                                            const std::function<void()> &b, int runs = 15)
+inline std::pair<double, double> bestOfBoth(const std::function<void()> &a, const std::function<void()> &b,
+                                            int runs = 15)
 {
     const auto seconds = [](const std::function<void()> &work) {
         QElapsedTimer t;

@@ -66,8 +66,8 @@ inline std::string handWrittenList()
            "\nUNION ALL\nSELECT " + columns + typeByPlate + tail + R"(
   FROM "KERVO_PEC.CONTROLE_VEICULO" C
   LEFT JOIN "KERVO_FIS.EMPRESA" EMP ON EMP.CODIGO_EMPRESA = C.CODIGO_EMPRESA)" +
-           joins + "\n WHERE C.CODIGO_VEICULO IS NULL AND coalesce(C.CODIGO_EMPRESA, ?6) = ?6" +
-           conditions + "\n) T ORDER BY T.PLACA_VEICULO";
+           joins + "\n WHERE C.CODIGO_VEICULO IS NULL AND coalesce(C.CODIGO_EMPRESA, ?6) = ?6" + conditions +
+           "\n) T ORDER BY T.PLACA_VEICULO";
 }
 
 using RawCell = std::variant<std::monostate, double, std::string>;
@@ -75,14 +75,13 @@ using RawCell = std::variant<std::monostate, double, std::string>;
 inline sqlite3 *openRaw(const QString &path)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
-    const QString extension = QDir(QCoreApplication::applicationDirPath())
-                                  .filePath(QLatin1String(enterprise::kExtensionFileName));
+    const QString extension =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(enterprise::kExtensionFileName));
     char *error = nullptr;
-    if (sqlite3_load_extension(db, extension.toUtf8().constData(), enterprise::kExtensionEntryPoint,
-                               &error) != SQLITE_OK) {
+    if (sqlite3_load_extension(db, extension.toUtf8().constData(), enterprise::kExtensionEntryPoint, &error) !=
+        SQLITE_OK) {
         std::fprintf(stderr, "extension: %s\n", error ? error : "?");
         sqlite3_free(error);
     }
@@ -122,17 +121,13 @@ inline std::size_t rawList(sqlite3_stmt *st, const char *kind)
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                cells.emplace_back(sqlite3_column_double(st, c));
-                break;
+            case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(st, c)); break;
             case SQLITE_TEXT:
                 cells.emplace_back(std::in_place_type<std::string>,
                                    reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
                                    size_t(sqlite3_column_bytes(st, c)));
                 break;
-            default:
-                cells.emplace_back();
-                break;
+            default: cells.emplace_back(); break;
             }
         }
         ++rows;

@@ -36,8 +36,9 @@ void fill(const QString &path)
                  "BEGIN;",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt *ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO BENCH_ROWS VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20)",
-                       -1, &ins, nullptr);
+    sqlite3_prepare_v2(
+        db, "INSERT INTO BENCH_ROWS VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20)",
+        -1, &ins, nullptr);
     for (int i = 0; i < rowCount; ++i) {
         for (int c = 1; c <= 6; ++c)
             sqlite3_bind_int64(ins, c, sqlite3_int64(i) * c);
@@ -57,7 +58,8 @@ void fill(const QString &path)
     sqlite3_close(db);
 }
 
-const char *selectAll = "SELECT N1, N2, N3, N4, N5, N6, T1, T2, T3, T4, T5, T6, T7, T8, D1, D2, D3, D4, N7, N8 FROM BENCH_ROWS";
+const char *selectAll =
+    "SELECT N1, N2, N3, N4, N5, N6, T1, T2, T3, T4, T5, T6, T7, T8, D1, D2, D3, D4, N7, N8 FROM BENCH_ROWS";
 
 using RawCell = std::variant<std::monostate, double, std::string>;
 
@@ -74,7 +76,8 @@ std::size_t rawFetch(sqlite3 *db)
             case SQLITE_INTEGER:
             case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(st, c)); break;
             case SQLITE_TEXT:
-                cells.emplace_back(std::in_place_type<std::string>, reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                cells.emplace_back(std::in_place_type<std::string>,
+                                   reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
                                    size_t(sqlite3_column_bytes(st, c)));
                 break;
             default: cells.emplace_back(); break;
@@ -115,11 +118,13 @@ int main(int argc, char *argv[])
     std::size_t rawRows = 0;
     double engine = 1e300, rawTime = 1e300;
     for (int i = 0; i < 7; ++i) {
-        engine = std::min(engine, bench::bestSeconds([&] {
-            q.close();
-            q.open();
-            engineRows = q.recordCount();
-        }, 1));
+        engine = std::min(engine, bench::bestSeconds(
+                                      [&] {
+                                          q.close();
+                                          q.open();
+                                          engineRows = q.recordCount();
+                                      },
+                                      1));
         rawTime = std::min(rawTime, bench::bestSeconds([&] { rawRows = rawFetch(raw); }, 1));
     }
     const double stepOnly = bench::bestSeconds([&] {

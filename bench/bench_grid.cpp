@@ -24,9 +24,9 @@ QList<kui::GridColumn> columns()
         c.fieldName = QString::fromLatin1(f);
         c.caption = c.fieldName;
         c.width = 110;
-        c.displayFormat = c.fieldName == QLatin1String("DATA") ? QStringLiteral("dd/mm/yyyy hh:mm")
+        c.displayFormat = c.fieldName == QLatin1String("DATA")    ? QStringLiteral("dd/mm/yyyy hh:mm")
                           : c.fieldName == QLatin1String("VALOR") ? QStringLiteral("##,###,##0.0")
-                                                                   : QString();
+                                                                  : QString();
         c.sortOrder = kui::SortIndicator::Ascending;
         list << c;
     }

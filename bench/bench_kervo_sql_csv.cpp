@@ -61,7 +61,8 @@ Outcome runTo(const QStringList &command, const QString &outputFile)
         if (f.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : f.readAll().split('\n')) {
                 if (line.startsWith("VmHWM:"))
-                    o.peakMegabytes = std::max(o.peakMegabytes, line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
+                    o.peakMegabytes =
+                        std::max(o.peakMegabytes, line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
             }
         }
         usleep(2000);

@@ -42,11 +42,13 @@ void buildFleet(TestDatabase &db)
 {
     EnterpriseFixture &f = db.sqliteFixture();
     f.vehicle({.code = 1, .plate = QStringLiteral("AAA0001")});
-    f.vehicle({.code = 2, .plate = QStringLiteral("AAA0002"), .brand = QStringLiteral("SCANIA"),
+    f.vehicle({.code = 2,
+               .plate = QStringLiteral("AAA0002"),
+               .brand = QStringLiteral("SCANIA"),
                .model = QStringLiteral("R 450")});
-    f.db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < ")
-                + QString::number(fleetSize)
-                + QStringLiteral(
+    f.db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+                QString::number(fleetSize) +
+                QStringLiteral(
                     ") INSERT INTO \"KERVO_FRO.EQUIPAMENTO\" (CODIGO_EQUIPAMENTO, NUMERO_PLACA, CODIGO_MODELO,"
                     " CODIGO_TIPO_EQUIPAMENTO, CODIGO_PROPRIETARIO, ATIVO_INATIVO, SITUACAO_BLOQUEIO)"
                     " SELECT i, printf('B%02d%04d', i / 10000, i % 10000), e.CODIGO_MODELO,"
@@ -76,9 +78,9 @@ int throughTheEngine()
     q.setSql(wrapped);
     q.open();
     q.close();
-    q.setSql(search::withSearchCondition(
-        wrapped, search::conditionLine(QStringLiteral("Descrição"), QStringLiteral("Contendo"), word,
-                                       search::CaseOption::Upper)));
+    q.setSql(search::withSearchCondition(wrapped,
+                                         search::conditionLine(QStringLiteral("Descrição"), QStringLiteral("Contendo"),
+                                                               word, search::CaseOption::Upper)));
     q.open();
     const int rows = q.recordCount();
     q.close();

@@ -93,8 +93,8 @@ int main(int argc, char *argv[])
     const QString bare = dir.filePath(QStringLiteral("bare.pdf"));
     const QString first = dir.filePath(QStringLiteral("first.pdf"));
 
-    const auto [engine, painter] = bench::bestOfBoth([&] { engineToPdf(report, ours); },
-                                                     [&] { bench::bareTexts(reference, bare); }, 5);
+    const auto [engine, painter] =
+        bench::bestOfBoth([&] { engineToPdf(report, ours); }, [&] { bench::bareTexts(reference, bare); }, 5);
     std::fprintf(stderr, "bench_movement_report: %d rows, %d pages, engine %.0f ms, bare painter %.0f ms\n",
                  list.recordCount(), reference.pageCount(), engine * 1e3, painter * 1e3);
     bool ok = bench::report("movement_report_10k_pdf_vs_bare_painter", engine / painter, 1.5);
@@ -103,8 +103,8 @@ int main(int argc, char *argv[])
     preview->setReport(report.ppReport1);
     preview->resize(1280, 900);
     preview->show();
-    const auto [shown, pdfPage] = bench::bestOfBoth([&] { previewFirstPage(*preview); },
-                                                    [&] { firstPageToPdf(report, first); }, 5);
+    const auto [shown, pdfPage] =
+        bench::bestOfBoth([&] { previewFirstPage(*preview); }, [&] { firstPageToPdf(report, first); }, 5);
     std::fprintf(stderr, "bench_movement_report: preview's first page %.0f ms, first page to PDF %.0f ms\n",
                  shown * 1e3, pdfPage * 1e3);
     ok &= bench::report("movement_report_preview_first_page_vs_pdf_first_page", shown / pdfPage, 1.2);

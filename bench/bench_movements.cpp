@@ -80,30 +80,25 @@ std::vector<std::vector<kdb::Value>> sample(const QString &database, const QStri
 // 100 calls of each check over real fleet vehicles and recent movements of the plant.
 std::vector<std::pair<const char *, Check>> checksOf(const QString &database)
 {
-    const auto fleet =
-        sample(database, QStringLiteral("select codigo_equipamento, numero_placa from "
-                                        "kervo_fro.equipamento order by codigo_equipamento"));
+    const auto fleet = sample(database, QStringLiteral("select codigo_equipamento, numero_placa from "
+                                                       "kervo_fro.equipamento order by codigo_equipamento"));
     const auto recent = sample(
-        database,
-        QStringLiteral(
-            "select sequencial_controle_veiculo, placa_veiculo from kervo_pec.controle_veiculo"
-            " where sequencial_controle_veiculo > (select max(sequencial_controle_veiculo) - 100"
-            " from kervo_pec.controle_veiculo)"));
+        database, QStringLiteral("select sequencial_controle_veiculo, placa_veiculo from kervo_pec.controle_veiculo"
+                                 " where sequencial_controle_veiculo > (select max(sequencial_controle_veiculo) - 100"
+                                 " from kervo_pec.controle_veiculo)"));
     Check confere{MovementStatements::confereVeiculo(), {}};
     Check aberto{MovementStatements::movimentoAberto(), {}};
     Check placa{MovementStatements::consultaVeiculoPlaca(), {}};
     for (std::size_t i = 0; i < 100; ++i) {
         const auto &vehicle = fleet.at(i % fleet.size());
         const auto &movement = recent.at(i % recent.size());
-        confere.calls.push_back({{QStringLiteral("codigo_veiculo"), vehicle[0]},
-                                 {QStringLiteral("numero_placa"), vehicle[1]}});
+        confere.calls.push_back(
+            {{QStringLiteral("codigo_veiculo"), vehicle[0]}, {QStringLiteral("numero_placa"), vehicle[1]}});
         aberto.calls.push_back({{QStringLiteral("sequencial_controle_veiculo"), movement[0]},
                                 {QStringLiteral("placa_veiculo"), movement[1]}});
         placa.calls.push_back({{QStringLiteral("numero_placa"), vehicle[1]}});
     }
-    return {{"movimento_aberto", aberto},
-            {"confere_veiculo", confere},
-            {"consulta_veiculo_placa", placa}};
+    return {{"movimento_aberto", aberto}, {"confere_veiculo", confere}, {"consulta_veiculo_placa", placa}};
 }
 
 bool engineAgainstRaw(const QString &path, const QString &database)
@@ -120,17 +115,15 @@ bool engineAgainstRaw(const QString &path, const QString &database)
         q.setSql(MovementStatements::listQuery());
         int engineRows = 0;
         std::size_t rawRows = 0;
-        const auto [tEngine, tRaw] =
-            bench::bestOfBoth([&] { engineRows = openList(q, QLatin1String(kind)); },
-                              [&] { rawRows = bench::rawList(st, kind); });
-        std::printf("list %s at 1M: engine %d rows in %.3f ms, raw %zu rows in %.3f ms\n", kind,
-                    engineRows, tEngine * 1e3, rawRows, tRaw * 1e3);
+        const auto [tEngine, tRaw] = bench::bestOfBoth([&] { engineRows = openList(q, QLatin1String(kind)); },
+                                                       [&] { rawRows = bench::rawList(st, kind); });
+        std::printf("list %s at 1M: engine %d rows in %.3f ms, raw %zu rows in %.3f ms\n", kind, engineRows,
+                    tEngine * 1e3, rawRows, tRaw * 1e3);
         if (std::size_t(engineRows) != rawRows) {
             std::fprintf(stderr, "row counts differ\n");
             ok = false;
         }
-        const std::string name =
-            std::string(kind[0] == 'P' ? "list_pending" : "list_all") + "_engine_vs_raw";
+        const std::string name = std::string(kind[0] == 'P' ? "list_pending" : "list_all") + "_engine_vs_raw";
         ok &= bench::report(name.c_str(), tEngine / tRaw, 1.3);
     }
     sqlite3_finalize(st);
@@ -157,10 +150,10 @@ int main(int argc, char *argv[])
         large.setSql(MovementStatements::listQuery());
         int smallRows = 0;
         int largeRows = 0;
-        const auto [tSmall, tLarge] = bench::bestOfBoth([&] { smallRows = openList(small, kind); },
-                                                        [&] { largeRows = openList(large, kind); });
-        std::printf("list %s: 10k %d rows in %.3f ms, 1M %d rows in %.3f ms\n", qPrintable(kind),
-                    smallRows, tSmall * 1e3, largeRows, tLarge * 1e3);
+        const auto [tSmall, tLarge] =
+            bench::bestOfBoth([&] { smallRows = openList(small, kind); }, [&] { largeRows = openList(large, kind); });
+        std::printf("list %s: 10k %d rows in %.3f ms, 1M %d rows in %.3f ms\n", qPrintable(kind), smallRows,
+                    tSmall * 1e3, largeRows, tLarge * 1e3);
         if (smallRows == 0 || largeRows == 0) {
             std::fprintf(stderr, "the list of today is empty\n");
             return 2;
@@ -175,13 +168,11 @@ int main(int argc, char *argv[])
     for (std::size_t i = 0; i < smallChecks.size(); ++i) {
         int smallFound = 0;
         int largeFound = 0;
-        const auto [tSmall, tLarge] =
-            bench::bestOfBoth([&] { smallFound = runCheck(kSmall, smallChecks[i].second); },
-                              [&] { largeFound = runCheck(kLarge, largeChecks[i].second); });
-        std::printf("%s: 100 calls, 10k %.3f ms (%d found), 1M %.3f ms (%d found)\n",
-                    smallChecks[i].first, tSmall * 1e3, smallFound, tLarge * 1e3, largeFound);
-        ok &= bench::report((std::string(smallChecks[i].first) + "_1m_vs_10k").c_str(),
-                            tLarge / tSmall, 1.5);
+        const auto [tSmall, tLarge] = bench::bestOfBoth([&] { smallFound = runCheck(kSmall, smallChecks[i].second); },
+                                                        [&] { largeFound = runCheck(kLarge, largeChecks[i].second); });
+        std::printf("%s: 100 calls, 10k %.3f ms (%d found), 1M %.3f ms (%d found)\n", smallChecks[i].first,
+                    tSmall * 1e3, smallFound, tLarge * 1e3, largeFound);
+        ok &= bench::report((std::string(smallChecks[i].first) + "_1m_vs_10k").c_str(), tLarge / tSmall, 1.5);
     }
     ok &= engineAgainstRaw(largePath, kLarge);
     return ok ? 0 : 1;

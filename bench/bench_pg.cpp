@@ -35,9 +35,8 @@ QString conninfoFor(const QString &server, const QString &database)
 // A plant of the given size in a new database of the server; its name.
 QString buildPlant(const QString &server, qint64 movements)
 {
-    QString database = QStringLiteral("kervo_bench_%1_%2")
-                                 .arg(movements)
-                                 .arg(QRandomGenerator::global()->generate() % 100000);
+    QString database =
+        QStringLiteral("kervo_bench_%1_%2").arg(movements).arg(QRandomGenerator::global()->generate() % 100000);
     enterprise::createPostgresDatabase(server, database, {{bench::kPlantUser, bench::kPlantPassword}}, kRolePassword);
     enterprise::PgConnection owner(conninfoFor(server, database));
     QElapsedTimer t;
@@ -116,7 +115,9 @@ std::vector<Statement> gateStatements(const Sample &sample)
         {"pending plate",
          MovementStatements::movimentoAberto(),
          {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), 0.0}, {QStringLiteral("PLACA_VEICULO"), sample.plate}}},
-        {"vehicle by plate", MovementStatements::consultaVeiculoPlaca(), {{QStringLiteral("NUMERO_PLACA"), sample.plate}}},
+        {"vehicle by plate",
+         MovementStatements::consultaVeiculoPlaca(),
+         {{QStringLiteral("NUMERO_PLACA"), sample.plate}}},
         {"vehicle", MovementStatements::consultaVeiculo(), {{QStringLiteral("VEICULO"), sample.vehicle}}},
         {"driver", MovementStatements::consultaMotorista(), {{QStringLiteral("CODIGO_FUNCIONARIO"), sample.driver}}},
     };
@@ -185,7 +186,8 @@ struct RawStatement
 
     int run() const
     {
-        PGresult *r = PQexecPrepared(conn, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+        PGresult *r =
+            PQexecPrepared(conn, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
         int rows = -1;
         if (PQresultStatus(r) == PGRES_TUPLES_OK) {
             rows = PQntuples(r);

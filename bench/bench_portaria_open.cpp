@@ -138,8 +138,9 @@ int main(int argc, char *argv[])
     double tScreen = 1e300;
     double tQuery = 1e300;
     // KERVO_BENCH_ROUNDS raises the rounds for a profiler's sake.
-    const int rounds =
-        qEnvironmentVariableIsSet("KERVO_BENCH_ROUNDS") ? std::max(2, qEnvironmentVariableIntValue("KERVO_BENCH_ROUNDS")) : 10;
+    const int rounds = qEnvironmentVariableIsSet("KERVO_BENCH_ROUNDS")
+                           ? std::max(2, qEnvironmentVariableIntValue("KERVO_BENCH_ROUNDS"))
+                           : 10;
     for (int i = 0; i < rounds; ++i) {
         const double open = seconds([&] { screenRows = openScreenUntilPainted(); });
         closeLibraryScreens();
@@ -152,12 +153,15 @@ int main(int argc, char *argv[])
     const double tBare = bench::bestSeconds([&] { bareWindowUntilPainted(alone); }, 9);
     // Where the time goes: making the screen (with its detail screen) without showing it.
     const double tCreate = bench::bestSeconds([] { kui::makeForm<TF_Portaria>(); }, 9);
-    std::printf("making TF_Portaria and its detail screen, not shown: %.3f ms; Ex_F_Portaria until it has searched: %.3f ms\n",
-                tCreate * 1e3, g_searched * 1e3);
-    std::printf("Ex_F_Portaria to the first painted list: %d rows in %.3f ms; the list query alone: %d rows in %.3f ms\n",
-                screenRows, tScreen * 1e3, queryRows, tQuery * 1e3);
-    std::printf("a bare window with a plain table of those rows, made, shown and painted: %.3f ms (%.2f times the query)\n",
-                tBare * 1e3, tBare / tQuery);
+    std::printf(
+        "making TF_Portaria and its detail screen, not shown: %.3f ms; Ex_F_Portaria until it has searched: %.3f ms\n",
+        tCreate * 1e3, g_searched * 1e3);
+    std::printf(
+        "Ex_F_Portaria to the first painted list: %d rows in %.3f ms; the list query alone: %d rows in %.3f ms\n",
+        screenRows, tScreen * 1e3, queryRows, tQuery * 1e3);
+    std::printf(
+        "a bare window with a plain table of those rows, made, shown and painted: %.3f ms (%.2f times the query)\n",
+        tBare * 1e3, tBare / tQuery);
     alone.close();
     library::exit();
     if (screenRows < 1 || screenRows != queryRows) {

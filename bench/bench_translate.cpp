@@ -33,11 +33,10 @@ int main(int argc, char *argv[])
     const QString text = MovementStatements::listQuery().join(QLatin1Char('\n'));
 
     std::size_t statements = 0;
-    const double uncached = perCall(
-        [&] { statements += kdb::translate(text, kdb::Dialect::Sqlite).statements.size(); }, 50);
-    const double cached = perCall(
-        [&] { statements += kdb::translateCached(text, kdb::Dialect::Sqlite)->statements.size(); },
-        20000);
+    const double uncached =
+        perCall([&] { statements += kdb::translate(text, kdb::Dialect::Sqlite).statements.size(); }, 50);
+    const double cached =
+        perCall([&] { statements += kdb::translateCached(text, kdb::Dialect::Sqlite)->statements.size(); }, 20000);
 
     sqlite3 *raw = nullptr;
     sqlite3_stmt *st = nullptr;
@@ -54,8 +53,8 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    std::printf("translate %.1f us, cached %.3f us, query %.1f us (%zu rows)\n", uncached * 1e6,
-                cached * 1e6, query * 1e6, rows);
+    std::printf("translate %.1f us, cached %.3f us, query %.1f us (%zu rows)\n", uncached * 1e6, cached * 1e6,
+                query * 1e6, rows);
     std::printf("translate_uncached_vs_query: ratio %.3f (information)\n", uncached / query);
     // Four decimals: the cached lookup is far below the three that report() prints.
     const double ratio = cached / query;

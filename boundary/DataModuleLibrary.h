@@ -37,8 +37,8 @@ struct StyleRepository
     struct Sheet
     {
         QString caption;
-        GridStyle content, evenRows, oddRows, inactiveSelection, selection, footer, group,
-            groupByBox, header, indicator, preview, bandHeader;
+        GridStyle content, evenRows, oddRows, inactiveSelection, selection, footer, group, groupByBox, header,
+            indicator, preview, bandHeader;
     };
     Sheet Default;
     Sheet Default2;

@@ -145,7 +145,8 @@ struct TextRule
 
 const TextRule kTextRules[] = {
     {F::InvalidNumber, R"re(invalid input syntax for type (numeric|integer|bigint|smallint|double precision|real))re"},
-    {F::InvalidDate, R"re(invalid input syntax for type (timestamp|date|time|interval)|date/time field value out of range)re"},
+    {F::InvalidDate,
+     R"re(invalid input syntax for type (timestamp|date|time|interval)|date/time field value out of range)re"},
     {F::Syntax, R"re(syntax error|incomplete input|unrecognized token)re"},
     {F::MissingTable, R"re(no such table: (\S+))re"},
     {F::MissingTable, R"re(relation "([^"]+)" does not exist)re"},
@@ -200,17 +201,15 @@ std::optional<EngineFailureInfo> fromText(const QString &text)
     static const std::vector<std::pair<EngineFailure, QRegularExpression>> rules = [] {
         std::vector<std::pair<EngineFailure, QRegularExpression>> compiled;
         for (const TextRule &rule : kTextRules)
-            compiled.emplace_back(rule.failure,
-                                  QRegularExpression(QString::fromUtf8(rule.pattern),
-                                                     QRegularExpression::CaseInsensitiveOption));
+            compiled.emplace_back(rule.failure, QRegularExpression(QString::fromUtf8(rule.pattern),
+                                                                   QRegularExpression::CaseInsensitiveOption));
         return compiled;
     }();
     for (const auto &[failure, pattern] : rules) {
         const QRegularExpressionMatch m = pattern.match(text);
         if (!m.hasMatch())
             continue;
-        QString object =
-            failure == F::InvalidNumber || failure == F::InvalidDate ? QString() : m.captured(1);
+        QString object = failure == F::InvalidNumber || failure == F::InvalidDate ? QString() : m.captured(1);
         // Named as Oracle names them: a server folds unquoted names to lower case.
         return EngineFailureInfo{failure, object.remove(QLatin1Char('"')).toUpper()};
     }
@@ -222,9 +221,9 @@ EngineFailureInfo fromDatabaseError(const kdb::DatabaseError &e)
     if (const auto oracle = fromOracleCode(e.message()))
         return {*oracle, {}};
     const QString &state = e.sqlState();
-    const bool textSays = state.isEmpty() ? (e.code() & 0xFF) == SQLITE_ERROR
-                                          : state.startsWith(QLatin1String("42")) ||
-                                                state.startsWith(QLatin1String("22"));
+    const bool textSays = state.isEmpty()
+                              ? (e.code() & 0xFF) == SQLITE_ERROR
+                              : state.startsWith(QLatin1String("42")) || state.startsWith(QLatin1String("22"));
     if (textSays) {
         if (const auto named = fromText(e.message()))
             return *named;
@@ -243,69 +242,52 @@ struct FailureText
 
 const FailureText kTexts[] = {
     {F::Syntax,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O comando enviado ao banco de dados contém um erro de sintaxe.\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O comando enviado ao banco de dados contém um erro de sintaxe.\n"
+                                             "Informe o suporte do sistema."),
      nullptr},
     {F::InvalidStatement,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O banco de dados recusou o comando enviado.\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O banco de dados recusou o comando enviado.\n"
+                                             "Informe o suporte do sistema."),
      nullptr},
     {F::MissingTable,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O comando usa uma tabela ou visão que não existe no banco de dados.\n"
-                       "Informe o suporte do sistema."),
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "A tabela ou visão %1 não existe no banco de dados.\n"
-                       "Informe o suporte do sistema.")},
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O comando usa uma tabela ou visão que não existe no banco de dados.\n"
+                                             "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "A tabela ou visão %1 não existe no banco de dados.\n"
+                                             "Informe o suporte do sistema.")},
     {F::MissingColumn,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O comando usa um campo que não existe no banco de dados.\n"
-                       "Informe o suporte do sistema."),
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O campo %1 não existe no banco de dados.\n"
-                       "Informe o suporte do sistema.")},
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O comando usa um campo que não existe no banco de dados.\n"
+                                             "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O campo %1 não existe no banco de dados.\n"
+                                             "Informe o suporte do sistema.")},
     {F::MissingFunction,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "Uma função usada no comando não existe no banco de dados ou não aceita os tipos de dados informados.\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP(
+         "EngineErrorMessage",
+         "Uma função usada no comando não existe no banco de dados ou não aceita os tipos de dados informados.\n"
+         "Informe o suporte do sistema."),
      QT_TRANSLATE_NOOP("EngineErrorMessage",
                        "A função %1 não existe no banco de dados ou não aceita os tipos de dados usados no comando.\n"
                        "Informe o suporte do sistema.")},
     {F::MissingObject,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O comando usa um objeto que não existe no banco de dados.\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O comando usa um objeto que não existe no banco de dados.\n"
+                                             "Informe o suporte do sistema."),
      nullptr},
     {F::TypeMismatch,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O comando mistura tipos de dados incompatíveis (texto, número ou data).\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O comando mistura tipos de dados incompatíveis (texto, número ou data).\n"
+                                             "Informe o suporte do sistema."),
      nullptr},
-    {F::InvalidNumber,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O valor informado não é um número válido. Verifique!"),
+    {F::InvalidNumber, QT_TRANSLATE_NOOP("EngineErrorMessage", "O valor informado não é um número válido. Verifique!"),
      nullptr},
-    {F::InvalidDate,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "A data ou hora informada não é válida. Verifique!"),
+    {F::InvalidDate, QT_TRANSLATE_NOOP("EngineErrorMessage", "A data ou hora informada não é válida. Verifique!"),
      nullptr},
-    {F::NumberOutOfRange,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O número informado é grande demais. Verifique!"),
+    {F::NumberOutOfRange, QT_TRANSLATE_NOOP("EngineErrorMessage", "O número informado é grande demais. Verifique!"),
      nullptr},
     {F::DivisionByZero,
      QT_TRANSLATE_NOOP("EngineErrorMessage",
                        "O cálculo resultou em uma divisão por zero. Verifique os valores informados!"),
      nullptr},
-    {F::InvalidValue,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O valor informado não é válido. Verifique!"),
-     nullptr},
+    {F::InvalidValue, QT_TRANSLATE_NOOP("EngineErrorMessage", "O valor informado não é válido. Verifique!"), nullptr},
     {F::Duplicate,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "Registro duplicado: já existe um registro com esta mesma chave."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "Registro duplicado: já existe um registro com esta mesma chave."),
      nullptr},
     {F::Constraint,
      QT_TRANSLATE_NOOP("EngineErrorMessage",
@@ -318,9 +300,8 @@ const FailureText kTexts[] = {
                        "Consulte novamente e refaça a alteração."),
      nullptr},
     {F::Busy,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O banco de dados está ocupado por outro usuário.\n"
-                       "Aguarde alguns instantes e tente novamente."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O banco de dados está ocupado por outro usuário.\n"
+                                             "Aguarde alguns instantes e tente novamente."),
      nullptr},
     {F::ReadOnly,
      QT_TRANSLATE_NOOP("EngineErrorMessage",
@@ -328,19 +309,16 @@ const FailureText kTexts[] = {
                        "Informe o suporte do sistema."),
      nullptr},
     {F::DiskFull,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "Não há espaço em disco para o banco de dados: nada foi gravado.\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "Não há espaço em disco para o banco de dados: nada foi gravado.\n"
+                                             "Informe o suporte do sistema."),
      nullptr},
     {F::OutOfResources,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O servidor de banco de dados está sem recursos no momento.\n"
-                       "Aguarde alguns instantes e tente novamente."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O servidor de banco de dados está sem recursos no momento.\n"
+                                             "Aguarde alguns instantes e tente novamente."),
      nullptr},
     {F::StorageFailure,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "Falha de leitura ou gravação no disco do banco de dados.\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "Falha de leitura ou gravação no disco do banco de dados.\n"
+                                             "Informe o suporte do sistema."),
      nullptr},
     {F::Corrupt,
      QT_TRANSLATE_NOOP("EngineErrorMessage",
@@ -348,22 +326,16 @@ const FailureText kTexts[] = {
                        "Informe o suporte do sistema."),
      nullptr},
     {F::CannotConnect,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "Não foi possível conectar ao banco de dados.\n"
-                       "Verifique a configuração da estação e tente novamente."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "Não foi possível conectar ao banco de dados.\n"
+                                             "Verifique a configuração da estação e tente novamente."),
      nullptr},
     {F::ConnectionLost,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "A conexão com o banco de dados foi perdida.\n"
-                       "Feche o sistema e entre novamente."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "A conexão com o banco de dados foi perdida.\n"
+                                             "Feche o sistema e entre novamente."),
      nullptr},
-    {F::InvalidLogon,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "Usuário ou senha inválidos."),
-     nullptr},
+    {F::InvalidLogon, QT_TRANSLATE_NOOP("EngineErrorMessage", "Usuário ou senha inválidos."), nullptr},
     {F::NoPermission,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O usuário não tem permissão para esta operação no banco de dados."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O usuário não tem permissão para esta operação no banco de dados."),
      nullptr},
     {F::TransactionUndone,
      QT_TRANSLATE_NOOP("EngineErrorMessage",
@@ -371,9 +343,8 @@ const FailureText kTexts[] = {
                        "Tente novamente."),
      nullptr},
     {F::Canceled,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O comando foi cancelado antes de terminar.\n"
-                       "Tente novamente."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O comando foi cancelado antes de terminar.\n"
+                                             "Tente novamente."),
      nullptr},
     {F::LimitExceeded,
      QT_TRANSLATE_NOOP("EngineErrorMessage",
@@ -381,14 +352,14 @@ const FailureText kTexts[] = {
                        "Informe o suporte do sistema."),
      nullptr},
     {F::Untranslatable,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "O sistema não conseguiu preparar o comando para este banco de dados.\n"
-                       "Informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP("EngineErrorMessage", "O sistema não conseguiu preparar o comando para este banco de dados.\n"
+                                             "Informe o suporte do sistema."),
      nullptr},
     {F::Other,
-     QT_TRANSLATE_NOOP("EngineErrorMessage",
-                       "Erro no banco de dados.\n"
-                       "Copie as informações técnicas (botão direito sobre esta mensagem) e informe o suporte do sistema."),
+     QT_TRANSLATE_NOOP(
+         "EngineErrorMessage",
+         "Erro no banco de dados.\n"
+         "Copie as informações técnicas (botão direito sobre esta mensagem) e informe o suporte do sistema."),
      nullptr},
 };
 

@@ -135,8 +135,9 @@ TF_Erro::TF_Erro(QWidget *parent, AccountingScreenMaker *accountingScreens)
     QFont bold = font;
     bold.setBold(true);
     SpeedButton1->setFont(bold);
-    SpeedButton1->setStyleSheet(QStringLiteral("QPushButton { color: #000080; border: 1px solid #0A246A; background: white; }"
-                                               "QPushButton:hover { background: #E8EEF8; }"));
+    SpeedButton1->setStyleSheet(
+        QStringLiteral("QPushButton { color: #000080; border: 1px solid #0A246A; background: white; }"
+                       "QPushButton:hover { background: #E8EEF8; }"));
 
     PopupMenu1 = new QMenu(this);
     Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
@@ -222,8 +223,9 @@ void TF_Erro::accountingPath()
     const QScopedValueRollback inPath(m_inAccountingPath, true);
     {
         kdb::Query record(QStringLiteral("Data_Base"), this);
-        record.setSql(QStringLiteral("BEGIN") + QStringLiteral("  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
-                      + QStringLiteral("END;"));
+        record.setSql(QStringLiteral("BEGIN") +
+                      QStringLiteral("  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+                      QStringLiteral("END;"));
         record.execSql();
     }
     std::exception_ptr screenFailure;
@@ -236,8 +238,9 @@ void TF_Erro::accountingPath()
     }
     {
         kdb::Query clear(QStringLiteral("Data_Base"), this);
-        clear.setSql(QStringLiteral("BEGIN") + QStringLiteral("  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-                     + QStringLiteral("  DELETE KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+        clear.setSql(QStringLiteral("BEGIN") +
+                     QStringLiteral("  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+                     QStringLiteral("  DELETE KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
         clear.execSql();
     }
     // A screen that could not open or show is reported once the table is clean again.

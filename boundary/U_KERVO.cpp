@@ -83,7 +83,8 @@ double ProximaSequencia(const QString &sequenceName)
 {
     const QString name = trimBlanksAndControls(sequenceName);
     // The name becomes part of the statement: only a (qualified) identifier may.
-    static const QRegularExpression identifier(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9_$#]*(\.[A-Za-z][A-Za-z0-9_$#]*)?$)"));
+    static const QRegularExpression identifier(
+        QStringLiteral(R"(^[A-Za-z][A-Za-z0-9_$#]*(\.[A-Za-z][A-Za-z0-9_$#]*)?$)"));
     try {
         if (!identifier.match(name).hasMatch())
             throw kdb::UsageError(name);

@@ -77,8 +77,8 @@ bool isReadOnlyBox(const QWidget *w)
 // A control Tab may stop on, as Qt's own focus chain decides, and one that takes typing.
 bool takesTabFocus(const QWidget *form, const QWidget *w)
 {
-    return w->window() == form && !w->focusProxy() && w->isVisibleTo(form) && w->isEnabled()
-           && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !isReadOnlyBox(w);
+    return w->window() == form && !w->focusProxy() && w->isVisibleTo(form) && w->isEnabled() &&
+           (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !isReadOnlyBox(w);
 }
 
 kdb::Database &databaseOf(const kdb::Query &q)
@@ -140,7 +140,7 @@ class QuietEvents
 public:
     explicit QuietEvents(kdb::Query &q)
         : m_events{&q.beforeInsert, &q.afterInsert, &q.onNewRecord, &q.beforeDelete, &q.afterDelete,
-                           &q.afterScroll,  &q.beforePost,  &q.afterPost,   &q.beforeCancel, &q.afterCancel}
+                   &q.afterScroll,  &q.beforePost,  &q.afterPost,   &q.beforeCancel, &q.afterCancel}
     {
         for (auto *e : m_events)
             m_saved.push_back(std::exchange(*e, nullptr));
@@ -192,8 +192,8 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget *parent) : kui::Form(parent)
     setCentredOnScreen(true);
     setObjectName(QStringLiteral("F_DetailGrid5"));
     kui::look::applyFormLook(this, Qt::black);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setKeyPreview(true);
 
     const ToolBarStrip strip = ToolBarStrip::build(this);
@@ -618,8 +618,8 @@ void TF_DetailGrid5::FormClose(QObject *, TCloseAction &Action)
         ExecutaOnExit();
     if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || RegistroAlterado(MainTable)))
         return;
-    switch (kui::confirm(tr("Dados alterados. Deseja gravar o registro?"), kui::mbYes | kui::mbNo | kui::mbCancel,
-                         this)) {
+    switch (
+        kui::confirm(tr("Dados alterados. Deseja gravar o registro?"), kui::mbYes | kui::mbNo | kui::mbCancel, this)) {
     case kui::mrYes: Grava(); break;
     case kui::mrNo: Cancela(); break;
     default: Action = caNone; break;

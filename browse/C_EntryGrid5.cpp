@@ -174,9 +174,7 @@ void TF_EntryGrid5::closeEvent(QCloseEvent *event)
         kui::guarded(this, [this] { FormClose(this); });
 }
 
-void TF_EntryGrid5::FormCreate(QObject *)
-{
-}
+void TF_EntryGrid5::FormCreate(QObject *) {}
 
 void TF_EntryGrid5::readRights()
 {
@@ -215,17 +213,11 @@ void TF_EntryGrid5::previewKeyPress(QWidget *, QChar &key)
     FormKeyPress(this, key);
 }
 
-void TF_EntryGrid5::B_NovoClick(QObject *)
-{
-}
+void TF_EntryGrid5::B_NovoClick(QObject *) {}
 
-void TF_EntryGrid5::B_AlteraClick(QObject *)
-{
-}
+void TF_EntryGrid5::B_AlteraClick(QObject *) {}
 
-void TF_EntryGrid5::B_ExcluiClick(QObject *)
-{
-}
+void TF_EntryGrid5::B_ExcluiClick(QObject *) {}
 
 void TF_EntryGrid5::B_LocalizaClick(QObject *)
 {
@@ -342,7 +334,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(kui::DbTableView *pGrid, int Column)
     const QString field = view->column(focused).fieldName;
     const QString direction =
         view->sortOrder(focused) == kui::SortIndicator::Ascending ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    sortBy(*dataSet, QStringLiteral("ORDER BY ") + kdb::sqltext::quotedIdentifier(field) + QLatin1Char(' ') + direction);
+    sortBy(*dataSet,
+           QStringLiteral("ORDER BY ") + kdb::sqltext::quotedIdentifier(field) + QLatin1Char(' ') + direction);
 }
 
 void TF_EntryGrid5::Copia_Criterios(kdb::Query &destination, kdb::Query &source)

@@ -19,8 +19,8 @@ namespace {
 
 void writeAccounts(SqliteConnection &db, const QList<Account> &users, HashStrength strength)
 {
-    SqliteStatement insert = db.prepare(QStringLiteral(
-        R"(INSERT INTO "KERVO.USUARIO" (NOME_USUARIO, SENHA_HASH) VALUES (?1, ?2))"));
+    SqliteStatement insert =
+        db.prepare(QStringLiteral(R"(INSERT INTO "KERVO.USUARIO" (NOME_USUARIO, SENHA_HASH) VALUES (?1, ?2))"));
     for (const Account &account : users) {
         insert.bindText(1, account.user.trimmed().toUpper());
         insert.bindText(2, hashPassword(account.password, strength));
@@ -30,8 +30,8 @@ void writeAccounts(SqliteConnection &db, const QList<Account> &users, HashStreng
 
 void writeParameter(SqliteConnection &db, const QString &name, const QString &value)
 {
-    SqliteStatement stmt = db.prepare(QStringLiteral(
-        R"(INSERT OR REPLACE INTO "KERVO.PARAMETRO" (NOME_PARAMETRO, VALOR) VALUES (?1, ?2))"));
+    SqliteStatement stmt = db.prepare(
+        QStringLiteral(R"(INSERT OR REPLACE INTO "KERVO.PARAMETRO" (NOME_PARAMETRO, VALOR) VALUES (?1, ?2))"));
     stmt.bindText(1, name);
     stmt.bindText(2, value);
     stmt.execute();
@@ -49,8 +49,7 @@ void createOwnerOnlyFile(const QString &path)
     ::close(fd);
 }
 
-void buildDatabase(const QString &path, const QList<Account> &users, const QString &rolePassword,
-                   HashStrength strength)
+void buildDatabase(const QString &path, const QList<Account> &users, const QString &rolePassword, HashStrength strength)
 {
     createOwnerOnlyFile(path);
     SqliteConnection db(path, SqliteConnection::OpenMode::Create);

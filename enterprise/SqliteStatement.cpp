@@ -43,13 +43,9 @@ void SqliteStatement::bind(int index, const QVariant &value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        bindInt(index, value.toLongLong());
-        break;
+    case QMetaType::ULongLong: bindInt(index, value.toLongLong()); break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        bindDouble(index, value.toDouble());
-        break;
+    case QMetaType::Float: bindDouble(index, value.toDouble()); break;
     case QMetaType::QDate:
         if (value.toDate().isValid())
             bindDouble(index, kdb::dayNumberOf(value.toDate()));
@@ -62,12 +58,8 @@ void SqliteStatement::bind(int index, const QVariant &value)
         else
             bindNull(index);
         break;
-    case QMetaType::QByteArray:
-        bindBlob(index, value.toByteArray());
-        break;
-    default:
-        bindText(index, value.toString());
-        break;
+    case QMetaType::QByteArray: bindBlob(index, value.toByteArray()); break;
+    default: bindText(index, value.toString()); break;
     }
 }
 
@@ -96,8 +88,8 @@ void SqliteStatement::bindText(int index, const QString &value)
         return;
     }
     const QByteArray utf8 = value.toUtf8();
-    const int rc = sqlite3_bind_text64(m_stmt.get(), index, utf8.constData(),
-                                       sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const int rc = sqlite3_bind_text64(m_stmt.get(), index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK)
         fail(rc);
 }
@@ -108,8 +100,8 @@ void SqliteStatement::bindBlob(int index, const QByteArray &value)
         bindNull(index);
         return;
     }
-    const int rc = sqlite3_bind_blob64(m_stmt.get(), index, value.constData(),
-                                       sqlite3_uint64(value.size()), SQLITE_TRANSIENT);
+    const int rc =
+        sqlite3_bind_blob64(m_stmt.get(), index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         fail(rc);
 }
@@ -146,10 +138,8 @@ QVariant SqliteStatement::column(int index) const
 {
     sqlite3_stmt *stmt = m_stmt.get();
     switch (sqlite3_column_type(stmt, index)) {
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(stmt, index));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, index);
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(stmt, index));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, index);
     case SQLITE_TEXT:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, index)),
                                  sqlite3_column_bytes(stmt, index));
@@ -157,8 +147,7 @@ QVariant SqliteStatement::column(int index) const
         const char *data = static_cast<const char *>(sqlite3_column_blob(stmt, index));
         return QByteArray(data, sqlite3_column_bytes(stmt, index));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -17,8 +17,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
     kui::look::applyFormLook(this, Qt::black);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setKeyPreview(true);
 
     B_Sair = new kui::SpeedButton(this);
@@ -68,13 +68,9 @@ void TF_Single_Form5::FormCreate(QObject *)
     QCoreApplication::processEvents();
 }
 
-void TF_Single_Form5::FormShow(QObject *)
-{
-}
+void TF_Single_Form5::FormShow(QObject *) {}
 
-void TF_Single_Form5::FormDestroy(QObject *)
-{
-}
+void TF_Single_Form5::FormDestroy(QObject *) {}
 
 void TF_Single_Form5::previewKeyPress(QWidget *, QChar &key)
 {

@@ -43,4 +43,3 @@ void TF_Global_Form5::retranslateUi()
 {
     translateTexts();
 }
-

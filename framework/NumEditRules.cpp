@@ -11,9 +11,9 @@ namespace {
 
 bool isAccepted(QChar k)
 {
-    return k == QChar(ctrlC) || k == QChar(backspace) || k == QChar(ctrlV) || k == QChar(ctrlX)
-           || k == QLatin1Char(',') || k == QLatin1Char('-') || k == QLatin1Char('.')
-           || (k >= QLatin1Char('0') && k <= QLatin1Char('9'));
+    return k == QChar(ctrlC) || k == QChar(backspace) || k == QChar(ctrlV) || k == QChar(ctrlX) ||
+           k == QLatin1Char(',') || k == QLatin1Char('-') || k == QLatin1Char('.') ||
+           (k >= QLatin1Char('0') && k <= QLatin1Char('9'));
 }
 
 bool isControlKey(QChar k)
@@ -137,8 +137,8 @@ KeyResult applyKey(const EditState &state, QChar key, int decimals, QChar sep)
     if (k == sep && !allSelected(state))
         return separatorKey(state, sep, decimals);
     const qsizetype sepAt = state.text.indexOf(sep);
-    if (k.isDigit() && sepAt >= 0 && state.selStart > sepAt && state.selLength == 0
-        && state.text.size() - sepAt - 1 >= decimals) {
+    if (k.isDigit() && sepAt >= 0 && state.selStart > sepAt && state.selLength == 0 &&
+        state.text.size() - sepAt - 1 >= decimals) {
         if (state.selStart >= state.text.size())
             return refuse(state);
         EditState s = state;

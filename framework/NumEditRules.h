@@ -20,9 +20,9 @@ struct EditState
 
 struct KeyResult
 {
-    EditState state;          // the text and caret after the key
-    bool refused = false;     // dropped with a beep
-    bool passToEdit = false;  // a control key the edit handles itself (copy, paste, cut, backspace)
+    EditState state;         // the text and caret after the key
+    bool refused = false;    // dropped with a beep
+    bool passToEdit = false; // a control key the edit handles itself (copy, paste, cut, backspace)
 };
 
 // The characters of the control keys the filter lets through.

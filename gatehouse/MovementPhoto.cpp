@@ -31,9 +31,8 @@ QImage decodeMovementPhoto(const QByteArray &bytes, const QString &fileName)
     const bool bitmap = isBitmapName(fileName);
     QImage image;
     if (bytes.isEmpty() || !image.loadFromData(bytes, bitmap ? "BMP" : "JPEG"))
-        throw kdb::Error(
-            QCoreApplication::translate("TF_Portaria", "A foto \"%1\" não pôde ser lida como %2.")
-                .arg(fileName, kindOf(bitmap)));
+        throw kdb::Error(QCoreApplication::translate("TF_Portaria", "A foto \"%1\" não pôde ser lida como %2.")
+                             .arg(fileName, kindOf(bitmap)));
     return image;
 }
 
@@ -47,10 +46,12 @@ MovementPhotoFile readMovementPhotoFile(const QString &path)
     };
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return refused(QT_TRANSLATE_NOOP("TF_PortariaDetalhe",
-                                         "Não foi possível ler o arquivo \"%1\". A foto não foi gravada."));
+        return refused(
+            QT_TRANSLATE_NOOP("TF_PortariaDetalhe", "Não foi possível ler o arquivo \"%1\". A foto não foi gravada."));
     QFile file;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -60,8 +61,8 @@ MovementPhotoFile readMovementPhotoFile(const QString &path)
     }
     MovementPhotoFile result{file.read(maxMovementPhotoBytes + 1), {}};
     if (result.bytes.size() > maxMovementPhotoBytes)
-        return refused(QT_TRANSLATE_NOOP("TF_PortariaDetalhe",
-                                         "O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada."));
+        return refused(
+            QT_TRANSLATE_NOOP("TF_PortariaDetalhe", "O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada."));
     // What is stored must show again: the file is decoded as its name says it will be read.
     const bool bitmap = isBitmapName(name);
     QBuffer buffer(&result.bytes);
@@ -69,8 +70,9 @@ MovementPhotoFile readMovementPhotoFile(const QString &path)
     QImageReader reader(&buffer, bitmap ? "BMP" : "JPEG");
     reader.setDecideFormatFromContent(false);
     if (reader.read().isNull())
-        return {{}, QCoreApplication::translate("TF_PortariaDetalhe",
-                                                "O arquivo \"%1\" não é uma imagem %2 válida. A foto não foi gravada.")
-                        .arg(name, kindOf(bitmap))};
+        return {{},
+                QCoreApplication::translate("TF_PortariaDetalhe",
+                                            "O arquivo \"%1\" não é uma imagem %2 válida. A foto não foi gravada.")
+                    .arg(name, kindOf(bitmap))};
     return result;
 }

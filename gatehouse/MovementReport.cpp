@@ -47,9 +47,8 @@ T *placeAt(Band *band, double left, double top, double width, double height, Arg
 // A caption sized to its text, right-aligned ones keeping their right edge: a font a little
 // wider than the design's (or a longer translation) must not lose the last letter. Its
 // Portuguese source is kept for the next change of language.
-ReportLabel *label(TMovementReport::Captions &captions, Band *band, const char *name, const char *caption,
-                   double left, double top, double width, double height, const QFont &f,
-                   Qt::Alignment alignment = Qt::AlignLeft)
+ReportLabel *label(TMovementReport::Captions &captions, Band *band, const char *name, const char *caption, double left,
+                   double top, double width, double height, const QFont &f, Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto *item = placeAt<ReportLabel>(band, left, top, width, height, QString::fromLatin1(name), text(caption));
     item->setFont(f);
@@ -154,9 +153,8 @@ void TMovementReport::buildHeader()
     ppLogotipo = placeAt<ReportPicture>(header, 5.027, 2.117, 36.777, 11.906, QStringLiteral("ppLogotipo"));
     ppLogotipo->setStretch(true);
     ppLogotipo->setImage(placeholderLogo());
-    label(m_captions, header, "ppTitulo",
-          QT_TRANSLATE_NOOP("TMovementReport", "Relatório de Veículos"), 224.632, 7.938, 56.092,
-          6.350, arial(16, true));
+    label(m_captions, header, "ppTitulo", QT_TRANSLATE_NOOP("TMovementReport", "Relatório de Veículos"), 224.632, 7.938,
+          56.092, 6.350, arial(16, true));
     line(header, "ppLinha1", 15.346);
     buildFilter(header);
     line(header, "ppLinha2", 28.575);
@@ -168,17 +166,17 @@ void TMovementReport::buildFilter(Band *header)
 {
     const QFont italic = arial(7, false, true);
     const QFont plain = arial(7);
-    label(m_captions, header, "ppLbEmpresa", QT_TRANSLATE_NOOP("TMovementReport", "Empresa:"),
-          18.785, 16.404, 10.414, 2.836, italic, Qt::AlignRight);
+    label(m_captions, header, "ppLbEmpresa", QT_TRANSLATE_NOOP("TMovementReport", "Empresa:"), 18.785, 16.404, 10.414,
+          2.836, italic, Qt::AlignRight);
     field(header, "P_EMPRESA", 30.163, 16.404, 50.006, 2.921, plain);
     ppPendentes = checkBox(header, "ppPendentes", 222.780, "P");
-    label(m_captions, header, "ppLbPendentes", QT_TRANSLATE_NOOP("TMovementReport", "Pendentes"),
-          228.293, 16.404, 11.684, 2.836, italic, Qt::AlignRight);
+    label(m_captions, header, "ppLbPendentes", QT_TRANSLATE_NOOP("TMovementReport", "Pendentes"), 228.293, 16.404,
+          11.684, 2.836, italic, Qt::AlignRight);
     ppTodos = checkBox(header, "ppTodos", 247.915, "T");
-    label(m_captions, header, "ppLbTodos", QT_TRANSLATE_NOOP("TMovementReport", "Todos"), 253.524,
-          16.404, 6.562, 2.836, italic, Qt::AlignRight);
-    label(m_captions, header, "ppLbPlaca", QT_TRANSLATE_NOOP("TMovementReport", "Placa Veículo:"),
-          13.494, 20.108, 15.610, 2.910, italic, Qt::AlignRight);
+    label(m_captions, header, "ppLbTodos", QT_TRANSLATE_NOOP("TMovementReport", "Todos"), 253.524, 16.404, 6.562, 2.836,
+          italic, Qt::AlignRight);
+    label(m_captions, header, "ppLbPlaca", QT_TRANSLATE_NOOP("TMovementReport", "Placa Veículo:"), 13.494, 20.108,
+          15.610, 2.910, italic, Qt::AlignRight);
     field<StatementText>(header, "P_VEICULO", 30.163, 20.108, 50.006, 2.921, plain);
     // The caption of the date window, right-aligned against its value like the labels above.
     field<StatementText>(header, "P_FILTRO_DATA", 3.440, 23.813, 25.665, 2.910, italic, Qt::AlignRight)
@@ -207,15 +205,21 @@ struct Column
 };
 
 constexpr Column columns[] = {
-    {"ppColPlacaCarreta", QT_TRANSLATE_NOOP("TMovementReport", "Placa Carreta"), "PLACA_VEICULO", 0.794, 13.2, Cell::Line},
-    {"ppColPlacaCavalo", QT_TRANSLATE_NOOP("TMovementReport", "Placa Cavalo"), "PLACA_CAVALO", 14.817, 13.494, Cell::Line},
-    {"ppColTipoVeiculo", QT_TRANSLATE_NOOP("TMovementReport", "Tipo Veículo"), "DESCRICAO_TIPO", 29.104, 26.3, Cell::Line},
-    {"ppColDataChegada", QT_TRANSLATE_NOOP("TMovementReport", "Data Chegada"), "DESC_DATA_CHEGADA", 56.4, 17.0, Cell::Line},
+    {"ppColPlacaCarreta", QT_TRANSLATE_NOOP("TMovementReport", "Placa Carreta"), "PLACA_VEICULO", 0.794, 13.2,
+     Cell::Line},
+    {"ppColPlacaCavalo", QT_TRANSLATE_NOOP("TMovementReport", "Placa Cavalo"), "PLACA_CAVALO", 14.817, 13.494,
+     Cell::Line},
+    {"ppColTipoVeiculo", QT_TRANSLATE_NOOP("TMovementReport", "Tipo Veículo"), "DESCRICAO_TIPO", 29.104, 26.3,
+     Cell::Line},
+    {"ppColDataChegada", QT_TRANSLATE_NOOP("TMovementReport", "Data Chegada"), "DESC_DATA_CHEGADA", 56.4, 17.0,
+     Cell::Line},
     {"ppColKmChegada", QT_TRANSLATE_NOOP("TMovementReport", "Km Chegada"), "KM_CHEGADA", 75.523, 11.377, Cell::Number},
-    {"ppColDataEntrada", QT_TRANSLATE_NOOP("TMovementReport", "Data Entrada"), "DESC_DATA_ENTRADA", 88.0, 17.0, Cell::Line},
+    {"ppColDataEntrada", QT_TRANSLATE_NOOP("TMovementReport", "Data Entrada"), "DESC_DATA_ENTRADA", 88.0, 17.0,
+     Cell::Line},
     {"ppColDataSaida", QT_TRANSLATE_NOOP("TMovementReport", "Data Saída"), "DESC_DATA_SAIDA", 106.0, 17.0, Cell::Line},
     {"ppColKmSaida", QT_TRANSLATE_NOOP("TMovementReport", "Km Saída"), "KM_SAIDA", 124.769, 8.731, Cell::Number},
-    {"ppColMotorista", QT_TRANSLATE_NOOP("TMovementReport", "Motorista"), "DESCRICAO_MOTORISTA", 135.0, 46.0, Cell::Wrapped},
+    {"ppColMotorista", QT_TRANSLATE_NOOP("TMovementReport", "Motorista"), "DESCRICAO_MOTORISTA", 135.0, 46.0,
+     Cell::Wrapped},
     {"ppColDestino", QT_TRANSLATE_NOOP("TMovementReport", "Destino"), "DESTINO", 182.2, 43.0, Cell::Wrapped},
     {"ppColMotivo", QT_TRANSLATE_NOOP("TMovementReport", "Motivo"), "MOTIVO", 226.3, 48.3, Cell::Wrapped},
     {"ppColPesagem", QT_TRANSLATE_NOOP("TMovementReport", "Pesagem"), "ID_PESAGEM", 275.167, 8.731, Cell::Number},
@@ -247,7 +251,8 @@ void TMovementReport::buildDetail()
     // One size for the whole line.
     const QFont six = arial(6);
     for (const Column &c : columns) {
-        const QString format = QLatin1String(c.field).startsWith(QLatin1String("KM_")) ? QStringLiteral("#,0;-#,0") : QString();
+        const QString format =
+            QLatin1String(c.field).startsWith(QLatin1String("KM_")) ? QStringLiteral("#,0;-#,0") : QString();
         switch (c.cell) {
         case Cell::Line: field(detail, c.field, c.left, 0.265, c.width, 2.646, six); break;
         // A cut odometer or weighing reads as another.
@@ -267,19 +272,18 @@ void TMovementReport::buildFooter()
     Band *footer = ppReport1->addBand(BandKind::PageFooter, QStringLiteral("ppFooterBand1"), 6.615);
     line(footer, "ppLinha4", 0);
     const QFont eight = arial(8);
-    label(m_captions, footer, "ppLbSoftware",
-          QT_TRANSLATE_NOOP("TMovementReport", "QUILLMAR Software"), 2.117, 1.058, 30.163, 3.387,
-          font(QStringLiteral("Verdana"), 8));
+    label(m_captions, footer, "ppLbSoftware", QT_TRANSLATE_NOOP("TMovementReport", "QUILLMAR Software"), 2.117, 1.058,
+          30.163, 3.387, font(QStringLiteral("Verdana"), 8));
     // Room for the longest user name a database allows (30 characters), up to the print date.
     field(footer, "P_USUARIO", 115.359, 1.058, 100.0, 3.175, eight);
-    label(m_captions, footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TMovementReport", "Emissão:"),
-          219.340, 1.058, 11.377, 3.704, eight);
+    label(m_captions, footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TMovementReport", "Emissão:"), 219.340, 1.058, 11.377,
+          3.704, eight);
     auto *printed = placeAt<ReportSystemData>(footer, 236.538, 1.058, 25.950, 3.260, QStringLiteral("ppEmissao"),
                                               ReportSystemData::Kind::DateTime);
     printed->setFont(eight);
     printed->setAutoSize(true);
-    label(m_captions, footer, "ppLbPagina", QT_TRANSLATE_NOOP("TMovementReport", "Pag.:"), 267.230,
-          1.058, 6.350, 3.704, eight);
+    label(m_captions, footer, "ppLbPagina", QT_TRANSLATE_NOOP("TMovementReport", "Pag.:"), 267.230, 1.058, 6.350, 3.704,
+          eight);
     auto *page = placeAt<ReportSystemData>(footer, 280.194, 0.794, 1.588, 3.704, QStringLiteral("ppPagina"),
                                            ReportSystemData::Kind::PageNumber);
     page->setFont(eight);

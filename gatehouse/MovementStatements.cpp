@@ -35,7 +35,8 @@ const char *branchColumnsHead = R"(SELECT C.SEQUENCIAL_CONTROLE_VEICULO,
        substr(kervo_fro.descricao_equipamento(C.codigo_veiculo),01,30) DESC_VEICULO,)";
 
 // The exit window has no caption of its own; it reads as the other two do.
-const char *branchColumnsTail = R"(       DECODE( NVL(F.CODIGO_FUNCIONARIO,0) ,0 ,C.MOTORISTA ,F.CODIGO_FUNCIONARIO || ' - ' || C.MOTORISTA ) DESCRICAO_MOTORISTA,
+const char *branchColumnsTail =
+    R"(       DECODE( NVL(F.CODIGO_FUNCIONARIO,0) ,0 ,C.MOTORISTA ,F.CODIGO_FUNCIONARIO || ' - ' || C.MOTORISTA ) DESCRICAO_MOTORISTA,
        EMP.CODIGO_EMPRESA || ' - ' || EMP.RAZAO_SOCIAL P_EMPRESA,
        DECODE(:FILTRA_DATA, 'E', 'Período por Entrada:', 'C', 'Período por Chegada:', 'S', 'Período por Saída:') P_FILTRO_DATA,
        TO_CHAR (:DATA_INICIAL, 'DD/MM/YYYY') || ' à ' || TO_CHAR (:DATA_FINAL, 'DD/MM/YYYY') P_DATA,
@@ -63,7 +64,8 @@ where REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') = DECODE( NVL(:PLACA_V
   AND ( ( (:TIPO_FILTRO = 'P') AND (C.DATA_SAIDA IS NULL ) ) OR
           (:TIPO_FILTRO = 'T') ))";
 
-const char *branchTwoType = R"(       NVL((SELECT MAX(E.DESCRICAO_TIPO) FROM KERVO_FRO.V_EQUIPAMENTO E WHERE REPLACE(REPLACE(E.NUMERO_PLACA, ' ', ''), '-', '') = REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') AND E.ativo_inativo = 'A' ),
+const char *branchTwoType =
+    R"(       NVL((SELECT MAX(E.DESCRICAO_TIPO) FROM KERVO_FRO.V_EQUIPAMENTO E WHERE REPLACE(REPLACE(E.NUMERO_PLACA, ' ', ''), '-', '') = REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') AND E.ativo_inativo = 'A' ),
            (SELECT MAX(E.DESCRICAO_TIPO) FROM KERVO_FRO.V_EQUIPAMENTO E WHERE REPLACE(REPLACE(E.NUMERO_PLACA, ' ', ''), '-', '') = REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') )) DESCRICAO_TIPO,)";
 
 const char *branchTwoSources = R"(FROM KERVO_PEC.CONTROLE_VEICULO C,
@@ -87,21 +89,16 @@ where REPLACE(REPLACE(C.PLACA_VEICULO, ' ', ''), '-', '') = DECODE( NVL(:PLACA_V
 QStringList listQuery()
 {
     QStringList q;
-    q << QStringLiteral("SELECT TMP2.*")
-      << QStringLiteral("  FROM (")
-      << QStringLiteral("       SELECT TMP.*,")
+    q << QStringLiteral("SELECT TMP2.*") << QStringLiteral("  FROM (") << QStringLiteral("       SELECT TMP.*,")
       << QStringLiteral("              CASE WHEN ((KM_CHEGADA - KM_SAIDA)) < 0 THEN (KM_CHEGADA - KM_SAIDA)* -1")
       << QStringLiteral("                   ELSE (KM_CHEGADA - KM_SAIDA) END KM_DIFERENCA ,")
-      << QStringLiteral("              TRIM(USER) P_USUARIO")
-      << QStringLiteral("        FROM (");
+      << QStringLiteral("              TRIM(USER) P_USUARIO") << QStringLiteral("        FROM (");
     q << lines(branchColumnsHead) << QStringLiteral("       E.DESCRICAO_TIPO,") << lines(branchColumnsTail)
       << lines(branchOneSources);
     q << QStringLiteral("UNION ALL") << QStringLiteral("/* utiliza este union para os registro antigos */");
     q << lines(branchColumnsHead) << lines(branchTwoType) << lines(branchColumnsTail) << lines(branchTwoSources);
-    q << QStringLiteral("             ) TMP")
-      << QStringLiteral("            ORDER BY TMP.PLACA_VEICULO")
-      << QStringLiteral("       ) TMP2")
-      << QStringLiteral("  /* Clausula ORDER BY */");
+    q << QStringLiteral("             ) TMP") << QStringLiteral("            ORDER BY TMP.PLACA_VEICULO")
+      << QStringLiteral("       ) TMP2") << QStringLiteral("  /* Clausula ORDER BY */");
     return q;
 }
 

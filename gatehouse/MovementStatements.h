@@ -20,15 +20,15 @@ QStringList modifyStatement();
 QStringList insertStatement();
 QStringList deleteStatement();
 
-QStringList confereVeiculo();        // :codigo_veiculo, :numero_placa
-QStringList movimentoAberto();       // :sequencial_controle_veiculo, :placa_veiculo
-QStringList consultaVeiculo();       // :veiculo
-QStringList consultaVeiculoPlaca();  // :numero_placa
-QStringList consultaMotorista();     // :CODIGO_FUNCIONARIO
+QStringList confereVeiculo();       // :codigo_veiculo, :numero_placa
+QStringList movimentoAberto();      // :sequencial_controle_veiculo, :placa_veiculo
+QStringList consultaVeiculo();      // :veiculo
+QStringList consultaVeiculoPlaca(); // :numero_placa
+QStringList consultaMotorista();    // :CODIGO_FUNCIONARIO
 QStringList listaVeiculos();
 QStringList listaMotoristas();
-QStringList leFoto();                // :SEQUENCIAL_CONTROLE_VEICULO
-QStringList gravaFoto();             // :FOTO, :NOME_ARQUIVO_FOTO, :SEQUENCIAL_CONTROLE_VEICULO
-QStringList apagaFoto();             // :SEQUENCIAL_CONTROLE_VEICULO
+QStringList leFoto();    // :SEQUENCIAL_CONTROLE_VEICULO
+QStringList gravaFoto(); // :FOTO, :NOME_ARQUIVO_FOTO, :SEQUENCIAL_CONTROLE_VEICULO
+QStringList apagaFoto(); // :SEQUENCIAL_CONTROLE_VEICULO
 
 } // namespace MovementStatements

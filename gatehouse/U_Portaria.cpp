@@ -513,11 +513,12 @@ void TF_Portaria::grdPrincipalDBTableView1ColumnHeaderClick(kui::DbTableView *Se
         return;
     }
     const kui::WaitCursor wait;
-    const QString direction = Sender->sortOrder(Column) == kui::SortIndicator::Ascending ? QStringLiteral("DESC")
-                                                                                          : QStringLiteral("ASC");
+    const QString direction =
+        Sender->sortOrder(Column) == kui::SortIndicator::Ascending ? QStringLiteral("DESC") : QStringLiteral("ASC");
     const QStringList previous = MainTable.sql();
-    MainTable.setSql(kdb::sqltext::withSort(
-        previous, QStringLiteral("ORDER BY ") + kdb::sqltext::quotedIdentifier(sortField) + QLatin1Char(' ') + direction));
+    MainTable.setSql(kdb::sqltext::withSort(previous, QStringLiteral("ORDER BY ") +
+                                                          kdb::sqltext::quotedIdentifier(sortField) + QLatin1Char(' ') +
+                                                          direction));
     try {
         MainTable.open();
     } catch (...) {
@@ -654,8 +655,8 @@ void TF_Portaria::confirmPlateFormats(kdb::Query &row)
 // An error shown over the screen in use; the focus goes to the editor of the wrong value.
 void TF_Portaria::refuseAt(QWidget *editor, const QString &message)
 {
-    QWidget *parent = F_PortariaDetalhe && F_PortariaDetalhe->isVisible() ? static_cast<QWidget *>(F_PortariaDetalhe)
-                                                                          : this;
+    QWidget *parent =
+        F_PortariaDetalhe && F_PortariaDetalhe->isVisible() ? static_cast<QWidget *>(F_PortariaDetalhe) : this;
     kui::showMessage(kui::MessageIcon::Error, message, kui::mbOk, parent);
     if (editor && editor->isVisible() && editor->isEnabled())
         editor->setFocus(Qt::OtherFocusReason);
@@ -679,7 +680,8 @@ void TF_Portaria::validateDates(kdb::Query &row)
     const kdb::Field &kmArrival = row.fieldByName(QStringLiteral("KM_CHEGADA"));
     const kdb::Field &kmExit = row.fieldByName(QStringLiteral("KM_SAIDA"));
     if (!kmArrival.isNull() && !kmExit.isNull() && kmExit.asFloat() < kmArrival.asFloat())
-        refuseAt(detail ? detail->DBEdit5 : nullptr, tr("Atenção! Km de Saída não pode ser menor que o Km de Chegada."));
+        refuseAt(detail ? detail->DBEdit5 : nullptr,
+                 tr("Atenção! Km de Saída não pode ser menor que o Km de Chegada."));
 }
 
 // A movement stored without its arrival would fall outside every arrival window: it

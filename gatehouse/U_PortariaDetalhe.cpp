@@ -182,9 +182,9 @@ void TF_PortariaDetalhe::buildControls()
     PopupMenu2->attachTo(Foto);
     Modifica1->setVisible(false);
 
-    const QList<QWidget *> order{edtPlacaVeiculo, edtVeiculo, edtPlacaCavalo, AdrockDBDateTimeEdit1,
-                                 DBEdit6, edtDataEntrada, AdrockDBDateTimeEdit2, DBEdit5,
-                                 edtMotorista, edtNomeMotorista, DBEdit3, DBMemo1};
+    const QList<QWidget *> order{
+        edtPlacaVeiculo,       edtVeiculo, edtPlacaCavalo, AdrockDBDateTimeEdit1, DBEdit6, edtDataEntrada,
+        AdrockDBDateTimeEdit2, DBEdit5,    edtMotorista,   edtNomeMotorista,      DBEdit3, DBMemo1};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -220,9 +220,7 @@ void TF_PortariaDetalhe::connectScreenHandlers()
     edtVeiculo->onExit = [this](QObject *s) { edtVeiculoExit(s); };
     edtVeiculo->onKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { edtVeiculoKeyDown(s, key, m); };
     edtMotorista->onExit = [this](QObject *s) { edtMotoristaExit(s); };
-    edtMotorista->onKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) {
-        edtMotoristaKeyDown(s, key, m);
-    };
+    edtMotorista->onKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { edtMotoristaKeyDown(s, key, m); };
     kui::connectGuarded(btnVeiculo, &QToolButton::clicked, this, [this] { btnVeiculoClick(btnVeiculo); });
     kui::connectGuarded(btnMotorista, &QToolButton::clicked, this, [this] { btnMotoristaClick(btnMotorista); });
     kui::connectGuarded(Foto, &kui::PictureBox::doubleClicked, this, [this] { FotoDblClick(Foto); });
@@ -234,13 +232,20 @@ void TF_PortariaDetalhe::translateScreenTexts()
 {
     setWindowTitle(tr("Detalhes do Veículo"));
     const std::pair<const char *, QString> captions[] = {
-        {"lblEmpresa", tr("Empresa")},           {"lblPlacaVeiculo", tr("Placa Carreta")},
-        {"lblVeiculo", tr("Veículo")},           {"lblPlacaCavalo", tr("Placa Cavalo")},
-        {"lblTipoVeiculo", tr("Tipo Veículo")},  {"lblDataCriacao", tr("Data Criação")},
-        {"lblUsuario", tr("Usuário")},           {"lblDataChegada", tr("Data Chegada")},
-        {"lblKmChegada", tr("Km Chegada")},      {"lblDataEntrada", tr("Data Entrada")},
-        {"lblDataSaida", tr("Data Saída")},      {"lblKmSaida", tr("Km Saída")},
-        {"lblMotorista", tr("Motorista")},       {"lblDestino", tr("Destino")},
+        {"lblEmpresa", tr("Empresa")},
+        {"lblPlacaVeiculo", tr("Placa Carreta")},
+        {"lblVeiculo", tr("Veículo")},
+        {"lblPlacaCavalo", tr("Placa Cavalo")},
+        {"lblTipoVeiculo", tr("Tipo Veículo")},
+        {"lblDataCriacao", tr("Data Criação")},
+        {"lblUsuario", tr("Usuário")},
+        {"lblDataChegada", tr("Data Chegada")},
+        {"lblKmChegada", tr("Km Chegada")},
+        {"lblDataEntrada", tr("Data Entrada")},
+        {"lblDataSaida", tr("Data Saída")},
+        {"lblKmSaida", tr("Km Saída")},
+        {"lblMotorista", tr("Motorista")},
+        {"lblDestino", tr("Destino")},
         {"lblMotivo", tr("Motivo")},
     };
     for (const auto &[name, caption] : captions) {
@@ -261,8 +266,8 @@ QString TF_PortariaDetalhe::pictureFilter()
 {
     // Names compare by case on this system, so each pattern is given in both. The first entry
     // offers every kind of picture the photograph takes.
-    return tr("Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)") + QStringLiteral(";;") + tr("Bitmaps (*.bmp *.BMP)")
-           + QStringLiteral(";;") + tr("Jpg (*.jpg *.JPG)") + QStringLiteral(";;") + tr("(*.*)");
+    return tr("Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)") + QStringLiteral(";;") + tr("Bitmaps (*.bmp *.BMP)") +
+           QStringLiteral(";;") + tr("Jpg (*.jpg *.JPG)") + QStringLiteral(";;") + tr("(*.*)");
 }
 
 // Destination, reason and the driver's name take the width; the odometers and the photo keep
@@ -400,19 +405,21 @@ void TF_PortariaDetalhe::FormShow(QObject *Sender)
         const kdb::Field &f = field(name);
         return !f.isNull() && f.asDateTime().days > 0;
     };
-    const bool locked =
-        code("ID_PESAGEM") != 0 || (set("DATA_ENTRADA") && set("DATA_SAIDA") && set("DATA_CHEGADA"));
+    const bool locked = code("ID_PESAGEM") != 0 || (set("DATA_ENTRADA") && set("DATA_SAIDA") && set("DATA_CHEGADA"));
     btnVeiculo->setEnabled(!locked);
     edtVeiculo->setEnabled(!locked);
     paintReadOnly(edtVeiculo, locked);
     if (locked)
         HabilitaPlaca(false);
+    // The plate first when it can be typed in; read-only, it comes last.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (canTakeFocus(edtPlacaVeiculo) && !edtPlacaVeiculo->isReadOnly())
-        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason); // NOLINT(bugprone-branch-clone): read-only, the plate comes last
+        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason);
     else if (canTakeFocus(edtVeiculo))
         edtVeiculo->setFocus(Qt::OtherFocusReason);
     else if (canTakeFocus(edtPlacaVeiculo))
         edtPlacaVeiculo->setFocus(Qt::OtherFocusReason);
+    // NOLINTEND(bugprone-branch-clone)
 }
 
 void TF_PortariaDetalhe::paintReadOnly(QWidget *edit, bool readOnly)

@@ -91,12 +91,14 @@ void HostSession::loadLibrary()
 {
     m_library = dlopen(m_options.libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_library)
-        throw kdb::UsageError(QStringLiteral("Não foi possível carregar a biblioteca: %1").arg(QString::fromLocal8Bit(dlerror())));
+        throw kdb::UsageError(
+            QStringLiteral("Não foi possível carregar a biblioteca: %1").arg(QString::fromLocal8Bit(dlerror())));
     m_dbSync = reinterpret_cast<DBSyncFn>(dlsym(m_library, "DBSync"));
     m_exPortaria = reinterpret_cast<ExFn>(dlsym(m_library, "Ex_F_Portaria"));
     m_libExit = reinterpret_cast<ExitFn>(dlsym(m_library, "LibExit"));
     if (!m_dbSync || !m_exPortaria || !m_libExit)
-        throw kdb::UsageError(QStringLiteral("A biblioteca %1 não exporta DBSync, Ex_F_Portaria e LibExit").arg(m_options.libraryPath));
+        throw kdb::UsageError(
+            QStringLiteral("A biblioteca %1 não exporta DBSync, Ex_F_Portaria e LibExit").arg(m_options.libraryPath));
 }
 
 void HostSession::dbSync()

@@ -34,23 +34,28 @@ struct HostCommandLine
 
     QCommandLineParser parser;
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("Arquivo de configuração da instalação."),
+    const QCommandLineOption settings{QStringLiteral("settings"),
+                                      QStringLiteral("Arquivo de configuração da instalação."),
                                       QStringLiteral("arquivo"), InstallationSettings::defaultPath()};
-    const QCommandLineOption database{{QStringLiteral("d"), QStringLiteral("database")},
-                                      QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."),
-                                      QStringLiteral("caminho")};
+    const QCommandLineOption database{
+        {QStringLiteral("d"), QStringLiteral("database")},
+        QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."),
+        QStringLiteral("caminho")};
     const QCommandLineOption user{{QStringLiteral("u"), QStringLiteral("user")},
-                                  QStringLiteral("Usuário (a senha vem de KERVO_PASSWORD)."), QStringLiteral("nome")};
-    const QCommandLineOption company{QStringLiteral("company"), QStringLiteral("Empresa atual."), QStringLiteral("código"),
-                                     QStringLiteral("1")};
-    const QCommandLineOption language{QStringLiteral("language"), QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."),
-                                      QStringLiteral("n"), QStringLiteral("1")};
+                                  QStringLiteral("Usuário (a senha vem de KERVO_PASSWORD)."),
+                                  QStringLiteral("nome")};
+    const QCommandLineOption company{QStringLiteral("company"), QStringLiteral("Empresa atual."),
+                                     QStringLiteral("código"), QStringLiteral("1")};
+    const QCommandLineOption language{QStringLiteral("language"),
+                                      QStringLiteral("Idioma: 1 português, 2 espanhol, 3 inglês."), QStringLiteral("n"),
+                                      QStringLiteral("1")};
     const QCommandLineOption noInsert{QStringLiteral("no-insert"), QStringLiteral("Retira o direito de incluir.")};
     const QCommandLineOption noUpdate{QStringLiteral("no-update"), QStringLiteral("Retira o direito de alterar.")};
     const QCommandLineOption noDelete{QStringLiteral("no-delete"), QStringLiteral("Retira o direito de excluir.")};
     const QCommandLineOption modeless{QStringLiteral("modeless"), QStringLiteral("Abre a tela sem bloquear o KERVO.")};
-    const QCommandLineOption syncOnly{QStringLiteral("sync-only"),
-                                      QStringLiteral("Carrega a biblioteca, sincroniza e encerra sem abrir a tela (diagnóstico da instalação).")};
+    const QCommandLineOption syncOnly{
+        QStringLiteral("sync-only"),
+        QStringLiteral("Carrega a biblioteca, sincroniza e encerra sem abrir a tela (diagnóstico da instalação).")};
     // The program's folder as Qt finds it, without an application object yet.
     const QCommandLineOption library{QStringLiteral("library"), QStringLiteral("Caminho da biblioteca da Portaria."),
                                      QStringLiteral("arquivo"),
@@ -61,8 +66,8 @@ struct HostCommandLine
 HostCommandLine::HostCommandLine()
 {
     parser.setApplicationDescription(QStringLiteral("KERVO — abre a Portaria sobre o banco da empresa."));
-    parser.addOptions({settings, database, user, company, language, noInsert, noUpdate, noDelete, modeless, syncOnly,
-                       library});
+    parser.addOptions(
+        {settings, database, user, company, language, noInsert, noUpdate, noDelete, modeless, syncOnly, library});
 }
 
 bool HostCommandLine::opensWindow(const QStringList &arguments)
@@ -127,12 +132,15 @@ HostOptions hostOptions(const HostCommandLine &cli)
     HostOptions options;
     const auto company = companyCode(p.value(cli.company));
     if (!company)
-        throw std::runtime_error(QStringLiteral("--company: '%1' não é um código de empresa (um número inteiro maior que zero)")
-                                     .arg(p.value(cli.company)).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("--company: '%1' não é um código de empresa (um número inteiro maior que zero)")
+                .arg(p.value(cli.company))
+                .toStdString());
     const auto language = languageCode(p.value(cli.language));
     if (!language)
         throw std::runtime_error(QStringLiteral("--language: '%1' não é um idioma (1 português, 2 espanhol, 3 inglês)")
-                                     .arg(p.value(cli.language)).toStdString());
+                                     .arg(p.value(cli.language))
+                                     .toStdString());
     const InstallationSettings settings = InstallationSettings::load(p.value(cli.settings));
     for (const QString &warning : settings.warnings())
         std::fprintf(stderr, "kervo-host: aviso: %s\n", warning.toUtf8().constData());
@@ -165,7 +173,8 @@ int runHost(HostOptions options, bool syncOnly, bool gui)
         session.loadLibrary();
         session.dbSync();
         if (syncOnly) {
-            std::printf("Portaria sincronizada com %s.\n", qPrintable(session.database().params().value(QStringLiteral("SERVER NAME"))));
+            std::printf("Portaria sincronizada com %s.\n",
+                        qPrintable(session.database().params().value(QStringLiteral("SERVER NAME"))));
         } else {
             session.openGatehouse();
             if (!modal)

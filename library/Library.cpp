@@ -71,7 +71,8 @@ const std::vector<Instance> &instances()
         {"F_PesquisaGlobal5Report",
          [] { F_PesquisaGlobal5Report = kui::createForm<TF_PesquisaGlobal5Report>(libraryMainWindow()); },
          [] { releaseForm(F_PesquisaGlobal5Report); }},
-        {"F_Erro", [] { F_Erro = new TF_Erro(libraryMainWindow(), &accountingScreens()); }, [] { releaseGlobal(F_Erro); }},
+        {"F_Erro", [] { F_Erro = new TF_Erro(libraryMainWindow(), &accountingScreens()); },
+         [] { releaseGlobal(F_Erro); }},
         {"DataModule_Library", [] { DataModule_Library = new TDataModule_Library(qApp); },
          [] { releaseGlobal(DataModule_Library); }},
     };

@@ -123,14 +123,16 @@ void TF_Listagem5::addColumn(const ListedColumn &column, GridKind kind)
         return;
     const Qt::Alignment alignment = rightJustified(field->dataType(), kind) ? Qt::AlignRight : Qt::AlignLeft;
 
-    auto *label = ColumnHeaderBand1->place(std::make_unique<ReportLabel>(QStringLiteral("QRLabel_") + column.name, column.caption));
+    auto *label = ColumnHeaderBand1->place(
+        std::make_unique<ReportLabel>(QStringLiteral("QRLabel_") + column.name, column.caption));
     label->setAutoSize(false);
     QFont bold = QuickRep->font();
     bold.setBold(true);
     label->setFont(bold);
     label->setAlignment(alignment);
 
-    auto *text = DetailBand1->place(std::make_unique<ReportDataText>(QStringLiteral("QRDBText_") + column.name, field->fieldName()));
+    auto *text = DetailBand1->place(
+        std::make_unique<ReportDataText>(QStringLiteral("QRDBText_") + column.name, field->fieldName()));
     text->setAutoSize(false);
     text->setDisplayFormat(field->displayFormat);
     // The grid's width, or more where the report's fonts need it: Arial prints wider than the

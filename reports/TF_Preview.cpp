@@ -113,8 +113,8 @@ TF_Preview::TF_Preview(QWidget *parent) : kui::Form(parent)
 {
     setObjectName(QStringLiteral("F_Preview"));
     kui::look::applyFormLook(this, Qt::black);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setClientSize(979, 692);
 
     buildToolBar();
@@ -257,7 +257,8 @@ void TF_Preview::connectHandlers()
     kui::connectGuarded(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(SpeedButton5); });
     kui::connectGuarded(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(SpeedButton6); });
     kui::connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_Imprime->click(); });
-    kui::connectGuarded(Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
+    kui::connectGuarded(Irparapgina1, &QAction::triggered, this,
+                        [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     kui::connectGuarded(Zoom1, &QAction::triggered, this,
                         [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
     kui::connectGuarded(Sair1, &QAction::triggered, this, [this] { B_Sair->click(); });

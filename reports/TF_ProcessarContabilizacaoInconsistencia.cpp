@@ -46,8 +46,8 @@ T *placeItemAt(Band *band, double left, double top, double width, double height,
 
 // A caption that sizes itself to its text (a fixed width would cut the last letter in
 // a font a little wider than the design's).
-ReportLabel *label(Band *band, const QString &name, const QString &caption, double left, double top,
-                   const QFont &font, Qt::Alignment alignment = Qt::AlignLeft, double width = 0)
+ReportLabel *label(Band *band, const QString &name, const QString &caption, double left, double top, const QFont &font,
+                   Qt::Alignment alignment = Qt::AlignLeft, double width = 0)
 {
     auto *item = placeItemAt<ReportLabel>(band, left, top, width, 0, name, caption);
     item->setFont(font);
@@ -88,8 +88,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
       m_report(std::make_unique<Report>(Unit::Millimetres))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     Q_Inconsistencia.setSql(QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao from "
                                            "kervo_fis.inconsistencia_contabilizacao i order by i.data, i.especie"));
     DS_Inconsistencia = new kui::DataSource(&Q_Inconsistencia, this);
@@ -121,10 +121,10 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid()
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setReadOnly(true);
     cxGrid1DBTableView1->setDataSource(DS_Inconsistencia);
-    cxGrid1DBTableView1->setColumns({gridColumn(QStringLiteral("CODIGO_EMPRESA"), 76), gridColumn(QStringLiteral("DATA"), 74),
-                                     gridColumn(QStringLiteral("CHAVE"), 69), gridColumn(QStringLiteral("ESPECIE"), 126),
-                                     gridColumn(QStringLiteral("DOCUMENTO"), 146),
-                                     gridColumn(QStringLiteral("DESCRICAO"), 300)});
+    cxGrid1DBTableView1->setColumns(
+        {gridColumn(QStringLiteral("CODIGO_EMPRESA"), 76), gridColumn(QStringLiteral("DATA"), 74),
+         gridColumn(QStringLiteral("CHAVE"), 69), gridColumn(QStringLiteral("ESPECIE"), 126),
+         gridColumn(QStringLiteral("DOCUMENTO"), 146), gridColumn(QStringLiteral("DESCRICAO"), 300)});
     // The description takes the rest of the width.
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
 
@@ -169,7 +169,8 @@ QString TF_ProcessarContabilizacaoInconsistencia::footerText() const
 void TF_ProcessarContabilizacaoInconsistencia::placeFooter()
 {
     const int left = cxGrid1DBTableView1->frameWidth() + cxGrid1DBTableView1->columnViewportPosition(0);
-    cxGrid1Footer->setGeometry(left, 2, cxGrid1DBTableView1->columnWidth(0), cxGrid1Footer->parentWidget()->height() - 4);
+    cxGrid1Footer->setGeometry(left, 2, cxGrid1DBTableView1->columnWidth(0),
+                               cxGrid1Footer->parentWidget()->height() - 4);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::resizeEvent(QResizeEvent *event)
@@ -196,16 +197,17 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReport()
 void TF_ProcessarContabilizacaoInconsistencia::buildReportHeader()
 {
     Band *header = Relatorio->addBand(BandKind::PageHeader, QStringLiteral("ppHeaderBand1"), 38.1);
-    ppLabel1 = label(header, QStringLiteral("ppLabel1"), QString(), 99.748, 11.377, arial(14, true), Qt::AlignRight,
-                     97.102);
+    ppLabel1 =
+        label(header, QStringLiteral("ppLabel1"), QString(), 99.748, 11.377, arial(14, true), Qt::AlignRight, 97.102);
     line(header, QStringLiteral("ppLine1"), 0.265, 18.256, 202.142);
     const QFont italic = arial(9, false, true);
     label(header, QStringLiteral("ppLabel2"), QString(), 0.794, 20.638, italic);
-    pplbEmpresa = placeItemAt<ReportLabel>(header, 15.61, 20.638, 113.242, 0, QStringLiteral("pplbEmpresa"),
-                                       QStringLiteral("-"));
+    pplbEmpresa =
+        placeItemAt<ReportLabel>(header, 15.61, 20.638, 113.242, 0, QStringLiteral("pplbEmpresa"), QStringLiteral("-"));
     pplbEmpresa->setFont(italic);
     label(header, QStringLiteral("ppLabel3"), QString(), 2.117, 25.4, italic);
-    pplbPeriodo = placeItemAt<ReportLabel>(header, 15.61, 25.4, 67.733, 0, QStringLiteral("pplbPeriodo"), QStringLiteral("-"));
+    pplbPeriodo =
+        placeItemAt<ReportLabel>(header, 15.61, 25.4, 67.733, 0, QStringLiteral("pplbPeriodo"), QStringLiteral("-"));
     pplbPeriodo->setFont(italic);
     line(header, QStringLiteral("ppLine2"), 0, 32.808, 202.142);
     line(header, QStringLiteral("ppLine3"), 0, 37.306, 202.142);
@@ -213,7 +215,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReportHeader()
     {
         const char *name;
         double left;
-    } captions[] = {{"ppLabel5", 0.794}, {"ppLabel4", 13.229}, {"ppLabel8", 40.217},
+    } captions[] = {{"ppLabel5", 0.794},  {"ppLabel4", 13.229}, {"ppLabel8", 40.217},
                     {"ppLabel6", 49.477}, {"ppLabel7", 86.519}, {"ppLabel9", 107.95}};
     for (const auto &c : captions)
         label(header, QString::fromLatin1(c.name), QString(), c.left, 33.338, arial(8));
@@ -228,7 +230,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReportDetail()
     dbText(detail, QStringLiteral("ppDBText6"), QStringLiteral("ESPECIE"), 49.213, 35.983);
     dbText(detail, QStringLiteral("ppDBText12"), QStringLiteral("DOCUMENTO"), 86.519, 20.638);
     ppDBMemo1 = placeItemAt<ReportMemo>(detail, 107.95, 0, 85.461, 3.704, QStringLiteral("ppDBMemo1"),
-                                    QStringLiteral("DESCRICAO_ERRO"));
+                                        QStringLiteral("DESCRICAO_ERRO"));
     ppDBMemo1->setFont(arial(8));
     ppDBMemo1->setStretch(true);
     ppDBMemo1->setWrapMode(WrapMode::WordOrAnywhere);
@@ -241,12 +243,12 @@ void TF_ProcessarContabilizacaoInconsistencia::buildReportFooter()
     label(footer, QStringLiteral("ppLabel28"), QString(), 0, 0.529, arial(9));
     label(footer, QStringLiteral("ppLabel29"), QString(), 138.377, 0.529, arial(9));
     ppSystemVariable5 = placeItemAt<ReportSystemData>(footer, 153.723, 0.529, 0, 0, QStringLiteral("ppSystemVariable5"),
-                                                  ReportSystemData::Kind::Date);
+                                                      ReportSystemData::Kind::Date);
     ppSystemVariable5->setFont(arial(9));
     ppSystemVariable5->setAutoSize(true);
     label(footer, QStringLiteral("ppLabel30"), QString(), 178.859, 0.529, arial(9));
     ppSystemVariable6 = placeItemAt<ReportSystemData>(footer, 194.998, 0.529, 0, 0, QStringLiteral("ppSystemVariable6"),
-                                                  ReportSystemData::Kind::PageNumber);
+                                                      ReportSystemData::Kind::PageNumber);
     ppSystemVariable6->setFont(arial(9));
     ppSystemVariable6->setAlignment(Qt::AlignRight);
     ppSystemVariable6->setAutoSize(true);
@@ -257,7 +259,8 @@ void TF_ProcessarContabilizacaoInconsistencia::translateTexts()
     setWindowTitle(tr("Inconsistências Contábeis"));
     B_Imprime->setText(tr("&Imprime"));
     B_Imprime->setHint(tr("Imprimir o relatório"));
-    const QString captions[] = {tr("Empresa"), tr("Data"), tr("Chave"), tr("Espécie"), tr("Documento"), tr("Descrição")};
+    const QString captions[] = {tr("Empresa"), tr("Data"),      tr("Chave"),
+                                tr("Espécie"), tr("Documento"), tr("Descrição")};
     for (int i = 0; i < 6; ++i)
         cxGrid1DBTableView1->setColumnCaption(i, captions[i]);
     Relatorio->setTitle(tr("Relação Inconsistências Contabilização"));
@@ -296,8 +299,8 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)
     TF_Single_Form5::FormCreate(Sender);
     sEmpresaContabil = NomeDaEmpresa(EmpresaAtual().toDouble());
     const QString format = QStringLiteral("dd/mm/yyyy");
-    sPeriodoContabil = kui::formatDateTime(DataHoraServidor().toQDateTime(), format) + QStringLiteral(" a ")
-                       + kui::formatDateTime(DataHoraServidor().toQDateTime(), format);
+    sPeriodoContabil = kui::formatDateTime(DataHoraServidor().toQDateTime(), format) + QStringLiteral(" a ") +
+                       kui::formatDateTime(DataHoraServidor().toQDateTime(), format);
     Q_Inconsistencia.open();
 }
 

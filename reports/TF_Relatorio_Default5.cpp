@@ -49,7 +49,8 @@ void TF_Relatorio_Default5::buildHeader()
     QRLabel1->setCaption(tr("Título do Relatório"));
     QRImage1 = placeAt<ReportPicture>(QRBand2, 4, 2, 145, 47, QStringLiteral("QRImage1"));
     QRImage1->setStretch(true);
-    QRShape2 = placeAt<ReportShape>(QRBand2, 0, 49, 718, 5, QStringLiteral("QRShape2"), ReportShape::Kind::HorizontalLine);
+    QRShape2 =
+        placeAt<ReportShape>(QRBand2, 0, 49, 718, 5, QStringLiteral("QRShape2"), ReportShape::Kind::HorizontalLine);
 }
 
 void TF_Relatorio_Default5::buildFooter()
@@ -60,13 +61,16 @@ void TF_Relatorio_Default5::buildFooter()
     QRLabel4->setAlignToBand(true);
     QRLabel5 = placeAt<ReportLabel>(QRBand4, 388, 8, 0, 0, QStringLiteral("QRLabel5"));
     QRLabel5->setAutoSize(true);
-    QRSysData1 = placeAt<ReportSystemData>(QRBand4, 446, 8, 0, 0, QStringLiteral("QRSysData1"), ReportSystemData::Kind::DateTime);
+    QRSysData1 = placeAt<ReportSystemData>(QRBand4, 446, 8, 0, 0, QStringLiteral("QRSysData1"),
+                                           ReportSystemData::Kind::DateTime);
     QRLabel6 = placeAt<ReportLabel>(QRBand4, 624, 8, 0, 0, QStringLiteral("QRLabel6"));
     QRLabel6->setAutoSize(true);
-    QRSysData2 = placeAt<ReportSystemData>(QRBand4, 672, 8, 0, 0, QStringLiteral("QRSysData2"), ReportSystemData::Kind::PageNumber);
+    QRSysData2 = placeAt<ReportSystemData>(QRBand4, 672, 8, 0, 0, QStringLiteral("QRSysData2"),
+                                           ReportSystemData::Kind::PageNumber);
     QRSysData2->setAlignment(Qt::AlignRight);
     QRSysData2->setAlignToBand(true);
-    ShapeRodape = placeAt<ReportShape>(QRBand4, 0, 4, 718, 3, QStringLiteral("ShapeRodape"), ReportShape::Kind::HorizontalLine);
+    ShapeRodape =
+        placeAt<ReportShape>(QRBand4, 0, 4, 718, 3, QStringLiteral("ShapeRodape"), ReportShape::Kind::HorizontalLine);
 }
 
 void TF_Relatorio_Default5::translateTexts()

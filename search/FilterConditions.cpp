@@ -15,9 +15,9 @@ struct Operator
 };
 
 constexpr Operator operators[] = {
-    {"CONTENDO", "LIKE"},    {"DENTRO", "IN"},     {"DIFERENTE", "<>"},  {"ENTRE", "BETWEEN"},
-    {"FINALIZADO", "LIKE"},  {"IGUAL", "="},       {"INICIADO", "LIKE"}, {"MAIOR", ">"},
-    {"MAIOR IGUAL", ">="},   {"MENOR", "<"},       {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
+    {"CONTENDO", "LIKE"},   {"DENTRO", "IN"}, {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
+    {"FINALIZADO", "LIKE"}, {"IGUAL", "="},   {"INICIADO", "LIKE"},  {"MAIOR", ">"},
+    {"MAIOR IGUAL", ">="},  {"MENOR", "<"},   {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
 };
 
 QString sqlOperator(const QString &name)
@@ -115,8 +115,9 @@ QStringList conditionLines(const std::vector<Criterion> &criteria, const KindOf 
         if (!kind)
             throw UnknownColumn(column);
         const QString operador = c.operador.trimmed();
-        QString line = connector(c, lines.isEmpty()) + QStringLiteral("  ") + quotedIdentifier(column) + QLatin1Char(' ')
-                       + sqlOperator(operador) + QLatin1Char(' ') + valueText(Criterion{c.conector, c.campo, operador, c.valor1, c.valor2}, *kind);
+        QString line = connector(c, lines.isEmpty()) + QStringLiteral("  ") + quotedIdentifier(column) +
+                       QLatin1Char(' ') + sqlOperator(operador) + QLatin1Char(' ') +
+                       valueText(Criterion{c.conector, c.campo, operador, c.valor1, c.valor2}, *kind);
         lines << line;
     }
     return lines;

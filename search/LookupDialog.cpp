@@ -252,9 +252,9 @@ QStringList TLookupDialog::withPanelCondition(const QStringList &lines) const
                         .arg(search::maxSearchTextLength),
                     const_cast<TLookupDialog *>(this));
     return search::withSearchCondition(
-        lines, search::conditionLine(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(),
-                                     caseOption(),
-                                     m_withoutSeparators.contains(ComboBox1->currentText(), Qt::CaseInsensitive)));
+        lines,
+        search::conditionLine(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), caseOption(),
+                              m_withoutSeparators.contains(ComboBox1->currentText(), Qt::CaseInsensitive)));
 }
 
 void TLookupDialog::sortByField(const QString &fieldName)

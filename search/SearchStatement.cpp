@@ -23,8 +23,8 @@ QString withoutLineBreaks(QString text)
 
 QStringList wrappedStatement(const QString &callerSql, const QString &orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"),
-                      kdb::sqltext::whereMarker, kdb::sqltext::orderByMarker};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"), kdb::sqltext::whereMarker,
+                      kdb::sqltext::orderByMarker};
     if (!orderField.trimmed().isEmpty())
         lines << QStringLiteral("ORDER BY ") + kdb::sqltext::quotedIdentifier(orderField.trimmed());
     return lines;

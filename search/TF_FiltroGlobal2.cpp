@@ -222,8 +222,8 @@ void TF_FiltroGlobal2::DBComboBox2Change(QObject *)
 void TF_FiltroGlobal2::DBEdit1Click(QObject *Sender)
 {
     auto *edit = qobject_cast<kui::DbEdit *>(Sender);
-    const bool none = Q_Criterio.isOpen() && !Q_Criterio.isEmpty()
-                      && Q_Criterio.fieldByName(QStringLiteral("OPERADOR")).asString().trimmed() == QLatin1String("NULO");
+    const bool none = Q_Criterio.isOpen() && !Q_Criterio.isEmpty() &&
+                      Q_Criterio.fieldByName(QStringLiteral("OPERADOR")).asString().trimmed() == QLatin1String("NULO");
     edit->setReadOnly(none);
     edit->setCursor(none ? Qt::ForbiddenCursor : Qt::IBeamCursor);
 }
@@ -231,8 +231,9 @@ void TF_FiltroGlobal2::DBEdit1Click(QObject *Sender)
 void TF_FiltroGlobal2::DBEdit2Click(QObject *Sender)
 {
     auto *edit = qobject_cast<kui::DbEdit *>(Sender);
-    const bool range = Q_Criterio.isOpen() && !Q_Criterio.isEmpty()
-                       && Q_Criterio.fieldByName(QStringLiteral("OPERADOR")).asString().trimmed() == QLatin1String("ENTRE");
+    const bool range =
+        Q_Criterio.isOpen() && !Q_Criterio.isEmpty() &&
+        Q_Criterio.fieldByName(QStringLiteral("OPERADOR")).asString().trimmed() == QLatin1String("ENTRE");
     edit->setReadOnly(!range);
     edit->setCursor(range ? Qt::IBeamCursor : Qt::ForbiddenCursor);
 }

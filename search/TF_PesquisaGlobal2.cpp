@@ -31,8 +31,8 @@ namespace {
 const QStringList &global2Operators()
 {
     static const QStringList value{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                            QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
-                            QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
+                                   QStringLiteral("="),        QStringLiteral("<"),        QStringLiteral("<="),
+                                   QStringLiteral(">"),        QStringLiteral(">="),       QStringLiteral("<>")};
     return value;
 }
 
@@ -85,7 +85,7 @@ void TF_PesquisaGlobal2::retranslateUi()
 }
 
 kdb::Value TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                     pgStyle Style)
+                                    pgStyle Style)
 {
     Query->close();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });

@@ -29,8 +29,8 @@ namespace {
 const QStringList &global5Operators()
 {
     static const QStringList value{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                            QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                            QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+                                   QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                                   QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
     return value;
 }
 
@@ -85,7 +85,7 @@ void TF_PesquisaGlobal5::retranslateUi()
 }
 
 kdb::Value TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                     pgStyle Style, const QString &OrderField)
+                                    pgStyle Style, const QString &OrderField)
 {
     Query->close();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });

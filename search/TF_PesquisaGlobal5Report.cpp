@@ -36,8 +36,8 @@ namespace {
 const QStringList &global5ReportOperators()
 {
     static const QStringList value{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                            QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
-                            QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
+                                   QStringLiteral("="),        QStringLiteral("<"),          QStringLiteral("<="),
+                                   QStringLiteral(">"),        QStringLiteral(">="),         QStringLiteral("<>")};
     return value;
 }
 

@@ -40,11 +40,10 @@ QString stripped(const QString &plate)
 
 QString toggledBlank(const QString &plate)
 {
-    return plate.contains(QLatin1Char(' ')) ? stripped(plate)
-                                            : plate.left(3) + QLatin1Char(' ') + plate.mid(3);
+    return plate.contains(QLatin1Char(' ')) ? stripped(plate) : plate.left(3) + QLatin1Char(' ') + plate.mid(3);
 }
 
-template <typename T>
+template<typename T>
 void bindOptional(DemoRowWriter &stmt, int index, const std::optional<T> &value)
 {
     if (value)
@@ -112,8 +111,7 @@ void DemoGenerator::init()
         m_options.endDate = QDate::currentDate();
     // A large plant's gate sees about 300 movements a day, whatever the size asked for: a
     // million covers some nine years, and a day holds as many movements at every size.
-    m_spanMinutes = std::max<qint64>(1, (m_options.movements + kMovementsPerDay - 1) / kMovementsPerDay) *
-                    kDayMinutes;
+    m_spanMinutes = std::max<qint64>(1, (m_options.movements + kMovementsPerDay - 1) / kMovementsPerDay) * kDayMinutes;
 }
 
 DemoSummary DemoGenerator::run()
@@ -148,8 +146,7 @@ void DemoGenerator::writeCompanies()
         insert.bindText(4, cnpj());
         insert.bindText(5, c.city);
         insert.bindText(6, c.state);
-        insert.bindBlob(7,
-                        c.colour.isValid() ? DemoPictures::logo(c.name, c.colour) : QByteArray());
+        insert.bindBlob(7, c.colour.isValid() ? DemoPictures::logo(c.name, c.colour) : QByteArray());
         insert.execute();
         // The demo user works with the first plants only, so the company list is filtered.
         if (c.code <= 3 && !m_options.user.isEmpty()) {
@@ -174,14 +171,13 @@ void DemoGenerator::writeEntityTypes()
     }
 }
 
-qint64 DemoGenerator::writeEntity(const QString &name, const QString &document,
-                                  const char *personKind)
+qint64 DemoGenerator::writeEntity(const QString &name, const QString &document, const char *personKind)
 {
     if (!m_entityWriter)
-        m_entityWriter = m_target.inserter(
-            QStringLiteral("KERVO_VEN.ENTIDADE"),
-            {QStringLiteral("ID_ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("CPF_CNPJ"),
-             QStringLiteral("TIPO_PESSOA"), QStringLiteral("DATA_CADASTRO")});
+        m_entityWriter =
+            m_target.inserter(QStringLiteral("KERVO_VEN.ENTIDADE"),
+                              {QStringLiteral("ID_ENTIDADE"), QStringLiteral("NOME"), QStringLiteral("CPF_CNPJ"),
+                               QStringLiteral("TIPO_PESSOA"), QStringLiteral("DATA_CADASTRO")});
     DemoRowWriter &insert = *m_entityWriter;
     const qint64 id = m_nextEntity++;
     insert.bindInt(1, id);
@@ -205,13 +201,13 @@ void DemoGenerator::writeRole(qint64 entity, int typeCode)
 
 void DemoGenerator::writeCarriersAndOwners()
 {
-    const auto carrierPtr = m_target.inserter(
-        QStringLiteral("KERVO_VEN.TRANSPORTADORA"),
-        {QStringLiteral("CODIGO_TRANSPORTADORA"), QStringLiteral("CGC"), QStringLiteral("RAZAO_SOCIAL"),
-         QStringLiteral("ID_ENTIDADE"), QStringLiteral("ANTT")});
-    const auto ownerPtr = m_target.inserter(
-        QStringLiteral("KERVO_FRO.PROPRIETARIO"),
-        {QStringLiteral("CODIGO_PROPRIETARIO"), QStringLiteral("NOME"), QStringLiteral("CNPJ_CPF")});
+    const auto carrierPtr =
+        m_target.inserter(QStringLiteral("KERVO_VEN.TRANSPORTADORA"),
+                          {QStringLiteral("CODIGO_TRANSPORTADORA"), QStringLiteral("CGC"),
+                           QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("ID_ENTIDADE"), QStringLiteral("ANTT")});
+    const auto ownerPtr =
+        m_target.inserter(QStringLiteral("KERVO_FRO.PROPRIETARIO"),
+                          {QStringLiteral("CODIGO_PROPRIETARIO"), QStringLiteral("NOME"), QStringLiteral("CNPJ_CPF")});
     DemoRowWriter &carrier = *carrierPtr;
     DemoRowWriter &owner = *ownerPtr;
     const auto addOwner = [&](qint64 code, const QString &name, const QString &document) {
@@ -282,8 +278,7 @@ void DemoGenerator::writeFleet()
         QStringLiteral("KERVO_FRO.EQUIPAMENTO"),
         {QStringLiteral("CODIGO_EQUIPAMENTO"), QStringLiteral("NUMERO_PLACA"), QStringLiteral("CODIGO_MODELO"),
          QStringLiteral("CODIGO_PROPRIETARIO"), QStringLiteral("ANO_FABRICACAO"), QStringLiteral("ATIVO_INATIVO"),
-         QStringLiteral("DATA_BAIXA"), QStringLiteral("SITUACAO_BLOQUEIO"),
-         QStringLiteral("CODIGO_TIPO_EQUIPAMENTO")});
+         QStringLiteral("DATA_BAIXA"), QStringLiteral("SITUACAO_BLOQUEIO"), QStringLiteral("CODIGO_TIPO_EQUIPAMENTO")});
     const qint64 size = std::clamp<qint64>(30 + m_options.movements / 2000, 30, 1500);
     for (qint64 i = 0; i < size; ++i)
         writeVehicle(*insert, kFirstVehicle + i);
@@ -316,8 +311,8 @@ void DemoGenerator::writeVehicle(DemoRowWriter &insert, qint64 code)
     insert.bindInt(9, m_typeCodes.value(model.type));
     insert.execute();
     if (!inactive)
-        m_fleet.append({code, plate, model.type.startsWith(QStringLiteral("CARRETA")),
-                        m_random.between(20000, 900000)});
+        m_fleet.append(
+            {code, plate, model.type.startsWith(QStringLiteral("CARRETA")), m_random.between(20000, 900000)});
     ++m_summary.vehicles;
 }
 
@@ -350,16 +345,14 @@ void DemoGenerator::writeEmployee(DemoRowWriter &insert, qint64 code)
     if (m_random.chance(0.6)) {
         const bool bitmap = code % 2 == 0;
         photo = DemoPictures::photo(name, int(m_random.below(64)), bitmap ? "BMP" : "JPG");
-        photoFile = bitmap ? QStringLiteral("FOTO_%1.BMP").arg(code)
-                           : QStringLiteral("foto_%1.jpg").arg(code);
+        photoFile = bitmap ? QStringLiteral("FOTO_%1.BMP").arg(code) : QStringLiteral("foto_%1.jpg").arg(code);
     }
     const QDate hired = m_options.endDate.addDays(-m_random.between(60, 6000));
     insert.bindInt(1, code);
     insert.bindText(2, name);
     insert.bindInt(3, entity);
     insert.bindInt(4, m_random.between(1, 4));
-    insert.bindText(5,
-                    driver ? QStringLiteral("MOTORISTA") : QStringLiteral("AUXILIAR DE PRODUÇÃO"));
+    insert.bindText(5, driver ? QStringLiteral("MOTORISTA") : QStringLiteral("AUXILIAR DE PRODUÇÃO"));
     insert.bindDate(6, kdb::dayNumberOf(hired));
     if (dismissed)
         insert.bindDate(7, kdb::dayNumberOf(hired.addDays(m_random.between(30, 50))));
@@ -376,18 +369,18 @@ void DemoGenerator::writeEmployee(DemoRowWriter &insert, qint64 code)
 
 void DemoGenerator::writeMovements()
 {
-    const auto insertPtr = m_target.inserter(
-        QStringLiteral("KERVO_PEC.CONTROLE_VEICULO"),
-        QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO PLACA_VEICULO PLACA_CAVALO CODIGO_VEICULO "
-                       "CODIGO_EMPRESA DATA_CHEGADA KM_CHEGADA DATA_ENTRADA DATA_SAIDA KM_SAIDA "
-                       "CODIGO_MOTORISTA MOTORISTA DESTINO MOTIVO PREVISAO_RETORNO "
-                       "CODIGO_OBJETO_CUSTO DATA_CRIACAO USUARIO_CRIACAO FOTO NOME_ARQUIVO_FOTO")
-            .split(QLatin1Char(' ')));
-    const auto weighingPtr = m_target.inserter(
-        QStringLiteral("KERVO_PEC.PESAGEM"),
-        QStringLiteral("ID_PESAGEM SEQUENCIAL_CONTROLE_VEICULO CODIGO_EMPRESA DATA_PESAGEM "
-                       "PLACA_VEICULO PESO_ENTRADA PESO_SAIDA")
-            .split(QLatin1Char(' ')));
+    const auto insertPtr =
+        m_target.inserter(QStringLiteral("KERVO_PEC.CONTROLE_VEICULO"),
+                          QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO PLACA_VEICULO PLACA_CAVALO CODIGO_VEICULO "
+                                         "CODIGO_EMPRESA DATA_CHEGADA KM_CHEGADA DATA_ENTRADA DATA_SAIDA KM_SAIDA "
+                                         "CODIGO_MOTORISTA MOTORISTA DESTINO MOTIVO PREVISAO_RETORNO "
+                                         "CODIGO_OBJETO_CUSTO DATA_CRIACAO USUARIO_CRIACAO FOTO NOME_ARQUIVO_FOTO")
+                              .split(QLatin1Char(' ')));
+    const auto weighingPtr =
+        m_target.inserter(QStringLiteral("KERVO_PEC.PESAGEM"),
+                          QStringLiteral("ID_PESAGEM SEQUENCIAL_CONTROLE_VEICULO CODIGO_EMPRESA DATA_PESAGEM "
+                                         "PLACA_VEICULO PESO_ENTRADA PESO_SAIDA")
+                              .split(QLatin1Char(' ')));
     DemoRowWriter &insert = *insertPtr;
     DemoRowWriter &weighing = *weighingPtr;
     // Visitors come back: their plates are drawn from a pool that grows with the traffic.
@@ -456,8 +449,8 @@ void DemoGenerator::chooseVehicle(Movement &m)
 void DemoGenerator::chooseTimes(Movement &m, qint64 sequence)
 {
     const qint64 step = std::max<qint64>(1, m_spanMinutes / m_options.movements);
-    m.arrival = std::min(m_spanMinutes - 1, (sequence - 1) * m_spanMinutes / m_options.movements +
-                                                m_random.below(step));
+    m.arrival =
+        std::min(m_spanMinutes - 1, (sequence - 1) * m_spanMinutes / m_options.movements + m_random.below(step));
     m.entry = std::min(m_spanMinutes, m.arrival + m_random.between(5, 90));
     const qint64 exit = *m.entry + m_random.between(30, 600);
     const bool forgotten = m_random.chance(0.0002);
@@ -557,12 +550,11 @@ QString DemoGenerator::newPlate(bool mercosul)
         QString letters;
         for (int i = 0; i < 3; ++i)
             letters.append(QChar(char16_t(u'A' + m_random.below(26))));
-        const QString digits =
-            mercosul ? QStringLiteral("%1%2%3")
-                           .arg(m_random.below(10))
-                           .arg(QChar(char16_t(u'A' + m_random.below(10))))
-                           .arg(m_random.between(0, 99), 2, 10, QLatin1Char('0'))
-                     : QStringLiteral("%1").arg(m_random.below(10000), 4, 10, QLatin1Char('0'));
+        const QString digits = mercosul ? QStringLiteral("%1%2%3")
+                                              .arg(m_random.below(10))
+                                              .arg(QChar(char16_t(u'A' + m_random.below(10))))
+                                              .arg(m_random.between(0, 99), 2, 10, QLatin1Char('0'))
+                                        : QStringLiteral("%1").arg(m_random.below(10000), 4, 10, QLatin1Char('0'));
         if (m_usedPlates.contains(letters + digits))
             continue;
         m_usedPlates.insert(letters + digits);

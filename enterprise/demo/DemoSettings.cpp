@@ -25,9 +25,8 @@ const QString kDatabaseName = QStringLiteral("DATABASE NAME");
 
 } // namespace
 
-DemoSettings DemoSettings::loadOrCreate(const QString &file, const QString &user,
-                                                        const QString &serverName,
-                                                        const QStringList &extraLines)
+DemoSettings DemoSettings::loadOrCreate(const QString &file, const QString &user, const QString &serverName,
+                                        const QStringList &extraLines)
 {
     if (QFile::exists(file))
         return load(file);
@@ -55,10 +54,8 @@ DemoSettings DemoSettings::load(const QString &file)
     settings.m_rolePassword = read.value(kRolePassword);
     settings.m_serverName = read.value(kServerName);
     settings.m_databaseName = read.value(kDatabaseName);
-    if (settings.m_userName.isEmpty() || settings.m_password.isEmpty() ||
-        settings.m_rolePassword.isEmpty())
-        fail(QStringLiteral("the settings file %1 lacks USER NAME, PASSWORD or ROLE PASSWORD")
-                 .arg(file));
+    if (settings.m_userName.isEmpty() || settings.m_password.isEmpty() || settings.m_rolePassword.isEmpty())
+        fail(QStringLiteral("the settings file %1 lacks USER NAME, PASSWORD or ROLE PASSWORD").arg(file));
     return settings;
 }
 

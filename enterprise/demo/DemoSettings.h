@@ -14,9 +14,8 @@ public:
     // the given user and server name and fresh random passwords. Throws std::runtime_error
     // when the file cannot be read or written, or lacks a password.
     // extraLines ("NAME=value": DRIVER, PORT, DATABASE NAME …) go into a new file as well.
-    static DemoSettings loadOrCreate(const QString &file, const QString &user,
-                                             const QString &serverName,
-                                             const QStringList &extraLines = {});
+    static DemoSettings loadOrCreate(const QString &file, const QString &user, const QString &serverName,
+                                     const QStringList &extraLines = {});
 
     QString userName() const { return m_userName; }
     QString password() const { return m_password; }

@@ -36,8 +36,7 @@ class DemoTarget
 public:
     virtual ~DemoTarget() = default;
     virtual void begin() = 0;
-    virtual std::unique_ptr<DemoRowWriter> inserter(const QString &table,
-                                                    const QStringList &columns) = 0;
+    virtual std::unique_ptr<DemoRowWriter> inserter(const QString &table, const QStringList &columns) = 0;
     // The sequence hands out next as its next value.
     virtual void setNextValue(const QString &sequence, qint64 next) = 0;
     // Writes what is pending, gathers the planner's statistics and commits.

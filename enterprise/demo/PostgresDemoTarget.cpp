@@ -14,20 +14,27 @@ namespace enterprise::demo {
 namespace {
 
 // Parents before children, so every batch satisfies the foreign keys.
-const char *const kTableOrder[] = {
-    "KERVO_FIS.EMPRESA",         "KERVO.USUARIO_EMPRESA",     "KERVO_VEN.TIPO_ENTIDADE",
-    "KERVO_VEN.ENTIDADE",        "KERVO_VEN.RELACIONAMENTO_ENTIDADE",
-    "KERVO_VEN.TRANSPORTADORA",  "KERVO_FRO.PROPRIETARIO",    "KERVO_FRO.MARCA",
-    "KERVO_FRO.TIPO_EQUIPAMENTO", "KERVO_FRO.MODELO",         "KERVO_FRO.EQUIPAMENTO",
-    "KERVO_RH.FUNCIONARIO",      "KERVO_PEC.CONTROLE_VEICULO", "KERVO_PEC.PESAGEM"};
+const char *const kTableOrder[] = {"KERVO_FIS.EMPRESA",
+                                   "KERVO.USUARIO_EMPRESA",
+                                   "KERVO_VEN.TIPO_ENTIDADE",
+                                   "KERVO_VEN.ENTIDADE",
+                                   "KERVO_VEN.RELACIONAMENTO_ENTIDADE",
+                                   "KERVO_VEN.TRANSPORTADORA",
+                                   "KERVO_FRO.PROPRIETARIO",
+                                   "KERVO_FRO.MARCA",
+                                   "KERVO_FRO.TIPO_EQUIPAMENTO",
+                                   "KERVO_FRO.MODELO",
+                                   "KERVO_FRO.EQUIPAMENTO",
+                                   "KERVO_RH.FUNCIONARIO",
+                                   "KERVO_PEC.CONTROLE_VEICULO",
+                                   "KERVO_PEC.PESAGEM"};
 
 constexpr qsizetype kFlushBytes = qsizetype(16) * 1024 * 1024;
 
 QString pgName(const PgConnection &db, const QString &oracleName)
 {
     const qsizetype dot = oracleName.indexOf(QLatin1Char('.'));
-    return db.quotedIdentifier(oracleName.left(dot)) + QLatin1Char('.') +
-           db.quotedIdentifier(oracleName.mid(dot + 1));
+    return db.quotedIdentifier(oracleName.left(dot)) + QLatin1Char('.') + db.quotedIdentifier(oracleName.mid(dot + 1));
 }
 
 // A value in COPY's text format. Bindings stay until bound again, as a statement's do.
@@ -67,10 +74,7 @@ public:
 
     void bindNull(int index) override { cell(index) = QByteArrayLiteral("\\N"); }
     void bindInt(int index, qint64 value) override { cell(index) = QByteArray::number(value); }
-    void bindDouble(int index, double value) override
-    {
-        cell(index) = QByteArray::number(value, 'g', 17);
-    }
+    void bindDouble(int index, double value) override { cell(index) = QByteArray::number(value, 'g', 17); }
     void bindText(int index, const QString &value) override
     {
         cell(index) = value.isNull() ? QByteArrayLiteral("\\N") : copyText(value);
@@ -109,12 +113,12 @@ public:
                                  "SET LOCAL maintenance_work_mem = '256MB'"));
         // The indexes that back no constraint are built once at the end, from all the rows,
         // rather than row by row; the pending-plate index checks its rule when rebuilt.
-        const PgRows indexes = m_db.query(QStringLiteral(
-            "SELECT format('%I.%I', n.nspname, c.relname), pg_get_indexdef(c.oid)"
-            "  FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
-            "  JOIN pg_namespace n ON n.oid = c.relnamespace"
-            " WHERE n.nspname LIKE 'KERVO%'"
-            "   AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
+        const PgRows indexes = m_db.query(
+            QStringLiteral("SELECT format('%I.%I', n.nspname, c.relname), pg_get_indexdef(c.oid)"
+                           "  FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+                           "  JOIN pg_namespace n ON n.oid = c.relnamespace"
+                           " WHERE n.nspname LIKE 'KERVO%'"
+                           "   AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid)"));
         for (int row = 0; row < indexes.count(); ++row) {
             m_indexes.append(indexes.value(row, 1).toString());
             m_db.exec(QStringLiteral("DROP INDEX ") + indexes.value(row, 0).toString());
@@ -135,8 +139,7 @@ public:
 
     void setNextValue(const QString &sequence, qint64 next) override
     {
-        m_db.query(QStringLiteral("SELECT setval($1, $2, false)"),
-                   {pgName(m_db, sequence), next});
+        m_db.query(QStringLiteral("SELECT setval($1, $2, false)"), {pgName(m_db, sequence), next});
     }
 
     void finish() override

@@ -29,10 +29,7 @@ class SqliteDemoTarget final : public DemoTarget
 public:
     explicit SqliteDemoTarget(SqliteConnection &db) : m_db(db) {}
 
-    void begin() override
-    {
-        m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
-    }
+    void begin() override { m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN")); }
 
     std::unique_ptr<DemoRowWriter> inserter(const QString &table, const QStringList &columns) override
     {
@@ -41,14 +38,13 @@ public:
             binds.append(QStringLiteral("?%1").arg(i));
         return std::make_unique<SqliteRowWriter>(
             m_db.prepare(QStringLiteral(R"(INSERT INTO "%1" (%2) VALUES (%3))")
-                             .arg(table, columns.join(QStringLiteral(", ")),
-                                  binds.join(QStringLiteral(", ")))));
+                             .arg(table, columns.join(QStringLiteral(", ")), binds.join(QStringLiteral(", ")))));
     }
 
     void setNextValue(const QString &sequence, qint64 next) override
     {
-        SqliteStatement update = m_db.prepare(QStringLiteral(
-            R"(UPDATE "KERVO.SEQUENCIA" SET PROXIMO_VALOR = ?1 WHERE NOME_SEQUENCIA = ?2)"));
+        SqliteStatement update = m_db.prepare(
+            QStringLiteral(R"(UPDATE "KERVO.SEQUENCIA" SET PROXIMO_VALOR = ?1 WHERE NOME_SEQUENCIA = ?2)"));
         update.bindInt(1, next);
         update.bindText(2, sequence);
         update.execute();

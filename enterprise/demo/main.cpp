@@ -38,40 +38,34 @@ struct CommandLine
 
 [[noreturn]] void usageError(const QCommandLineParser &parser, const QString &message)
 {
-    std::fprintf(stderr, "kervo-demo: %s\n\n%s", qPrintable(message),
-                 qPrintable(parser.helpText()));
+    std::fprintf(stderr, "kervo-demo: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
     std::exit(2);
 }
 
 CommandLine parseCommandLine(const QCoreApplication &app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Builds an enterprise database with a demo plant."));
+    parser.setApplicationDescription(QStringLiteral("Builds an enterprise database with a demo plant."));
     parser.addHelpOption();
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral(
-            "Database file to write (default: SERVER NAME of the settings, else kervo-demo.db)."),
+        QStringLiteral("Database file to write (default: SERVER NAME of the settings, else kervo-demo.db)."),
         QStringLiteral("file"));
     const QCommandLineOption settings(
         QStringLiteral("settings"),
         QStringLiteral("Installation settings file; created with random passwords when missing."),
         QStringLiteral("file"), QStringLiteral("kervo-demo.ini"));
-    const QCommandLineOption user(
-        QStringLiteral("user"),
-        QStringLiteral("Database user name written into a new settings file."),
-        QStringLiteral("name"), QStringLiteral("KERVO_DEMO"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator."),
-                                  QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption movements(QStringLiteral("movements"),
-                                       QStringLiteral("Number of vehicle movements."),
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("Database user name written into a new settings file."),
+                                  QStringLiteral("name"), QStringLiteral("KERVO_DEMO"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator."), QStringLiteral("n"),
+                                  QStringLiteral("1"));
+    const QCommandLineOption movements(QStringLiteral("movements"), QStringLiteral("Number of vehicle movements."),
                                        QStringLiteral("n"), QStringLiteral("1000"));
-    const QCommandLineOption endDate(
-        QStringLiteral("end-date"),
-        QStringLiteral("The plant's today, yyyy-MM-dd (default: today)."), QStringLiteral("date"));
-    const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Replace an existing database file."));
+    const QCommandLineOption endDate(QStringLiteral("end-date"),
+                                     QStringLiteral("The plant's today, yyyy-MM-dd (default: today)."),
+                                     QStringLiteral("date"));
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace an existing database file."));
     const QCommandLineOption postgres(
         QStringLiteral("postgres"),
         QStringLiteral("Build the database on this PostgreSQL server instead (a libpq conninfo of a "
@@ -116,9 +110,8 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     line.options.movements = parser.value(movements).toLongLong(&ok);
     if (!ok || line.options.movements < 0)
         usageError(parser, QStringLiteral("--movements wants a number"));
-    line.options.endDate = parser.isSet(endDate)
-                               ? QDate::fromString(parser.value(endDate), Qt::ISODate)
-                               : QDate::currentDate();
+    line.options.endDate =
+        parser.isSet(endDate) ? QDate::fromString(parser.value(endDate), Qt::ISODate) : QDate::currentDate();
     if (!line.options.endDate.isValid())
         usageError(parser, QStringLiteral("--end-date wants a date as yyyy-MM-dd"));
     return line;
@@ -161,8 +154,8 @@ void printSummary(const QString &where, const demo::DemoSummary &summary)
 {
     std::printf("kervo-demo: wrote %s: %d companies, %d vehicles, %d employees (%d drivers), "
                 "%lld movements (%lld pending), %lld weighings\n",
-                qPrintable(where), summary.companies, summary.vehicles, summary.employees,
-                summary.drivers, summary.movements, summary.pending, summary.weighings);
+                qPrintable(where), summary.companies, summary.vehicles, summary.employees, summary.drivers,
+                summary.movements, summary.pending, summary.weighings);
 }
 
 int generateOnServer(const CommandLine &line)
@@ -170,22 +163,21 @@ int generateOnServer(const CommandLine &line)
     QString host = conninfoValue(line.server, "host");
     if (host.isEmpty())
         host = QStringLiteral("localhost");
-    QStringList extra{QStringLiteral("DRIVER=POSTGRES"),
-                      QStringLiteral("PORT=") + (conninfoValue(line.server, "port").isEmpty()
-                                                     ? QStringLiteral("5432")
-                                                     : conninfoValue(line.server, "port")),
-                      QStringLiteral("DATABASE NAME=") +
-                          (line.database.isEmpty() ? QStringLiteral("kervo") : line.database)};
+    QStringList extra{
+        QStringLiteral("DRIVER=POSTGRES"),
+        QStringLiteral("PORT=") + (conninfoValue(line.server, "port").isEmpty() ? QStringLiteral("5432")
+                                                                                : conninfoValue(line.server, "port")),
+        QStringLiteral("DATABASE NAME=") + (line.database.isEmpty() ? QStringLiteral("kervo") : line.database)};
     if (const QString ssl = conninfoValue(line.server, "sslmode"); !ssl.isEmpty())
         extra.append(QStringLiteral("SSL MODE=") + ssl);
     const auto settings = demo::DemoSettings::loadOrCreate(line.settings, line.user, host, extra);
-    const QString database = !line.database.isEmpty()            ? line.database
+    const QString database = !line.database.isEmpty()             ? line.database
                              : !settings.databaseName().isEmpty() ? settings.databaseName()
                                                                   : QStringLiteral("kervo");
     {
         PgConnection admin(line.server);
-        const bool exists = admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"),
-                                         {database}).isValid();
+        const bool exists =
+            admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1"), {database}).isValid();
         if (exists && !line.force) {
             std::fprintf(stderr, "kervo-demo: the database %s exists on the server; use --force to replace it\n",
                          qPrintable(database));
@@ -212,8 +204,7 @@ int generateOnServer(const CommandLine &line)
     }
     printSummary(QStringLiteral("database %1 on %2").arg(database, host), summary);
     std::printf("kervo-demo: settings %s%s; database user %s\n", qPrintable(line.settings),
-                settings.created() ? " (created, readable by its owner only)" : "",
-                qPrintable(settings.userName()));
+                settings.created() ? " (created, readable by its owner only)" : "", qPrintable(settings.userName()));
     return 0;
 }
 
@@ -222,14 +213,11 @@ int generate(const CommandLine &line)
     if (!line.server.isEmpty())
         return generateOnServer(line);
     const QString defaultPath =
-        QFileInfo(line.output.isEmpty() ? QStringLiteral("kervo-demo.db") : line.output)
-            .absoluteFilePath();
-    const auto settings =
-        demo::DemoSettings::loadOrCreate(line.settings, line.user, defaultPath);
+        QFileInfo(line.output.isEmpty() ? QStringLiteral("kervo-demo.db") : line.output).absoluteFilePath();
+    const auto settings = demo::DemoSettings::loadOrCreate(line.settings, line.user, defaultPath);
     const QString path = databasePath(line, settings);
     if (QFile::exists(path) && !line.force) {
-        std::fprintf(stderr, "kervo-demo: %s exists; use --force to replace it\n",
-                     qPrintable(path));
+        std::fprintf(stderr, "kervo-demo: %s exists; use --force to replace it\n", qPrintable(path));
         return 1;
     }
     QFile::remove(path);
@@ -249,8 +237,7 @@ int generate(const CommandLine &line)
     }
     printSummary(path, summary);
     std::printf("kervo-demo: settings %s%s; database user %s\n", qPrintable(line.settings),
-                settings.created() ? " (created, readable by its owner only)" : "",
-                qPrintable(settings.userName()));
+                settings.created() ? " (created, readable by its owner only)" : "", qPrintable(settings.userName()));
     return 0;
 }
 

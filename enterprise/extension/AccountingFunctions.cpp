@@ -50,10 +50,8 @@ void zeraInconsistencia(FunctionCall &call)
 
 const FunctionDef kAccountingFunctions[] = {
     {"KERVO_FIS.PKG_CONTABIL.CONTABILIZA", 6, FunctionKind::Direct, contabiliza},
-    {"KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, FunctionKind::Direct,
-     gravaInconsistencia},
-    {"KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, FunctionKind::Direct,
-     zeraInconsistencia},
+    {"KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", 0, FunctionKind::Direct, gravaInconsistencia},
+    {"KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, FunctionKind::Direct, zeraInconsistencia},
 };
 
 } // namespace

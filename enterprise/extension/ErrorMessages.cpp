@@ -26,9 +26,8 @@ const char kPendingPlate[] = "Já existe um veículo cadastrado com esta mesma p
                              "possui Data de Saída! Por favor, verifique!";
 const char kDuplicate[] = "Registro duplicado: já existe um registro com o mesmo valor em %1.";
 const char kDuplicateKey[] = "Registro duplicado: já existe um registro com esta mesma chave.";
-const char kParentMissing[] =
-    "Não é possível gravar: o registro faz referência a um cadastro que não existe, "
-    "ou existem registros que dependem dele.";
+const char kParentMissing[] = "Não é possível gravar: o registro faz referência a um cadastro que não existe, "
+                              "ou existem registros que dependem dele.";
 const char kRequired[] = "É obrigatório informar o campo %1.";
 const char kRequiredAny[] = "É obrigatório informar todos os campos obrigatórios.";
 const char kTooLarge[] = "O valor informado é grande demais para o campo %1.";

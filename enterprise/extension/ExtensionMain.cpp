@@ -49,8 +49,8 @@ int setUp(sqlite3 *db, char **errorMessage)
 
 } // namespace enterprise::ext
 
-extern "C" __attribute__((visibility("default"))) int
-sqlite3_kervoenterprise_init(sqlite3 *db, char **errorMessage, const sqlite3_api_routines *api)
+extern "C" __attribute__((visibility("default"))) int sqlite3_kervoenterprise_init(sqlite3 *db, char **errorMessage,
+                                                                                   const sqlite3_api_routines *api)
 {
     SQLITE_EXTENSION_INIT2(api);
     return enterprise::ext::setUp(db, errorMessage);

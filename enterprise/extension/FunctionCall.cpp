@@ -43,8 +43,7 @@ std::optional<double> FunctionCall::number(int index) const
     // Text that reads as a number counts as that number, as Oracle converts it.
     switch (sqlite3_value_numeric_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(v);
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
     default:
         throw FunctionError(QStringLiteral("ORA-06502: PL/SQL: numeric or value error: "
                                            "character to number conversion error"));

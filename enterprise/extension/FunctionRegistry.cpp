@@ -42,13 +42,12 @@ void registerFunctions(sqlite3 *db, const std::shared_ptr<ConnectionState> &stat
                        std::span<const FunctionDef> functions)
 {
     for (const FunctionDef &def : functions) {
-        const int flags =
-            SQLITE_UTF8 | (def.kind == FunctionKind::Pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS
-                                                          : SQLITE_DIRECTONLY);
+        const int flags = SQLITE_UTF8 | (def.kind == FunctionKind::Pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS
+                                                                        : SQLITE_DIRECTONLY);
         auto *binding = new Binding{state, def.body};
         // On failure SQLite calls destroy itself, so the binding is not leaked.
-        const int rc = sqlite3_create_function_v2(db, def.name, def.argCount, flags, binding,
-                                                  invoke, nullptr, nullptr, destroy);
+        const int rc =
+            sqlite3_create_function_v2(db, def.name, def.argCount, flags, binding, invoke, nullptr, nullptr, destroy);
         if (rc != SQLITE_OK)
             throw FunctionError(QString::fromUtf8(sqlite3_errmsg(db)), rc);
     }

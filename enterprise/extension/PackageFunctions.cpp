@@ -28,13 +28,15 @@ void getEmpresa(FunctionCall &call)
 }
 
 // The rights are package variables that the host sets; an unset one reads null.
-template <std::optional<double> ConnectionState::*Right> void setRight(FunctionCall &call)
+template<std::optional<double> ConnectionState::*Right>
+void setRight(FunctionCall &call)
 {
     call.state().*Right = call.number(0);
     call.returnNull();
 }
 
-template <std::optional<double> ConnectionState::*Right> void getRight(FunctionCall &call)
+template<std::optional<double> ConnectionState::*Right>
+void getRight(FunctionCall &call)
 {
     call.returnNumber(call.state().*Right);
 }
@@ -71,8 +73,7 @@ std::optional<QString> readVehicleDescription(sqlite3 *db, double code)
     stmt.bindNumber(1, code);
     if (!stmt.step())
         return std::nullopt;
-    const QString vehicle =
-        QStringList{stmt.text(0), stmt.text(1)}.join(QLatin1Char(' ')).trimmed();
+    const QString vehicle = QStringList{stmt.text(0), stmt.text(1)}.join(QLatin1Char(' ')).trimmed();
     QStringList parts;
     for (const QString &part : {vehicle, stmt.text(2).trimmed()})
         if (!part.isEmpty())
@@ -115,18 +116,12 @@ const FunctionDef kPackageFunctions[] = {
     {"KERVO.SET_NLS_PARAMETERS", 0, FunctionKind::Direct, setNlsParameters},
     {"KERVO.PKG_KERVO.SET_EMPRESA", 1, FunctionKind::Direct, setEmpresa},
     {"KERVO.PKG_KERVO.GET_EMPRESA", 0, FunctionKind::Direct, getEmpresa},
-    {"KERVO.PKG_KERVO.SET_NO_INSERT", 1, FunctionKind::Direct,
-     setRight<&ConnectionState::noInsert>},
-    {"KERVO.PKG_KERVO.GET_NO_INSERT", 0, FunctionKind::Direct,
-     getRight<&ConnectionState::noInsert>},
-    {"KERVO.PKG_KERVO.SET_NO_UPDATE", 1, FunctionKind::Direct,
-     setRight<&ConnectionState::noUpdate>},
-    {"KERVO.PKG_KERVO.GET_NO_UPDATE", 0, FunctionKind::Direct,
-     getRight<&ConnectionState::noUpdate>},
-    {"KERVO.PKG_KERVO.SET_NO_DELETE", 1, FunctionKind::Direct,
-     setRight<&ConnectionState::noDelete>},
-    {"KERVO.PKG_KERVO.GET_NO_DELETE", 0, FunctionKind::Direct,
-     getRight<&ConnectionState::noDelete>},
+    {"KERVO.PKG_KERVO.SET_NO_INSERT", 1, FunctionKind::Direct, setRight<&ConnectionState::noInsert>},
+    {"KERVO.PKG_KERVO.GET_NO_INSERT", 0, FunctionKind::Direct, getRight<&ConnectionState::noInsert>},
+    {"KERVO.PKG_KERVO.SET_NO_UPDATE", 1, FunctionKind::Direct, setRight<&ConnectionState::noUpdate>},
+    {"KERVO.PKG_KERVO.GET_NO_UPDATE", 0, FunctionKind::Direct, getRight<&ConnectionState::noUpdate>},
+    {"KERVO.PKG_KERVO.SET_NO_DELETE", 1, FunctionKind::Direct, setRight<&ConnectionState::noDelete>},
+    {"KERVO.PKG_KERVO.GET_NO_DELETE", 0, FunctionKind::Direct, getRight<&ConnectionState::noDelete>},
     {"KERVO.PERMISSAO_EMPRESA", 1, FunctionKind::Direct, permissaoEmpresa},
     {"KERVO.PKG_ERRO.MENSAGEM_ERRO", 1, FunctionKind::Pure, mensagemErro},
     {"KERVO_FRO.DESCRICAO_EQUIPAMENTO", 1, FunctionKind::Direct, descricaoEquipamento},

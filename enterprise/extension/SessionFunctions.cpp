@@ -17,8 +17,8 @@ namespace {
 bool verifyHash(const QString &hash, QByteArrayView password)
 {
     const QByteArray stored = hash.toLatin1();
-    return !stored.isEmpty() && crypto_pwhash_str_verify(stored.constData(), password.constData(),
-                                                         quint64(password.size())) == 0;
+    return !stored.isEmpty() &&
+           crypto_pwhash_str_verify(stored.constData(), password.constData(), quint64(password.size())) == 0;
 }
 
 QString parameter(sqlite3 *db, const QString &name)
@@ -52,11 +52,9 @@ void setRole(FunctionCall &call)
     const QString role = call.text(0).trimmed().toUpper();
     const QString hash = parameter(call.db(), QLatin1String(kRolePasswordPrefix) + role);
     if (hash.isNull())
-        throw FunctionError(
-            QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
+        throw FunctionError(QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(role));
     if (!verifyHash(hash, call.bytesInPlace(1)))
-        throw FunctionError(
-            QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+        throw FunctionError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
     call.returnNull();
 }
 
@@ -92,9 +90,9 @@ void nextval(FunctionCall &call)
     try {
         stmt.finish();
     } catch (const FunctionError &e) {
-        throw FunctionError(
-            QStringLiteral("sequence %1: the next value could not be stored (%2)").arg(name, QString::fromUtf8(e.what())),
-            e.code());
+        throw FunctionError(QStringLiteral("sequence %1: the next value could not be stored (%2)")
+                                .arg(name, QString::fromUtf8(e.what())),
+                            e.code());
     }
     call.state().currentValues[name] = value;
     call.returnNumber(double(value));
@@ -111,18 +109,14 @@ void currval(FunctionCall &call)
     const auto it = values.find(name);
     if (it == values.end())
         throw FunctionError(
-            QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session")
-                .arg(name));
+            QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name));
     call.returnNumber(double(it->second));
 }
 
 const FunctionDef kSessionFunctions[] = {
-    {"ora_logon", 2, FunctionKind::Direct, logon},
-    {"ora_user", 0, FunctionKind::Direct, user},
-    {"ora_set_role", 2, FunctionKind::Direct, setRole},
-    {"ora_sysdate", 0, FunctionKind::Direct, sysdate},
-    {"ora_nextval", 1, FunctionKind::Direct, nextval},
-    {"ora_currval", 1, FunctionKind::Direct, currval},
+    {"ora_logon", 2, FunctionKind::Direct, logon},      {"ora_user", 0, FunctionKind::Direct, user},
+    {"ora_set_role", 2, FunctionKind::Direct, setRole}, {"ora_sysdate", 0, FunctionKind::Direct, sysdate},
+    {"ora_nextval", 1, FunctionKind::Direct, nextval},  {"ora_currval", 1, FunctionKind::Direct, currval},
 };
 
 } // namespace

@@ -38,8 +38,7 @@ void Statement::bindText(int index, const QString &value)
 
 void Statement::bindNumber(int index, std::optional<double> value)
 {
-    const int rc =
-        value ? sqlite3_bind_double(m_stmt.get(), index, *value) : sqlite3_bind_null(m_stmt.get(), index);
+    const int rc = value ? sqlite3_bind_double(m_stmt.get(), index, *value) : sqlite3_bind_null(m_stmt.get(), index);
     if (rc != SQLITE_OK)
         fail();
 }

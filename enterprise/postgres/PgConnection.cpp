@@ -85,8 +85,8 @@ struct Parameters
 } // namespace
 
 PgError::PgError(const QString &sqlState, const QString &message, const QString &detail)
-    : std::runtime_error(errorText(sqlState, message, detail).toStdString()),
-      m_sqlState(sqlState), m_message(message), m_detail(detail)
+    : std::runtime_error(errorText(sqlState, message, detail).toStdString()), m_sqlState(sqlState), m_message(message),
+      m_detail(detail)
 {
 }
 
@@ -153,18 +153,18 @@ PgConnection::PgConnection(const QString &conninfo, const QString &database, con
     // The first dbname is expanded as a conninfo; the later entries override it.
     m_conn.reset(PQconnectdbParams(keys.data(), values.data(), 1));
     if (!m_conn || PQstatus(m_conn.get()) != CONNECTION_OK) {
-        const QString message = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed()
-                                       : QStringLiteral("out of memory");
+        const QString message =
+            m_conn ? QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed() : QStringLiteral("out of memory");
         // libpq gives no SQLSTATE for a refused log-on; its text says what happened.
         const bool refused = message.contains(QLatin1String("password authentication failed")) ||
                              message.contains(QLatin1String("no password supplied"));
-        const bool unknown = message.contains(QLatin1String("role \"")) &&
-                             message.contains(QLatin1String("does not exist"));
+        const bool unknown =
+            message.contains(QLatin1String("role \"")) && message.contains(QLatin1String("does not exist"));
         const bool denied = message.contains(QLatin1String("permission denied"));
         throw PgError(refused   ? QStringLiteral("28P01")
                       : unknown ? QStringLiteral("28000")
                       : denied  ? QStringLiteral("42501")
-                               : QStringLiteral("08001"),
+                                : QStringLiteral("08001"),
                       message);
     }
 }
@@ -203,9 +203,8 @@ void PgConnection::exec(const QString &sql)
 PgRows PgConnection::query(const QString &sql, const QVariantList &params)
 {
     const Parameters p(params);
-    return PgRows(checked(PQexecParams(m_conn.get(), sql.toUtf8().constData(), int(params.size()),
-                                       p.types.data(), p.pointers.data(), p.lengths.data(),
-                                       p.formats.data(), 0),
+    return PgRows(checked(PQexecParams(m_conn.get(), sql.toUtf8().constData(), int(params.size()), p.types.data(),
+                                       p.pointers.data(), p.lengths.data(), p.formats.data(), 0),
                           PGRES_TUPLES_OK));
 }
 
@@ -259,8 +258,8 @@ QString PgConnection::quotedLiteral(const QString &text) const
 
 QString PgConnection::scramVerifier(const QString &user, const QString &password) const
 {
-    char *verifier = PQencryptPasswordConn(m_conn.get(), password.toUtf8().constData(),
-                                           user.toUtf8().constData(), "scram-sha-256");
+    char *verifier =
+        PQencryptPasswordConn(m_conn.get(), password.toUtf8().constData(), user.toUtf8().constData(), "scram-sha-256");
     if (!verifier)
         throwConnectionError();
     QString result = QString::fromLatin1(verifier);

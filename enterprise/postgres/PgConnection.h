@@ -71,8 +71,8 @@ public:
     // conninfo as libpq reads it ("host=… port=… user=… dbname=…", or a URI); database,
     // user and password, when given, replace what conninfo says. The password file
     // (PGPASSFILE) and the other PG* variables apply as libpq applies them.
-    explicit PgConnection(const QString &conninfo, const QString &database = {},
-                          const QString &user = {}, const QString &password = {});
+    explicit PgConnection(const QString &conninfo, const QString &database = {}, const QString &user = {},
+                          const QString &password = {});
     ~PgConnection();
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;

@@ -15,8 +15,7 @@ namespace enterprise {
 
 namespace {
 
-const char *const kOracleSchemas[] = {"KERVO", "KERVO_FIS", "KERVO_VEN", "KERVO_RH", "KERVO_FRO",
-                                      "KERVO_PEC"};
+const char *const kOracleSchemas[] = {"KERVO", "KERVO_FIS", "KERVO_VEN", "KERVO_RH", "KERVO_FRO", "KERVO_PEC"};
 
 QString schemaList(const PgConnection &db)
 {
@@ -33,13 +32,11 @@ void writeUser(PgConnection &server, const QString &database, const Account &acc
     const QString user = account.user.trimmed().toUpper();
     const QString role = server.quotedIdentifier(user);
     const QString verifier = server.quotedLiteral(server.scramVerifier(user, account.password));
-    const bool exists =
-        server.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {user}).isValid();
+    const bool exists = server.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {user}).isValid();
     server.exec((exists ? QStringLiteral("ALTER ROLE %1 LOGIN PASSWORD %2")
                         : QStringLiteral("CREATE ROLE %1 LOGIN NOINHERIT PASSWORD %2"))
                     .arg(role, verifier));
-    server.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
-                    .arg(server.quotedIdentifier(database), role));
+    server.exec(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(server.quotedIdentifier(database), role));
 }
 
 // The rights of the enterprise role; the users reach them only through SET ROLE with the
@@ -49,30 +46,28 @@ void grantRights(PgConnection &db, const QString &role)
 {
     const QString schemas = schemaList(db);
     const QString r = db.quotedIdentifier(role);
-    db.exec(QStringLiteral(
-                "GRANT USAGE ON SCHEMA %1 TO %2;"
-                "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2;"
-                "REVOKE INSERT, UPDATE, DELETE ON \"KERVO\".\"USUARIO\", \"KERVO\".\"USUARIO_EMPRESA\","
-                "       \"KERVO\".\"PARAMETRO\" FROM %2;"
-                "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2;"
-                "REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %1 FROM PUBLIC;"
-                "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 TO %2;"
-                "GRANT USAGE ON SCHEMA \"KERVO\" TO PUBLIC;"
-                "GRANT EXECUTE ON FUNCTION \"KERVO\".\"PKG_ERRO.MENSAGEM_ERRO\"(text) TO PUBLIC;"
-                "GRANT USAGE ON SCHEMA ora TO PUBLIC;"
-                "REVOKE ALL ON ALL FUNCTIONS IN SCHEMA kervo_private FROM PUBLIC;"
-                "GRANT USAGE ON SCHEMA kervo_private TO PUBLIC;"
-                "GRANT EXECUTE ON FUNCTION kervo_private.sessao(), kervo_private.le_estado(text),"
-                "       kervo_private.grava_estado(text, numeric),"
-                "       kervo_private.admite_papel(text, text), kervo_private.retira_papel(name),"
-                "       kervo_private.desafio_papel(text), kervo_private.admite_papel_prova(text, text),"
-                "       kervo_private.retoma_sessao()"
-                "    TO PUBLIC;")
+    db.exec(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2;"
+                           "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2;"
+                           "REVOKE INSERT, UPDATE, DELETE ON \"KERVO\".\"USUARIO\", \"KERVO\".\"USUARIO_EMPRESA\","
+                           "       \"KERVO\".\"PARAMETRO\" FROM %2;"
+                           "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2;"
+                           "REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %1 FROM PUBLIC;"
+                           "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 TO %2;"
+                           "GRANT USAGE ON SCHEMA \"KERVO\" TO PUBLIC;"
+                           "GRANT EXECUTE ON FUNCTION \"KERVO\".\"PKG_ERRO.MENSAGEM_ERRO\"(text) TO PUBLIC;"
+                           "GRANT USAGE ON SCHEMA ora TO PUBLIC;"
+                           "REVOKE ALL ON ALL FUNCTIONS IN SCHEMA kervo_private FROM PUBLIC;"
+                           "GRANT USAGE ON SCHEMA kervo_private TO PUBLIC;"
+                           "GRANT EXECUTE ON FUNCTION kervo_private.sessao(), kervo_private.le_estado(text),"
+                           "       kervo_private.grava_estado(text, numeric),"
+                           "       kervo_private.admite_papel(text, text), kervo_private.retira_papel(name),"
+                           "       kervo_private.desafio_papel(text), kervo_private.admite_papel_prova(text, text),"
+                           "       kervo_private.retoma_sessao()"
+                           "    TO PUBLIC;")
                 .arg(schemas, r));
 }
 
-void buildSchema(const QString &server, const QString &database, const QString &role,
-                 const QString &rolePassword)
+void buildSchema(const QString &server, const QString &database, const QString &role, const QString &rolePassword)
 {
     PgConnection db(server, database);
     db.exec(QStringLiteral("SET client_min_messages = warning; BEGIN"));
@@ -116,12 +111,11 @@ QString postgresRoleName(const QString &database)
     return database + QLatin1Char('.') + QLatin1String(kRoleName);
 }
 
-void createPostgresDatabase(const QString &server, const QString &database,
-                            const QList<Account> &users, const QString &rolePassword)
+void createPostgresDatabase(const QString &server, const QString &database, const QList<Account> &users,
+                            const QString &rolePassword)
 {
     if (database.isEmpty() || database.toUtf8().size() > 40)
-        throw PgError(QStringLiteral("42602"),
-                      QStringLiteral("the database name must have 1 to 40 bytes"));
+        throw PgError(QStringLiteral("42602"), QStringLiteral("the database name must have 1 to 40 bytes"));
     PgConnection admin(server);
     admin.exec(QStringLiteral("SET client_min_messages = warning"));
     const QString db = admin.quotedIdentifier(database);
@@ -148,10 +142,8 @@ void dropPostgresDatabase(const QString &server, const QString &database)
 {
     PgConnection admin(server);
     admin.exec(QStringLiteral("SET client_min_messages = warning"));
-    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                   .arg(admin.quotedIdentifier(database)));
-    admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1")
-                   .arg(admin.quotedIdentifier(postgresRoleName(database))));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(admin.quotedIdentifier(database)));
+    admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(admin.quotedIdentifier(postgresRoleName(database))));
 }
 
 void setPostgresClockOffset(const QString &conninfo, qint64 seconds)

@@ -16,8 +16,8 @@ namespace enterprise {
 // server is a libpq conninfo of a role that may create databases and roles (its own
 // database name is only used to log on); no password is stored in the clear or sent as
 // statement text. Throws PgError; a half-built database is dropped.
-void createPostgresDatabase(const QString &server, const QString &database,
-                            const QList<Account> &users, const QString &rolePassword);
+void createPostgresDatabase(const QString &server, const QString &database, const QList<Account> &users,
+                            const QString &rolePassword);
 
 // Drops the database (closing its sessions) and its enterprise role; users stay.
 void dropPostgresDatabase(const QString &server, const QString &database);

@@ -23,9 +23,9 @@ Cursor::Cursor(Database &db, const QString &oracleSql, const ParamLookup &params
     for (int c = 0; c < n; ++c) {
         m_names.push_back(stmt.columnName(c));
         m_declared.push_back(stmt.declaredType(c));
-        m_dateTime.push_back(m_declared.back() == FieldType::DateTime ||
-                             (!m_declared.back() && c < int(ts.columnHints.size()) &&
-                              ts.columnHints[c] == ColumnHint::DateTime));
+        m_dateTime.push_back(
+            m_declared.back() == FieldType::DateTime ||
+            (!m_declared.back() && c < int(ts.columnHints.size()) && ts.columnHints[c] == ColumnHint::DateTime));
     }
     if (ts.drawsSequence)
         readAllInUnit(db);

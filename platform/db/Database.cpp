@@ -13,8 +13,7 @@
 namespace kdb {
 
 ConnectionHandle::ConnectionHandle(Session *session, std::unique_ptr<DriverConnection> connection)
-    : m_session(session), m_connection(std::move(connection)),
-      m_cache(std::make_unique<StatementCache>(*m_connection))
+    : m_session(session), m_connection(std::move(connection)), m_cache(std::make_unique<StatementCache>(*m_connection))
 {
 }
 
@@ -50,8 +49,8 @@ Database::~Database()
 void Database::setParams(const QStringList &lines)
 {
     if (m_handle)
-        throw UsageError(QStringLiteral("Não é possível alterar os parâmetros de '%1' com a conexão ativa")
-                             .arg(m_name));
+        throw UsageError(
+            QStringLiteral("Não é possível alterar os parâmetros de '%1' com a conexão ativa").arg(m_name));
     m_params.lines = lines;
 }
 
@@ -111,7 +110,8 @@ void Database::forgetPassword()
 {
     for (QString &line : m_params.lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && QStringView(line).left(eq).trimmed().compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0) {
+        if (eq >= 0 &&
+            QStringView(line).left(eq).trimmed().compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0) {
             wipe(line);
             line = QStringLiteral("PASSWORD=");
         }

@@ -14,10 +14,7 @@ namespace kdb {
 class KDB_EXPORT Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit Error(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     ~Error() override;
     const QString &message() const { return m_message; }
 

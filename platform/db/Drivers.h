@@ -14,7 +14,7 @@ struct ConnectionParameters;
 // The engine's drivers, one row each: adding a driver is a folder of its own and a row here.
 struct DriverEntry
 {
-    const char *name;        // the DRIVER parameter that chooses it
+    const char *name; // the DRIVER parameter that chooses it
     Dialect dialect;
     const char *databaseKey; // the parameter naming the database: a file, or one of a server's
     bool needsRole;          // whether the users' rights come only with the enterprise role

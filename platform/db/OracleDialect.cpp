@@ -52,16 +52,15 @@ bool startsQuery(const Tokens &tokens)
     return false;
 }
 
-TranslatedStatement writeFor(Dialect target, const QString &sql, const Tokens &tokens,
-                             SqlStatement &statement, int first, int end)
+TranslatedStatement writeFor(Dialect target, const QString &sql, const Tokens &tokens, SqlStatement &statement,
+                             int first, int end)
 {
     if (target == Dialect::Postgres)
         return PostgresWriter(sql, tokens).write(statement, first, end);
     return SqliteWriter(sql, tokens).write(statement, first, end);
 }
 
-TranslatedStatement translateStatement(Dialect target, const QString &sql, const Tokens &tokens,
-                                       int first, int end)
+TranslatedStatement translateStatement(Dialect target, const QString &sql, const Tokens &tokens, int first, int end)
 {
     OracleParser parser(tokens, first, end);
     SqlStatement statement = parser.parseStatement();
@@ -72,10 +71,9 @@ TranslatedStatement translateStatement(Dialect target, const QString &sql, const
 void translateBlockStatement(Dialect target, const QString &sql, const Tokens &tokens, int first, int end,
                              Translation &out)
 {
-    static const QStringList plsql = {
-        "BEGIN",     "DECLARE", "IF",   "LOOP",  "FOR",   "WHILE",  "EXCEPTION",
-        "RETURN",    "RAISE",   "GOTO", "EXIT",  "CASE",  "COMMIT", "ROLLBACK",
-        "SAVEPOINT", "EXECUTE", "OPEN", "FETCH", "CLOSE", "SELECT", "WITH"};
+    static const QStringList plsql = {"BEGIN",     "DECLARE", "IF",   "LOOP",  "FOR",   "WHILE",  "EXCEPTION",
+                                      "RETURN",    "RAISE",   "GOTO", "EXIT",  "CASE",  "COMMIT", "ROLLBACK",
+                                      "SAVEPOINT", "EXECUTE", "OPEN", "FETCH", "CLOSE", "SELECT", "WITH"};
     const OracleToken &head = tokens[first];
     if (head.isWord(QLatin1String("NULL")) && end == first + 1)
         return;
@@ -148,18 +146,15 @@ Translation translateSetRole(Dialect target, const QString &sql, const Tokens &t
             while (next < end && !tokens[next].isSymbol(QLatin1String(",")))
                 ++next;
             if (next == from)
-                throw TranslationError(
-                    QStringLiteral("SET ROLE … IDENTIFIED BY without a password"));
-            const bool quoted =
-                next == from + 1 && tokens[from].type == OracleToken::Type::QuotedName;
+                throw TranslationError(QStringLiteral("SET ROLE … IDENTIFIED BY without a password"));
+            const bool quoted = next == from + 1 && tokens[from].type == OracleToken::Type::QuotedName;
             const int stop = tokens[next - 1].offset + tokens[next - 1].length;
             plain = quoted ? tokens[from].text : sql.mid(tokens[from].offset, stop - tokens[from].offset);
             password = sqlText(plain);
         }
         roles.emplace_back(role.text, plain);
         calls << QStringLiteral("%1(%2, %3)")
-                     .arg(target == Dialect::Postgres ? QLatin1String("ora.set_role")
-                                                      : QLatin1String("ora_set_role"),
+                     .arg(target == Dialect::Postgres ? QLatin1String("ora.set_role") : QLatin1String("ora_set_role"),
                           sqlText(role.text), password);
         if (next < end && !tokens[next].isSymbol(QLatin1String(",")))
             throw TranslationError(QStringLiteral("SET ROLE other than a list of roles"));
@@ -189,15 +184,13 @@ Translation translateFromOracle(const QString &sql, Dialect target)
         return translateBlock(target, sql, tokens);
     if (head.isWord(QLatin1String("DECLARE")))
         throw TranslationError(QStringLiteral("PL/SQL block with DECLARE"));
-    if (head.isWord(QLatin1String("SET")) && tokens.size() > 2 &&
-        tokens[1].isWord(QLatin1String("ROLE")))
+    if (head.isWord(QLatin1String("SET")) && tokens.size() > 2 && tokens[1].isWord(QLatin1String("ROLE")))
         return translateSetRole(target, sql, tokens);
     int end = int(tokens.size());
     if (tokens[end - 1].isSymbol(QLatin1String(";")))
         --end;
     if (nextSemicolon(tokens, 0, end) != end)
-        throw TranslationError(
-            QStringLiteral("several statements separated by ; outside a BEGIN … END block"));
+        throw TranslationError(QStringLiteral("several statements separated by ; outside a BEGIN … END block"));
     Translation out;
     out.statements.push_back(translateStatement(target, sql, tokens, 0, end));
     out.params = out.statements.front().params;
@@ -213,8 +206,8 @@ Translation keepOracle(const QString &sql)
     st.sql = sql;
     st.params = bindNames(tokens, 0, int(tokens.size()));
     out.params = st.params;
-    out.isBlock = !tokens.empty() && (tokens.front().isWord(QLatin1String("BEGIN")) ||
-                                      tokens.front().isWord(QLatin1String("DECLARE")));
+    out.isBlock = !tokens.empty() &&
+                  (tokens.front().isWord(QLatin1String("BEGIN")) || tokens.front().isWord(QLatin1String("DECLARE")));
     out.returnsRows = startsQuery(tokens);
     out.statements.push_back(st);
     return out;
@@ -305,11 +298,9 @@ TranslationCache &translationCache()
 Translation translate(const QString &oracleSql, Dialect target)
 {
     switch (target) {
-    case Dialect::Oracle:
-        return keepOracle(oracleSql);
+    case Dialect::Oracle: return keepOracle(oracleSql);
     case Dialect::Sqlite:
-    case Dialect::Postgres:
-        break;
+    case Dialect::Postgres: break;
     }
     return translateFromOracle(oracleSql, target);
 }

@@ -11,7 +11,6 @@
 
 namespace kdb {
 
-
 // ---------------------------------------------------------------------------------------
 // Field
 
@@ -260,9 +259,9 @@ void Query::fetchAll(DriverStatement &stmt, const TranslatedStatement &ts)
             const Value &v = r.values[c];
             if (v.isNull())
                 continue;
-            types[c] = v.isNumeric() ? FieldType::Float
+            types[c] = v.isNumeric()                    ? FieldType::Float
                        : v.kind() == Value::Kind::Bytes ? FieldType::Blob
-                                                         : FieldType::Text;
+                                                        : FieldType::Text;
             break;
         }
     }

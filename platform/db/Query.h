@@ -80,10 +80,10 @@ public:
     using QObject::QObject;
 
 signals:
-    void stateChanged();           // open, close, edit, insert, post, cancel
-    void recordChanged(int row);   // a record's values changed
-    void layoutChanged();          // rows added, removed or reread
-    void currentChanged(int row);  // the cursor moved
+    void stateChanged();          // open, close, edit, insert, post, cancel
+    void recordChanged(int row);  // a record's values changed
+    void layoutChanged();         // rows added, removed or reread
+    void currentChanged(int row); // the cursor moved
     // A post is about to begin: controls holding typed text write it into the record now.
     void aboutToPost();
 };
@@ -96,8 +96,7 @@ class Query : public QObject
 {
     Q_OBJECT
 public:
-    explicit Query(const QString &databaseName = QStringLiteral("Data_Base"),
-                   QObject *parent = nullptr);
+    explicit Query(const QString &databaseName = QStringLiteral("Data_Base"), QObject *parent = nullptr);
     ~Query() override;
 
     // The statement as a list of lines; changing it closes the query.

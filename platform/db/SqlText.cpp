@@ -70,7 +70,8 @@ QString dateLiteral(const QDate &date)
 
 QString endOfDayLiteral(const QDate &date)
 {
-    return QStringLiteral("TO_DATE('%1 23:59:59','DD-MM-YYYY HH24:MI:SS')").arg(date.toString(QStringLiteral("dd/MM/yyyy")));
+    return QStringLiteral("TO_DATE('%1 23:59:59','DD-MM-YYYY HH24:MI:SS')")
+        .arg(date.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QStringList splitList(const QString &text)

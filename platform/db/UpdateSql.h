@@ -22,8 +22,7 @@ public:
     QString targetTable() const;
     // Runs the statement for one record on the query's connection: current holds the
     // record's values, old those it was read with (both in the query's field order).
-    void apply(Query &query, const std::vector<Value> &current, const std::vector<Value> &old,
-               UpdateKind kind) const;
+    void apply(Query &query, const std::vector<Value> &current, const std::vector<Value> &old, UpdateKind kind) const;
 };
 
 } // namespace kdb

@@ -222,7 +222,8 @@ DateTime parseShortDateTime(const QString &text)
 {
     const DateOrder o = dateOrder();
     const QString sep = QRegularExpression::escape(QString(o.separator));
-    const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,4})%1(\d{1,2})%1(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)").arg(sep));
+    const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\d{1,4})%1(\d{1,2})%1(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)").arg(sep));
     const auto m = re.match(text);
     if (!m.hasMatch())
         throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
@@ -261,7 +262,8 @@ QByteArray storableUtf8(const QString &text)
     if (text.contains(QChar(0)))
         throw ConversionError(QStringLiteral("Texto com caractere nulo não pode ser gravado"));
     if (!QStringView(text).isValidUtf16())
-        throw ConversionError(QStringLiteral("Texto com caractere Unicode inválido (metade de um par substituto) não pode ser gravado"));
+        throw ConversionError(
+            QStringLiteral("Texto com caractere Unicode inválido (metade de um par substituto) não pode ser gravado"));
     return text.toUtf8();
 }
 

@@ -34,8 +34,12 @@ bool trustedOwner(uid_t owner)
 // taken. Why, in the words of the message; empty when the file is safe.
 QString foreignWriter(const QFileInfo &info)
 {
-    struct stat file {};
-    struct stat folder {};
+    struct stat file
+    {
+    };
+    struct stat folder
+    {
+    };
     const QByteArray path = QFile::encodeName(info.absoluteFilePath());
     const QByteArray dir = QFile::encodeName(info.absolutePath());
     if (::stat(path.constData(), &file) != 0 || ::stat(dir.constData(), &folder) != 0)
@@ -109,8 +113,9 @@ InstallationSettings InstallationSettings::load(const QString &path)
     // The file holds passwords: one that others may read is worth a word to whoever runs us.
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (f.permissions() & others)
-        s.m_warnings << QStringLiteral("o arquivo de configuração %1 pode ser lido por outros usuários e guarda senhas: "
-                                       "restrinja-o ao dono (chmod 600 %1)")
+        s.m_warnings << QStringLiteral(
+                            "o arquivo de configuração %1 pode ser lido por outros usuários e guarda senhas: "
+                            "restrinja-o ao dono (chmod 600 %1)")
                             .arg(path);
     return s;
 }

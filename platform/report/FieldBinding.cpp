@@ -15,8 +15,8 @@ void FieldBinding::bind(const RowSource *source, const QString &itemName)
         return;
     m_column = source->columnOf(m_fieldName);
     if (m_column < 0)
-        throw ReportError(QCoreApplication::translate("krep::Report", "%1: campo '%2' não encontrado.")
-                              .arg(itemName, m_fieldName));
+        throw ReportError(
+            QCoreApplication::translate("krep::Report", "%1: campo '%2' não encontrado.").arg(itemName, m_fieldName));
 }
 
 kdb::Value FieldBinding::value(const LayoutContext &context) const

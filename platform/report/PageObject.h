@@ -36,7 +36,7 @@ struct PageObject
     QFont font;
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;
-    QColor background; // invalid: transparent
+    QColor background;     // invalid: transparent
     double lineHeight = 0; // of a text of several lines: where a band may be cut
 
     // Line: from p1 to p2, penWidth in millimetres. Rect: background fill, optional frame.

@@ -66,9 +66,7 @@ SplitBand split(const BandContent &content, double cut)
 
 } // namespace
 
-Paginator::Paginator(Report &report, const QDateTime &printedAt) : m_report(report), m_printedAt(printedAt)
-{
-}
+Paginator::Paginator(Report &report, const QDateTime &printedAt) : m_report(report), m_printedAt(printedAt) {}
 
 LayoutContext Paginator::context(const RowSource *row) const
 {

@@ -19,7 +19,8 @@ void savePdf(const Document &document, const QString &path)
     writer.setCreator(QStringLiteral("KERVO"));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw ReportError(QCoreApplication::translate("krep::Report", "Não foi possível gravar o arquivo %1.").arg(path));
+        throw ReportError(
+            QCoreApplication::translate("krep::Report", "Não foi possível gravar o arquivo %1.").arg(path));
     const double dotsPerMm = writer.resolution() / mmPerInch;
     for (int i = 0; i < document.pageCount(); ++i) {
         if (i > 0)
@@ -27,7 +28,8 @@ void savePdf(const Document &document, const QString &path)
         paintPage(painter, document.pages[i], dotsPerMm);
     }
     if (!painter.end())
-        throw ReportError(QCoreApplication::translate("krep::Report", "Não foi possível gravar o arquivo %1.").arg(path));
+        throw ReportError(
+            QCoreApplication::translate("krep::Report", "Não foi possível gravar o arquivo %1.").arg(path));
 }
 
 } // namespace krep

@@ -6,9 +6,7 @@
 
 namespace krep {
 
-QueryRowSource::QueryRowSource(kdb::Query *query) : m_query(query)
-{
-}
+QueryRowSource::QueryRowSource(kdb::Query *query) : m_query(query) {}
 
 QueryRowSource::~QueryRowSource() = default;
 

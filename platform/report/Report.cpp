@@ -6,9 +6,7 @@
 
 namespace krep {
 
-Report::Report(Unit unit) : m_unit(unit), m_font(QStringLiteral("Arial"), 10)
-{
-}
+Report::Report(Unit unit) : m_unit(unit), m_font(QStringLiteral("Arial"), 10) {}
 
 Report::~Report() = default;
 

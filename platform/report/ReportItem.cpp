@@ -5,9 +5,7 @@
 
 namespace krep {
 
-ReportItem::ReportItem(const QString &name) : m_name(name)
-{
-}
+ReportItem::ReportItem(const QString &name) : m_name(name) {}
 
 ReportItem::~ReportItem() = default;
 
@@ -24,9 +22,7 @@ QFont ReportItem::font(const LayoutContext &context) const
     return context.measure.prepared(m_font ? *m_font : context.font);
 }
 
-void ReportItem::bind(const RowSource *)
-{
-}
+void ReportItem::bind(const RowSource *) {}
 
 QRectF ReportItem::boxMm(const LayoutContext &context, double width) const
 {

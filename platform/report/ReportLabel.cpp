@@ -2,9 +2,7 @@
 
 namespace krep {
 
-ReportLabel::ReportLabel(const QString &name, const QString &caption) : ReportText(name), m_caption(caption)
-{
-}
+ReportLabel::ReportLabel(const QString &name, const QString &caption) : ReportText(name), m_caption(caption) {}
 
 QString ReportLabel::text(const LayoutContext &) const
 {

@@ -4,9 +4,7 @@
 
 namespace krep {
 
-ReportPicture::ReportPicture(const QString &name) : ReportItem(name)
-{
-}
+ReportPicture::ReportPicture(const QString &name) : ReportItem(name) {}
 
 void ReportPicture::bind(const RowSource *source)
 {

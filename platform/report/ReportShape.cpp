@@ -5,9 +5,7 @@
 
 namespace krep {
 
-ReportShape::ReportShape(const QString &name, Kind kind) : ReportItem(name), m_kind(kind), m_penWidth(mmPerPixel)
-{
-}
+ReportShape::ReportShape(const QString &name, Kind kind) : ReportItem(name), m_kind(kind), m_penWidth(mmPerPixel) {}
 
 double ReportShape::layout(const LayoutContext &context, QList<PageObject> &out) const
 {

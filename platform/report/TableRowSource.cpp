@@ -4,9 +4,7 @@
 
 namespace krep {
 
-TableRowSource::TableRowSource(const QStringList &columns) : m_columns(columns)
-{
-}
+TableRowSource::TableRowSource(const QStringList &columns) : m_columns(columns) {}
 
 void TableRowSource::addRow(std::vector<kdb::Value> values)
 {

@@ -13,7 +13,7 @@ class QFontMetricsF;
 namespace krep {
 
 enum class WrapMode {
-    Anywhere,     // breaks at any character
+    Anywhere,      // breaks at any character
     WordOrAnywhere // breaks between words, inside a word only when it is wider than the line
 };
 

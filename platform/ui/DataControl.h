@@ -33,8 +33,7 @@ private:
 // Runs the pending-text write and the exit handler as the focus leaves. When either fails
 // the focus goes back to the control (its text selected), so a refused value keeps the
 // user there; the error reaches the error handler, a silent abort nothing.
-void leave(QWidget *control, const std::function<void()> &updateRecord,
-           const std::function<void(QObject *)> &onExit);
+void leave(QWidget *control, const std::function<void()> &updateRecord, const std::function<void(QObject *)> &onExit);
 
 } // namespace datacontrol
 } // namespace kui

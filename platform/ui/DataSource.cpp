@@ -16,12 +16,15 @@ void DataSource::setDataSet(kdb::Query *dataSet)
     m_connections.clear();
     m_dataSet = dataSet;
     if (dataSet) {
-        m_connections << connect(dataSet->notifier(), &kdb::QueryNotifier::recordChanged, this, &DataSource::onRecordChanged)
-                      << connect(dataSet->notifier(), &kdb::QueryNotifier::currentChanged, this, [this] {
-                             if (!isPinned())
-                                 emit dataChanged();
-                         })
-                      << connect(dataSet->notifier(), &kdb::QueryNotifier::layoutChanged, this, &DataSource::dataChanged)
+        m_connections << connect(dataSet->notifier(), &kdb::QueryNotifier::recordChanged, this,
+                                 &DataSource::onRecordChanged)
+                      << connect(dataSet->notifier(), &kdb::QueryNotifier::currentChanged, this,
+                                 [this] {
+                                     if (!isPinned())
+                                         emit dataChanged();
+                                 })
+                      << connect(dataSet->notifier(), &kdb::QueryNotifier::layoutChanged, this,
+                                 &DataSource::dataChanged)
                       // Whoever posts, typed text still in a control goes into the record first.
                       << connect(dataSet->notifier(), &kdb::QueryNotifier::aboutToPost, this, &DataSource::updateRecord)
                       << connect(dataSet->notifier(), &kdb::QueryNotifier::stateChanged, this, [this] {

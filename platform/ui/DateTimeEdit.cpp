@@ -65,8 +65,8 @@ void DateTimeEdit::keyPressEvent(QKeyEvent *event)
     const int key = keyDownOnce(this, event);
     if (key == 0)
         return;
-    const bool typing = !event->text().isEmpty() && (event->text()[0].isPrint() || key == Qt::Key_Backspace)
-                        && !(event->modifiers() & Qt::ControlModifier);
+    const bool typing = !event->text().isEmpty() && (event->text()[0].isPrint() || key == Qt::Key_Backspace) &&
+                        !(event->modifiers() & Qt::ControlModifier);
     if ((typing || key == Qt::Key_Delete) && !isReadOnly() && !beginTyping())
         return;
     QLineEdit::keyPressEvent(event);
@@ -76,7 +76,8 @@ void DateTimeEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     if (m_focus.leaving(event))
-        datacontrol::leave(this, [this] { commit(); }, onExit);
+        datacontrol::leave(
+            this, [this] { commit(); }, onExit);
 }
 
 } // namespace kui

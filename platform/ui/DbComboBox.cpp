@@ -60,7 +60,8 @@ void DbComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
     if (m_focus.leaving(event))
-        datacontrol::leave(this, [this] { updateRecord(); }, onExit);
+        datacontrol::leave(
+            this, [this] { updateRecord(); }, onExit);
 }
 
 } // namespace kui

@@ -12,7 +12,6 @@ class QScrollBar;
 
 namespace kui {
 
-
 // One panel per record, rowCount panels visible. Every panel holds the same controls,
 // built by the panel factory and bound to the panel's own data source, which shows the
 // panel's row; focusing a control of a panel makes its row the current record.

@@ -132,8 +132,8 @@ void DbEdit::changeEvent(QEvent *event)
 
 bool DbEdit::changesText(const QKeyEvent *event) const
 {
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
-        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
         return true;
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
         return true;
@@ -165,7 +165,8 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
     if (!m_focus.leaving(event))
         return;
-    datacontrol::leave(this, [this] { updateRecord(); }, onExit);
+    datacontrol::leave(
+        this, [this] { updateRecord(); }, onExit);
     if (!hasFocus() && !m_pending)
         load(false);
 }

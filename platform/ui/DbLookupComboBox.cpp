@@ -34,7 +34,8 @@ void DbLookupComboBox::setListSource(DataSource *source)
     if (source) {
         m_listConnections << connect(source, &DataSource::dataChanged, this, [this] { showCurrent(); });
         if (source->dataSet())
-            m_listConnections << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::layoutChanged, this, [this] { fill(); });
+            m_listConnections << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::layoutChanged, this,
+                                         [this] { fill(); });
     }
     fill();
 }

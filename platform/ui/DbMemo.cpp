@@ -54,9 +54,10 @@ void DbMemo::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const QString typed = enter ? QStringLiteral("\n") : event->text();
-    const bool inserts = !typed.isEmpty() && (typed[0].isPrint() || enter) && !(event->modifiers() & Qt::ControlModifier);
-    const bool deletes = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
-                         || event->matches(QKeySequence::Cut);
+    const bool inserts =
+        !typed.isEmpty() && (typed[0].isPrint() || enter) && !(event->modifiers() & Qt::ControlModifier);
+    const bool deletes =
+        event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut);
     if (!isReadOnly() && (inserts || deletes)) {
         if (inserts && room() < 1)
             return;
@@ -77,7 +78,8 @@ void DbMemo::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
     if (m_focus.leaving(event))
-        datacontrol::leave(this, [this] { updateRecord(); }, onExit);
+        datacontrol::leave(
+            this, [this] { updateRecord(); }, onExit);
 }
 
 } // namespace kui

@@ -43,16 +43,34 @@ QPixmap glyph(DbNavigator::Button b, const QColor &color)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, 2));
     switch (b) {
-    case DbNavigator::First: p.fillRect(3, 3, 2, 10, color); drawTriangle(p, true, 6); break;
+    case DbNavigator::First:
+        p.fillRect(3, 3, 2, 10, color);
+        drawTriangle(p, true, 6);
+        break;
     case DbNavigator::Prior: drawTriangle(p, true, 5); break;
     case DbNavigator::Next: drawTriangle(p, false, 6); break;
-    case DbNavigator::Last: drawTriangle(p, false, 5); p.fillRect(11, 3, 2, 10, color); break;
-    case DbNavigator::Insert: p.drawLine(8, 3, 8, 13); p.drawLine(3, 8, 13, 8); break;
+    case DbNavigator::Last:
+        drawTriangle(p, false, 5);
+        p.fillRect(11, 3, 2, 10, color);
+        break;
+    case DbNavigator::Insert:
+        p.drawLine(8, 3, 8, 13);
+        p.drawLine(3, 8, 13, 8);
+        break;
     case DbNavigator::Delete: p.drawLine(3, 8, 13, 8); break;
-    case DbNavigator::Edit: p.drawLine(4, 12, 12, 4); p.drawLine(3, 13, 5, 13); break;
+    case DbNavigator::Edit:
+        p.drawLine(4, 12, 12, 4);
+        p.drawLine(3, 13, 5, 13);
+        break;
     case DbNavigator::Post: p.drawPolyline(QPolygon({QPoint(3, 8), QPoint(7, 12), QPoint(13, 4)})); break;
-    case DbNavigator::Cancel: p.drawLine(4, 4, 12, 12); p.drawLine(12, 4, 4, 12); break;
-    case DbNavigator::Refresh: p.drawArc(QRect(3, 3, 10, 10), 90 * 16, 270 * 16); drawTriangle(p, false, 8); break;
+    case DbNavigator::Cancel:
+        p.drawLine(4, 4, 12, 12);
+        p.drawLine(12, 4, 4, 12);
+        break;
+    case DbNavigator::Refresh:
+        p.drawArc(QRect(3, 3, 10, 10), 90 * 16, 270 * 16);
+        drawTriangle(p, false, 8);
+        break;
     }
     return pm;
 }
@@ -85,8 +103,8 @@ DbNavigator::DbNavigator(QWidget *parent) : QWidget(parent)
         const auto which = Button(1 << i);
         auto *b = new QToolButton(this);
         // Named as the buttons of a data navigator are known: nbFirst … nbRefresh.
-        static constexpr const char *names[] = {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert",
-                                                "nbDelete", "nbEdit", "nbPost", "nbCancel", "nbRefresh"};
+        static constexpr const char *names[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
+                                                "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
         b->setObjectName(QLatin1String(names[i]));
         QIcon icon(glyph(which, Qt::black));
         icon.addPixmap(glyph(which, QColor(0xA0, 0xA0, 0xA0)), QIcon::Disabled);

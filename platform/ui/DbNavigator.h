@@ -12,7 +12,6 @@ class QToolButton;
 
 namespace kui {
 
-
 // A row of buttons that move through and change the records of a data source.
 class DbNavigator : public QWidget
 {
@@ -20,8 +19,16 @@ class DbNavigator : public QWidget
 
 public:
     enum Button {
-        First = 0x001, Prior = 0x002, Next = 0x004, Last = 0x008, Insert = 0x010,
-        Delete = 0x020, Edit = 0x040, Post = 0x080, Cancel = 0x100, Refresh = 0x200,
+        First = 0x001,
+        Prior = 0x002,
+        Next = 0x004,
+        Last = 0x008,
+        Insert = 0x010,
+        Delete = 0x020,
+        Edit = 0x040,
+        Post = 0x080,
+        Cancel = 0x100,
+        Refresh = 0x200,
     };
     Q_DECLARE_FLAGS(Buttons, Button)
 

@@ -173,7 +173,8 @@ int DbTableView::neededWidth(int c) const
     const QFontMetricsF cells(font());
     const int rows = std::min(queryModel()->rowCount(), measuredRows);
     for (int row = 0; row < rows; ++row)
-        need = std::max(need, advance(cells, queryModel()->data(queryModel()->index(row, c), Qt::DisplayRole).toString()));
+        need =
+            std::max(need, advance(cells, queryModel()->data(queryModel()->index(row, c), Qt::DisplayRole).toString()));
     return need + 2 * textMargin;
 }
 

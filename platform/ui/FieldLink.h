@@ -15,7 +15,6 @@ class Field;
 
 namespace kui {
 
-
 // The tie of one data-aware control to one field of a data source. The control reloads
 // through onDataChanged, and writes its pending text through onUpdateRecord when the
 // record is about to be written.

@@ -34,8 +34,8 @@ QChar characterOf(const QKeyEvent *e)
 
 bool isModifierOnly(int key)
 {
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
-           || key == Qt::Key_AltGr || key == Qt::Key_unknown;
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_unknown;
 }
 
 } // namespace
@@ -114,13 +114,9 @@ void Form::destroy()
     guarded(this, [this] { FormDestroy(this); });
 }
 
-void Form::FormCreate(QObject *)
-{
-}
+void Form::FormCreate(QObject *) {}
 
-void Form::FormDestroy(QObject *)
-{
-}
+void Form::FormDestroy(QObject *) {}
 
 void destroyForm(Form *form)
 {
@@ -140,9 +136,7 @@ void Form::accept()
     setModalResult(mrOk);
 }
 
-void Form::previewKeyPress(QWidget *, QChar &)
-{
-}
+void Form::previewKeyPress(QWidget *, QChar &) {}
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {

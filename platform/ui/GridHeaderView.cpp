@@ -98,7 +98,8 @@ void GridHeaderView::paintCell(QPainter &p, const QRect &rect, const QString &te
 void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const QRect r = rect.adjusted(0, bandRowHeight(), 0, 0);
-    const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    const QString text =
+        model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
     const SortIndicator sort = sortIndicator ? sortIndicator(logicalIndex) : SortIndicator::None;
     const int arrowRoom = sort == SortIndicator::None ? 0 : 9;
     const QColor fill = m_hotTrack && logicalIndex == m_hot ? background.lighter(112) : background;

@@ -46,8 +46,8 @@ protected:
 private:
     void paintBands(QPainter &painter) const;
     // rightRoom keeps the text clear of the sort indicator.
-    void paintCell(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment align,
-                   const QColor &fill, int rightRoom = 0) const;
+    void paintCell(QPainter &painter, const QRect &rect, const QString &text, Qt::Alignment align, const QColor &fill,
+                   int rightRoom = 0) const;
     int rowHeight() const;
 
     QList<GridBand> m_bands;

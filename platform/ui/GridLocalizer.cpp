@@ -57,8 +57,8 @@ QString GridLocalizer::text(const QString &name, const QString &builtIn) const
 {
     if (!m_active || m_sections.isEmpty())
         return builtIn;
-    const Section &s = m_sections.size() == 1 ? m_sections.front()
-                                              : m_sections.value(m_languageIndex, m_sections.front());
+    const Section &s =
+        m_sections.size() == 1 ? m_sections.front() : m_sections.value(m_languageIndex, m_sections.front());
     return s.texts.value(name, builtIn);
 }
 

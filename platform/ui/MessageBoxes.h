@@ -39,8 +39,7 @@ public:
     // The print dialog over the printer, for pages 1 to pageCount; true to print.
     virtual bool print(QWidget *parent, QPrinter &printer, int pageCount) = 0;
     // The save-file dialog; the chosen file, or an empty text when cancelled.
-    virtual QString saveFile(QWidget *parent, const QString &title, const QString &fileName,
-                             const QString &filter) = 0;
+    virtual QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter) = 0;
     // The refusal sound of the edit controls.
     virtual void beep();
 };

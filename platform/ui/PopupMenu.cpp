@@ -119,9 +119,7 @@ void PopupMenu::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
-    case Qt::Key_Right:
-        QMenu::keyPressEvent(event);
-        return;
+    case Qt::Key_Right: QMenu::keyPressEvent(event); return;
     default: break;
     }
     if (QAction *item = itemForKey(QKeySequence(event->keyCombination()))) {

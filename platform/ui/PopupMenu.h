@@ -34,7 +34,6 @@ protected:
 private:
     // Shows the menu with every item disabled, as they were again once it closes.
     void popupDisabled(const QPoint &at);
-
 };
 
 } // namespace kui

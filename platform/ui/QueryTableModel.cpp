@@ -107,8 +107,7 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QString &format = column.displayFormat;
-        return displayText(q->cell(index.row(), field),
-                           format.isEmpty() ? q->field(field).displayFormat : format);
+        return displayText(q->cell(index.row(), field), format.isEmpty() ? q->field(field).displayFormat : format);
     }
     case Qt::EditRole: return editText(q->cell(index.row(), field));
     case Qt::TextAlignmentRole:

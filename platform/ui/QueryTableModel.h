@@ -11,7 +11,6 @@
 
 namespace kui {
 
-
 // The rows of a query as a table, one model column per grid column. Cells are read
 // through the query when the view asks for them, so a query of any size costs nothing up
 // front; a change to one record updates that row only, a reread resets the model.

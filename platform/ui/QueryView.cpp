@@ -41,7 +41,8 @@ void QueryView::setDataSource(DataSource *source)
     m_source = source;
     m_model->setDataSource(source);
     if (source && source->dataSet())
-        m_connections << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::currentChanged, this, &QueryView::followQuery)
+        m_connections << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::currentChanged, this,
+                                 &QueryView::followQuery)
                       << connect(source->dataSet()->notifier(), &kdb::QueryNotifier::layoutChanged, this, [this] {
                              dataSetLaidOut();
                              followQuery(m_source->dataSet()->recNo());
@@ -72,9 +73,7 @@ void QueryView::applyColumns(const QList<GridColumn> &columns)
         followQuery(m_source->dataSet()->recNo());
 }
 
-void QueryView::columnsApplied()
-{
-}
+void QueryView::columnsApplied() {}
 
 void QueryView::setColumnVisible(int index, bool visible)
 {
@@ -105,8 +104,8 @@ void QueryView::setReadOnly(bool on)
 {
     m_model->setReadOnly(on);
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
-                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                             | QAbstractItemView::AnyKeyPressed);
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
 }
 
 // The query moved: show its record as the current row, keeping the column.

@@ -122,7 +122,8 @@ private slots:
         KERVO_REQUIRE_TEST_DATABASE();
         m_db = makeTestEnterprise();
         m_db->company(1, QStringLiteral("Frigorífico Sul"));
-        qputenv("KERVO_SETTINGS", writeSettings(*m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db->rolePassword()).toUtf8());
+        qputenv("KERVO_SETTINGS",
+                writeSettings(*m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db->rolePassword()).toUtf8());
         m_seam = std::make_unique<kui::RecordingDialogSeam>();
         library::load();
         m_host = hostConnection(*m_db);
@@ -148,7 +149,8 @@ private slots:
     {
         // Two rejected earlier in the same session, the third from a handler.
         const QString longText = QString(300, QLatin1Char('d'));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, post(1, QDate(2024, 5, 3), 12, QStringLiteral("CT-E"), QStringLiteral("Sem centro de custo")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, post(1, QDate(2024, 5, 3), 12, QStringLiteral("CT-E"),
+                                                     QStringLiteral("Sem centro de custo")));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, post(1, QDate(2024, 5, 2), 11, QStringLiteral("NF-E"), longText));
         ShownWindows shown;
         QStringList rows;
@@ -175,10 +177,11 @@ private slots:
         QCOMPARE(descriptionLength, 250);
         QCOMPARE(footer, QStringLiteral("Total:3"));
         QCOMPARE(company, QStringLiteral("FRIGORíFICO SUL"));
-        QVERIFY2(period.contains(QRegularExpression(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4}) a \\1$"))), qPrintable(period));
+        QVERIFY2(period.contains(QRegularExpression(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4}) a \\1$"))),
+                 qPrintable(period));
         QCOMPARE(shown.names, QStringList{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
         QCOMPARE(F_ProcessarContabilizacaoInconsistencia, nullptr); // released
-        QCOMPARE(recorded(), 0);                                     // cleared
+        QCOMPARE(recorded(), 0);                                    // cleared
         QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("anterior"));
         QVERIFY(m_seam->messages().isEmpty());
     }
@@ -187,11 +190,16 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("marker, nothing recorded") << "ORA-20900: CTB_ONLINE - sem inconsistências" << "";
-        QTest::newRow("marker anywhere") << "falhou (CTB_ONLINE)" << "";
-        QTest::newRow("lower case") << "ORA-20900: ctb_online - falhou" << "F_Erro";
-        QTest::newRow("mixed case") << "ORA-20900: Ctb_Online - falhou" << "F_Erro";
-        QTest::newRow("no marker") << "ORA-00001: unique constraint violated" << "F_Erro";
+        QTest::newRow("marker, nothing recorded") << "ORA-20900: CTB_ONLINE - sem inconsistências"
+                                                  << "";
+        QTest::newRow("marker anywhere") << "falhou (CTB_ONLINE)"
+                                         << "";
+        QTest::newRow("lower case") << "ORA-20900: ctb_online - falhou"
+                                    << "F_Erro";
+        QTest::newRow("mixed case") << "ORA-20900: Ctb_Online - falhou"
+                                    << "F_Erro";
+        QTest::newRow("no marker") << "ORA-00001: unique constraint violated"
+                                   << "F_Erro";
     }
 
     // With nothing recorded no window shows at all; without the marker in capitals the

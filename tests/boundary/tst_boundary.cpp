@@ -95,7 +95,8 @@ private slots:
         m_db->company(1, QStringLiteral("Frigorífico Sul"));
         m_db->company(3, QStringLiteral("Unidade Três"));
         m_db->company(7, QStringLiteral("frigorífico do vale"));
-        qputenv("KERVO_SETTINGS", writeSettings(*m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db->rolePassword()).toUtf8());
+        qputenv("KERVO_SETTINGS",
+                writeSettings(*m_db, m_dir.filePath(QStringLiteral("portaria.conf")), m_db->rolePassword()).toUtf8());
         m_seam = new kui::RecordingDialogSeam;
         library::load();
         m_host = hostConnection(*m_db);
@@ -146,7 +147,8 @@ private slots:
 
     void wrongRolePasswordStopsTheRest()
     {
-        TDataModule_Library module(nullptr, writeSettings(*m_db, m_dir.filePath(QStringLiteral("wrong.conf")), QStringLiteral("ERRADA")));
+        TDataModule_Library module(
+            nullptr, writeSettings(*m_db, m_dir.filePath(QStringLiteral("wrong.conf")), QStringLiteral("ERRADA")));
         module.Database1.setDatabaseName(QStringLiteral("Data_Base_Wrong"));
         try {
             scalar(QStringLiteral("Data_Base_Wrong"), QStringLiteral("select 1 from dual"));
@@ -178,10 +180,10 @@ private slots:
         QTest::newRow("language in letters")
             << QList<SessionRow>{{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("inglês"), 1}}
             << QStringList{QStringLiteral("LANGUAGE=inglês")} << 1;
-        QTest::newRow("marker twice")
-            << QList<SessionRow>{{QStringLiteral("*BDE*USER*BDE* NAME"), QStringLiteral("X"), 1},
-                                 {QStringLiteral("OUTRO"), QStringLiteral("fica"), 2}}
-            << QStringList{QStringLiteral("USER NAME=X")} << 1;
+        QTest::newRow("marker twice") << QList<SessionRow>{{QStringLiteral("*BDE*USER*BDE* NAME"), QStringLiteral("X"),
+                                                            1},
+                                                           {QStringLiteral("OUTRO"), QStringLiteral("fica"), 2}}
+                                      << QStringList{QStringLiteral("USER NAME=X")} << 1;
     }
 
     void dbSyncTakesTheHostsParameters()
@@ -195,10 +197,13 @@ private slots:
         QCOMPARE(lib.params().lines, params);
         QCOMPARE(kui::TranslationDispatcher::instance().activeLanguage(), language);
         // Open forms follow the language at once.
-        QCOMPARE(F_Erro->Copiarinformaestcnicas1->text(), language == 3 ? QStringLiteral("Copy technical information")
-                                                                         : QStringLiteral("Copiar informações técnicas"));
+        QCOMPARE(F_Erro->Copiarinformaestcnicas1->text(), language == 3
+                                                              ? QStringLiteral("Copy technical information")
+                                                              : QStringLiteral("Copiar informações técnicas"));
         QCOMPARE(lib.handle(), m_host->handle());
-        QCOMPARE(scalar(QStringLiteral("HOST"), QStringLiteral("select count(*) from kervo.kervo_session where name like '*BDE*%'")), 0.0);
+        QCOMPARE(scalar(QStringLiteral("HOST"),
+                        QStringLiteral("select count(*) from kervo.kervo_session where name like '*BDE*%'")),
+                 0.0);
         Query cleanup(QStringLiteral("HOST"));
         cleanup.setSql(QStringLiteral("delete kervo.kervo_session"));
         cleanup.execSql();
@@ -286,8 +291,8 @@ private slots:
             scalar(QStringLiteral("Data_Base_Own"), QStringLiteral("select 1 from dual"));
             QFAIL("the own log-on needs the settings file");
         } catch (const Error &e) {
-            QVERIFY2(e.message().contains(broken) && e.message().contains(reason)
-                         && e.message().contains(QStringLiteral("KERVO_SETTINGS")),
+            QVERIFY2(e.message().contains(broken) && e.message().contains(reason) &&
+                         e.message().contains(QStringLiteral("KERVO_SETTINGS")),
                      qPrintable(e.message()));
         }
         QVERIFY(!own.Database1.isConnected());
@@ -374,9 +379,11 @@ private slots:
             QCOMPARE(w, static_cast<QWidget *>(F_Erro));
             shown = F_Erro->Memo1->toPlainText();
         });
-        F_Erro->Translate(nullptr, DatabaseError(QStringLiteral("UNIQUE constraint failed: KERVO_FIS.EMPRESA.CODIGO_EMPRESA"), 1555));
+        F_Erro->Translate(
+            nullptr, DatabaseError(QStringLiteral("UNIQUE constraint failed: KERVO_FIS.EMPRESA.CODIGO_EMPRESA"), 1555));
         QVERIFY2(!shown.isEmpty() && !shown.contains(QStringLiteral("UNIQUE constraint")), qPrintable(shown));
-        QCOMPARE(F_Erro->sMensagemTecnica, QStringLiteral("UNIQUE constraint failed: KERVO_FIS.EMPRESA.CODIGO_EMPRESA"));
+        QCOMPARE(F_Erro->sMensagemTecnica,
+                 QStringLiteral("UNIQUE constraint failed: KERVO_FIS.EMPRESA.CODIGO_EMPRESA"));
     }
 
     // The second error replaces both messages; copying gives only the second, its two lines
@@ -451,7 +458,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(shown, 5000);
         poll.stop();
         QCOMPARE(shown, opens);
-        QCOMPARE(m_seam->lastText(), opens ? QString() : QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        QCOMPARE(m_seam->lastText(),
+                 opens ? QString() : QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         if ((modal & 0xFF) != 0) {
             QVERIFY(!F_Portaria); // destroyed before returning
             QVERIFY(seen.isNull());
@@ -483,9 +491,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two languages") << QByteArray("[English]\nGridNoData=<No data>\n[Português]\nGridNoData=<Sem dados>\n")
+        QTest::newRow("two languages") << QByteArray(
+                                              "[English]\nGridNoData=<No data>\n[Português]\nGridNoData=<Sem dados>\n")
                                        << QStringLiteral("<Sem dados>");
-        QTest::newRow("one language") << QByteArray("[Español]\nGridNoData=<Sin datos>\n") << QStringLiteral("<Sin datos>");
+        QTest::newRow("one language") << QByteArray("[Español]\nGridNoData=<Sin datos>\n")
+                                      << QStringLiteral("<Sin datos>");
         QTest::newRow("text missing") << QByteArray("[A]\n[B]\nOther=x\n") << QStringLiteral("builtin");
     }
 

@@ -209,11 +209,21 @@ void TestDetailForm::failedSaveLeavesTableAndRecordThenSavesAfterTheFix_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("fixField");
     QTest::addColumn<QString>("fixValue");
-    QTest::newRow("new record, taken key") << true << "key" << "CODIGO" << "9";
-    QTest::newRow("new record, trigger") << true << "trigger" << "VALOR" << "7";
-    QTest::newRow("new record, OnCommit") << true << "oncommit" << "" << "";
-    QTest::newRow("altered record, trigger") << false << "trigger" << "VALOR" << "7";
-    QTest::newRow("altered record, OnCommit") << false << "oncommit" << "" << "";
+    QTest::newRow("new record, taken key") << true << "key"
+                                           << "CODIGO"
+                                           << "9";
+    QTest::newRow("new record, trigger") << true << "trigger"
+                                         << "VALOR"
+                                         << "7";
+    QTest::newRow("new record, OnCommit") << true << "oncommit"
+                                          << ""
+                                          << "";
+    QTest::newRow("altered record, trigger") << false << "trigger"
+                                             << "VALOR"
+                                             << "7";
+    QTest::newRow("altered record, OnCommit") << false << "oncommit"
+                                              << ""
+                                              << "";
 }
 
 void TestDetailForm::failedSaveLeavesTableAndRecordThenSavesAfterTheFix()
@@ -249,7 +259,8 @@ void TestDetailForm::failedSaveLeavesTableAndRecordThenSavesAfterTheFix()
         nameAfterFailure = m_items->fieldByName(QStringLiteral("NOME")).asString();
         valueAfterFailure = form.Valor->text();
         countAfterFailure = storedCount();
-        storedValueAfterFailure = m_db->stored(QStringLiteral("SELECT VALOR FROM TESTE_UI WHERE CODIGO = 1")).toString();
+        storedValueAfterFailure =
+            m_db->stored(QStringLiteral("SELECT VALOR FROM TESTE_UI WHERE CODIGO = 1")).toString();
         pendingAfterFailure = m_items->updatesPending();
         if (fixField.isEmpty())
             failOnCommit = false;

@@ -216,7 +216,8 @@ void TestEntryGrid::buttonsFollowRightsAndRows()
     setRight(m_db->database(), "NO_DELETE", noDelete);
     kui::FormPtr<ItemList> list = kui::makeForm<ItemList>();
     if (!rows)
-        list->MainTable.setSql(QStringLiteral("select CODIGO, NOME, DATA, VALOR, MOTIVO, ATIVO from TESTE_UI where 1 = 0"));
+        list->MainTable.setSql(
+            QStringLiteral("select CODIGO, NOME, DATA, VALOR, MOTIVO, ATIVO from TESTE_UI where 1 = 0"));
     list->show();
     QVERIFY(m_errors.isEmpty());
     QFETCH(bool, novo);
@@ -242,8 +243,8 @@ void TestEntryGrid::classicTitleClickSortsAscending()
     list->show();
     emit list->grid->titleClicked(1);
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-    QCOMPARE(list->MainTable.sql().mid(1),
-             (QStringList{kdb::sqltext::whereMarker, kdb::sqltext::orderByMarker, QStringLiteral("ORDER BY \"NOME\"")}));
+    QCOMPARE(list->MainTable.sql().mid(1), (QStringList{kdb::sqltext::whereMarker, kdb::sqltext::orderByMarker,
+                                                        QStringLiteral("ORDER BY \"NOME\"")}));
     QStringList sorted = list->names();
     QCOMPARE(sorted.first(), QStringLiteral("ITEM 1"));
     QCOMPARE(sorted.at(1), QStringLiteral("ITEM 10"));
@@ -389,14 +390,27 @@ void TestEntryGrid::badFilterValuesLeaveTheListAsItWas_data()
     QTest::addColumn<QString>("message");
     const QString invalid = QStringLiteral("Erro no Critério de Seleção!");
     const QString badDate = QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA");
-    QTest::newRow("number with an expression") << "VALOR" << "IGUAL" << "1 OR 1=1" << invalid;
-    QTest::newRow("number with an exponent") << "VALOR" << "MAIOR" << "1e3" << invalid;
-    QTest::newRow("starts-with on a number") << "CODIGO" << "INICIADO" << "1" << invalid;
-    QTest::newRow("list element not a number") << "CODIGO" << "DENTRO" << "1, 2) OR (1=1" << invalid;
-    QTest::newRow("starts-with on a date") << "DATA" << "INICIADO" << "01/03/2024" << badDate;
-    QTest::newRow("not a date") << "DATA" << "IGUAL" << "31/02/2024" << badDate;
+    QTest::newRow("number with an expression") << "VALOR"
+                                               << "IGUAL"
+                                               << "1 OR 1=1" << invalid;
+    QTest::newRow("number with an exponent") << "VALOR"
+                                             << "MAIOR"
+                                             << "1e3" << invalid;
+    QTest::newRow("starts-with on a number") << "CODIGO"
+                                             << "INICIADO"
+                                             << "1" << invalid;
+    QTest::newRow("list element not a number") << "CODIGO"
+                                               << "DENTRO"
+                                               << "1, 2) OR (1=1" << invalid;
+    QTest::newRow("starts-with on a date") << "DATA"
+                                           << "INICIADO"
+                                           << "01/03/2024" << badDate;
+    QTest::newRow("not a date") << "DATA"
+                                << "IGUAL"
+                                << "31/02/2024" << badDate;
     QTest::newRow("longer than any column")
-        << "NOME" << "IGUAL" << QString(4001, QLatin1Char('x'))
+        << "NOME"
+        << "IGUAL" << QString(4001, QLatin1Char('x'))
         << "O valor do critério de NOME tem mais de 4000 caracteres: nenhuma coluna guarda um texto tão longo.";
 }
 
@@ -459,9 +473,9 @@ void TestEntryGrid::windowShortcutsActFromAnyControl()
     list->show();
     QApplication::setActiveWindow(list.get());
     QVERIFY(QTest::qWaitForWindowActive(list.get()));
-    QWidget *target = where == QLatin1String("edit") ? static_cast<QWidget *>(list->edit)
+    QWidget *target = where == QLatin1String("edit")   ? static_cast<QWidget *>(list->edit)
                       : where == QLatin1String("view") ? static_cast<QWidget *>(list->view)
-                                                      : static_cast<QWidget *>(list->grid);
+                                                       : static_cast<QWidget *>(list->grid);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return, Qt::AltModifier);
     QCOMPARE(list->alters, 1);

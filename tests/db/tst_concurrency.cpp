@@ -163,7 +163,8 @@ private slots:
     // every key is used once. KERVO_WRITERS and KERVO_SAVES measure other bursts on demand.
     void writersWaitTheirTurn()
     {
-        const int writers = qEnvironmentVariableIsSet("KERVO_WRITERS") ? qEnvironmentVariableIntValue("KERVO_WRITERS") : 3;
+        const int writers =
+            qEnvironmentVariableIsSet("KERVO_WRITERS") ? qEnvironmentVariableIntValue("KERVO_WRITERS") : 3;
         const int saves = qEnvironmentVariableIsSet("KERVO_SAVES") ? qEnvironmentVariableIntValue("KERVO_SAVES") : 300;
         const QString path = freshDatabase(QStringLiteral("save.db"));
         auto db = connectTo(path);
@@ -179,7 +180,8 @@ private slots:
         std::vector<QProcess *> children;
         children.reserve(writers);
         for (int w = 0; w < writers; ++w)
-            children.push_back(child({QStringLiteral("--save"), path, QString::number(saves), QString::number(w)}, &owner));
+            children.push_back(
+                child({QStringLiteral("--save"), path, QString::number(saves), QString::number(w)}, &owner));
         for (QProcess *p : children) {
             QVERIFY(p->waitForFinished(300000));
             QCOMPARE(p->exitCode(), 0);

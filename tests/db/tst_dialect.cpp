@@ -101,9 +101,8 @@ void descricaoEquipamento(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 void setRole(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    const QByteArray text =
-        QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))) + ':' +
-        reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const QByteArray text = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))) + ':' +
+                            reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -159,8 +158,7 @@ public:
         QString result;
         for (const TranslatedStatement &st : t.statements) {
             sqlite3_stmt *stmt = nullptr;
-            if (sqlite3_prepare_v2(m_db, st.sql.toUtf8().constData(), -1, &stmt, nullptr) !=
-                SQLITE_OK)
+            if (sqlite3_prepare_v2(m_db, st.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
                 return QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
             for (int i = 0; i < st.params.size(); ++i)
                 bind(stmt, i + 1, binds.value(st.params.at(i)));
@@ -179,8 +177,7 @@ public:
 private:
     void add(const char *name, int argc, void (*fn)(sqlite3_context *, int, sqlite3_value **))
     {
-        sqlite3_create_function_v2(m_db, name, argc, SQLITE_UTF8, &m_state, fn, nullptr, nullptr,
-                                   nullptr);
+        sqlite3_create_function_v2(m_db, name, argc, SQLITE_UTF8, &m_state, fn, nullptr, nullptr, nullptr);
     }
 
     static void bind(sqlite3_stmt *stmt, int i, const QVariant &v)
@@ -215,14 +212,10 @@ private:
     static QString cell(sqlite3_stmt *stmt, int c)
     {
         switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_NULL:
-            return QStringLiteral("<null>");
-        case SQLITE_INTEGER:
-            return QString::number(sqlite3_column_int64(stmt, c));
-        case SQLITE_FLOAT:
-            return QString::number(sqlite3_column_double(stmt, c), 'g', 15);
-        default:
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
+        case SQLITE_NULL: return QStringLiteral("<null>");
+        case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, c));
+        case SQLITE_FLOAT: return QString::number(sqlite3_column_double(stmt, c), 'g', 15);
+        default: return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)));
         }
     }
 
@@ -367,30 +360,22 @@ private:
     static Value valueOf(const QVariant &v)
     {
         switch (v.typeId()) {
-        case QMetaType::Double:
-            return Value(v.toDouble());
+        case QMetaType::Double: return Value(v.toDouble());
         case QMetaType::Int:
-        case QMetaType::LongLong:
-            return Value(qint64(v.toLongLong()));
-        case QMetaType::QDateTime:
-            return Value(v.toDateTime());
-        default:
-            return v.isValid() ? Value(v.toString()) : Value();
+        case QMetaType::LongLong: return Value(qint64(v.toLongLong()));
+        case QMetaType::QDateTime: return Value(v.toDateTime());
+        default: return v.isValid() ? Value(v.toString()) : Value();
         }
     }
 
     static QString cell(const Value &v)
     {
         switch (v.kind()) {
-        case Value::Kind::Null:
-            return QStringLiteral("<null>");
+        case Value::Kind::Null: return QStringLiteral("<null>");
         case Value::Kind::Float:
-        case Value::Kind::Integer:
-            return QString::number(v.toDouble(), 'g', 15);
-        case Value::Kind::DateTime:
-            return QString::number(v.toDateTime().days, 'g', 15);
-        default:
-            return v.toString();
+        case Value::Kind::Integer: return QString::number(v.toDouble(), 'g', 15);
+        case Value::Kind::DateTime: return QString::number(v.toDateTime().days, 'g', 15);
+        default: return v.toString();
         }
     }
 
@@ -477,8 +462,8 @@ class TestDialect : public QObject
         return names;
     }
 
-    void addCase(const char *name, const QString &sql, const QString &expected,
-                 const QVariantMap &binds = {}, const QString &check = QString())
+    void addCase(const char *name, const QString &sql, const QString &expected, const QVariantMap &binds = {},
+                 const QString &check = QString())
     {
         for (const QString &db : databases())
             QTest::addRow("%s: %s", qPrintable(db), name) << db << sql << binds << check << expected;
@@ -498,8 +483,7 @@ class TestDialect : public QObject
     }
 
     // The names and values of some columns of a result, one row per line, rows sorted.
-    QStringList columns(Backend &db, const TranslatedStatement &st, const QVariantMap &binds,
-                        const QStringList &names);
+    QStringList columns(Backend &db, const TranslatedStatement &st, const QVariantMap &binds, const QStringList &names);
 
     void addRanges(const QString &db);
     void addRefusals(const QString &db);
@@ -551,10 +535,10 @@ private slots:
 };
 
 // A PostgreSQL row skips, naming the variable, when no server is configured.
-#define DATABASE_OF_ROW(db, ...)                                                                   \
-    QFETCH(QString, database);                                                                     \
-    if (database == u"postgres")                                                                   \
-        KERVO_REQUIRE_POSTGRES();                                                                  \
+#define DATABASE_OF_ROW(db, ...)                                                                                       \
+    QFETCH(QString, database);                                                                                         \
+    if (database == u"postgres")                                                                                       \
+        KERVO_REQUIRE_POSTGRES();                                                                                      \
     Backend *db = backend(database, ##__VA_ARGS__)
 
 void TestDialect::semantics_data()
@@ -569,10 +553,9 @@ void TestDialect::semantics_data()
             "select a.id, b.v, c.w from k.a a, k.b b, k.c c "
             "where b.a_id(+) = a.id and c.b_id(+) = b.id order by a.id, b.v",
             "1|b1|c1;1|b2|<null>;2|b3|<null>;3|<null>|<null>");
-    addCase(
-        "marked constant joins, not filters",
-        "select a.id, b.v from k.a a, k.b b where b.a_id(+) = a.id and b.v(+) = 'b2' order by a.id",
-        "1|b2;2|<null>;3|<null>");
+    addCase("marked constant joins, not filters",
+            "select a.id, b.v from k.a a, k.b b where b.a_id(+) = a.id and b.v(+) = 'b2' order by a.id",
+            "1|b2;2|<null>;3|<null>");
     addCase("unmarked condition on optional table filters",
             "select a.id, b.v from k.a a, k.b b where b.a_id(+) = a.id and b.v = 'b1'", "1|b1");
     addCase("optional table first in FROM, * in FROM order",
@@ -595,27 +578,20 @@ void TestDialect::semantics_data()
             "b.a_id = a.id) n "
             "from k.a a order by a.id",
             "um|1;dois|1;três|0");
-    addCase("subquery in FROM without alias",
-            "select nome from (select nome from k.a where id = 2)", "dois");
+    addCase("subquery in FROM without alias", "select nome from (select nome from k.a where id = 2)", "dois");
 
-    addCase("DECODE: two nulls are equal",
-            "select decode(null, null, 'igual', 'diferente') from dual", "igual");
-    addCase(
-        "DECODE: pairs and default",
-        "select decode(b.v, 'b1', 'primeiro', 'b3', 'terceiro', 'outro') from k.b b order by b.id",
-        "primeiro;outro;terceiro");
-    addCase("DECODE: null column against null",
-            "select decode(c.w, null, 'sem', c.w) from k.c c order by c.id", "c1;sem");
+    addCase("DECODE: two nulls are equal", "select decode(null, null, 'igual', 'diferente') from dual", "igual");
+    addCase("DECODE: pairs and default",
+            "select decode(b.v, 'b1', 'primeiro', 'b3', 'terceiro', 'outro') from k.b b order by b.id",
+            "primeiro;outro;terceiro");
+    addCase("DECODE: null column against null", "select decode(c.w, null, 'sem', c.w) from k.c c order by c.id",
+            "c1;sem");
     addCase("DECODE: no default gives null", "select decode(3, 1, 'um') from dual", "<null>");
-    addCase("NVL and NVL2",
-            "select nvl(c.w, 'nada'), nvl2(c.w, 'tem', 'falta') from k.c c order by c.id",
+    addCase("NVL and NVL2", "select nvl(c.w, 'nada'), nvl2(c.w, 'tem', 'falta') from k.c c order by c.id",
             "c1|tem;nada|falta");
-    addCase("empty text is null", "select nvl('', 'vazio'), count(*) from dual where '' is null",
-            "vazio|1");
-    addCase("nothing equals empty text", "select count(*) from k.a where nome = '' or nome <> ''",
-            "0");
-    addCase("empty text parameter is null", "select nvl(:v, 'nulo') from dual", "nulo",
-            {{"V", ""}});
+    addCase("empty text is null", "select nvl('', 'vazio'), count(*) from dual where '' is null", "vazio|1");
+    addCase("nothing equals empty text", "select count(*) from k.a where nome = '' or nome <> ''", "0");
+    addCase("empty text parameter is null", "select nvl(:v, 'nulo') from dual", "nulo", {{"V", ""}});
 
     addCase("TRUNC of a date plus a number",
             "select to_char(trunc(to_date('15/03/2024 13:45', 'DD/MM/YYYY HH24:MI')) + 1.5, "
@@ -627,21 +603,19 @@ void TestDialect::semantics_data()
             " to_char(trunc(to_date('15/03/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY'),"
             " to_char(trunc(to_date('15/03/2024', 'DD/MM/YYYY'), 'YYYY'), 'DD/MM/YYYY') from dual",
             "15/03/2024 00:00|01/03/2024|01/01/2024");
-    addCase(
-        "TRUNC and ROUND of numbers",
-        "select trunc(1.789, 2), trunc(-1.7), round(2.5), round(-2.5), round(1.005, 2) from dual",
-        "1.78|-1|3|-3|1.01");
-    addCase(
-        "ROUND of a date, TO_NUMBER",
-        "select to_char(round(to_date('15/03/2024 13:00', 'DD/MM/YYYY HH24:MI')), 'DD/MM/YYYY'),"
-        " to_char(round(to_date('16/03/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY'), "
-        "to_number('12.5') * 2 from dual",
-        "16/03/2024|01/04/2024|25");
+    addCase("TRUNC and ROUND of numbers",
+            "select trunc(1.789, 2), trunc(-1.7), round(2.5), round(-2.5), round(1.005, 2) from dual",
+            "1.78|-1|3|-3|1.01");
+    addCase("ROUND of a date, TO_NUMBER",
+            "select to_char(round(to_date('15/03/2024 13:00', 'DD/MM/YYYY HH24:MI')), 'DD/MM/YYYY'),"
+            " to_char(round(to_date('16/03/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY'), "
+            "to_number('12.5') * 2 from dual",
+            "16/03/2024|01/04/2024|25");
     addCase("TO_NUMBER of what is no number", "select to_number('12,5x') from dual",
             "error: ORA-01722: invalid number");
     addCase("date parameter to the end of its day",
-            "select to_char(trunc(:d) + 0.99999, 'DD/MM/YYYY HH24:MI:SS') from dual",
-            "15/03/2024 23:59:59", {{"D", date(2024, 3, 15, 0.75)}});
+            "select to_char(trunc(:d) + 0.99999, 'DD/MM/YYYY HH24:MI:SS') from dual", "15/03/2024 23:59:59",
+            {{"D", date(2024, 3, 15, 0.75)}});
     addCase("date minus date, lenient TO_DATE",
             "select to_date(x.d, 'DD/MM/YYYY') - to_date('01/01/2024', 'DD/MM/YYYY') from (select "
             "'1-3-2024' d from dual) x",
@@ -663,10 +637,8 @@ void TestDialect::semantics_data()
             " to_char(12345, '999') from dual",
             "   1,234.50|0.50|   -3|####");
     addCase("TO_CHAR of numbers without mask",
-            "select to_char(0.5), to_char(-0.5), to_char(2.0), to_char(10 / 4) from dual",
-            ".5|-.5|2|2.5");
-    addCase("TO_DATE of a day that does not exist",
-            "select to_date('30/02/2024', 'DD/MM/YYYY') from dual",
+            "select to_char(0.5), to_char(-0.5), to_char(2.0), to_char(10 / 4) from dual", ".5|-.5|2|2.5");
+    addCase("TO_DATE of a day that does not exist", "select to_date('30/02/2024', 'DD/MM/YYYY') from dual",
             "error: ORA-01847: day of month must be between 1 and last day of month");
 
     addCase("SUBSTR from 0 and from the end",
@@ -689,13 +661,11 @@ void TestDialect::semantics_data()
             "select rpad('ab', 4, '*'), lpad('7', 3, '0'), rpad('abcdef', 3), rpad(' ', 2) || '|' "
             "from dual",
             "ab**|007|abc|  |");
-    addCase("|| with nulls and numbers",
-            "select null || 'a' || null, 1 || '-', 0.5 || 'x', 'x' || 2.0 from dual",
+    addCase("|| with nulls and numbers", "select null || 'a' || null, 1 || '-', 0.5 || 'x', 'x' || 2.0 from dual",
             "a|1-|.5x|x2");
     addCase("|| of nothing is null", "select '' || null from dual", "<null>");
     addCase("|| of accented texts and numbers",
-            "select 'Período ' || 'à ' || 12 || ' - ' || 'JOÃO', concat('ç', 'ã') from dual",
-            "Período à 12 - JOÃO|çã");
+            "select 'Período ' || 'à ' || 12 || ' - ' || 'JOÃO', concat('ç', 'ã') from dual", "Período à 12 - JOÃO|çã");
     addCase("|| binds like + and -", "select 1 + 2 || '0', 'n' || 3 * 2 from dual", "30|n6");
     addCase("division is never integer division", "select 10 / 4, 7 / 2 * 2 from dual", "2.5|7");
     const QString byZero = QStringLiteral("error: ORA-01476: divisor is equal to zero");
@@ -705,8 +675,8 @@ void TestDialect::semantics_data()
     addCase("division by zero fails only where a row divides by it",
             "select 6 / (id - 2), 1 / null from k.a where id <> 2 order by id", "-6|<null>;6|<null>");
     addCase("MOD by zero is the dividend, the remainder has its sign",
-            "select mod(7, 0), mod(:m, 0), mod(-7, 2), mod(7.5, -2), mod(null, 0) from dual",
-            "7|5.5|-1|1.5|<null>", {{"M", 5.5}});
+            "select mod(7, 0), mod(:m, 0), mod(-7, 2), mod(7.5, -2), mod(null, 0) from dual", "7|5.5|-1|1.5|<null>",
+            {{"M", 5.5}});
     addCase("LENGTH of numbers and dates counts their text",
             "select length(:n), length(0.5), length(12), length(l.valor), length(l.data), "
             "length(to_date('01/02/2024', 'DD/MM/YYYY')) from k.l l where l.id = 1",
@@ -716,14 +686,10 @@ void TestDialect::semantics_data()
         << QStringLiteral("postgres") << QStringLiteral("select length(:d) from dual")
         << QVariantMap{{"D", date(2024, 3, 15, 0.5)}} << QString() << QStringLiteral("10");
 
-    addCase("UPPER and LOWER of accented letters",
-            "select upper('ação'), lower('ÉLIO Ñ') from dual", "AÇÃO|élio ñ");
-    addCase("LIKE is case-sensitive",
-            "select count(*) from dual where 'Abc' like 'a%' or 'abc' not like 'a%'", "0");
-    addCase("LIKE _ takes one accented letter", "select count(*) from k.a where nome like 'tr_s'",
-            "1");
-    addCase("LIKE with ESCAPE", "select count(*) from dual where '10%' like '10\\%' escape '\\'",
-            "1");
+    addCase("UPPER and LOWER of accented letters", "select upper('ação'), lower('ÉLIO Ñ') from dual", "AÇÃO|élio ñ");
+    addCase("LIKE is case-sensitive", "select count(*) from dual where 'Abc' like 'a%' or 'abc' not like 'a%'", "0");
+    addCase("LIKE _ takes one accented letter", "select count(*) from k.a where nome like 'tr_s'", "1");
+    addCase("LIKE with ESCAPE", "select count(*) from dual where '10%' like '10\\%' escape '\\'", "1");
 
     addCase("ascending order puts nulls last", "select v from k.t order by v", "a;b;<null>");
     addCase("descending order puts nulls first", "select v from k.t order by v desc", "<null>;b;a");
@@ -738,37 +704,31 @@ void TestDialect::semantics_data()
             "WHERE Upper(\"Descrição\") LIKE 'DO%' \n/* Clausula ORDER BY */\nORDER BY \"Código\"",
             "2|dois");
 
-    addCase("package function without parentheses",
-            "select KERVO.PKG_KERVO.Get_Empresa EMPRESA from dual", "7");
+    addCase("package function without parentheses", "select KERVO.PKG_KERVO.Get_Empresa EMPRESA from dual", "7");
     addCase("routines with parentheses",
-            "select kervo.pkg_kervo.get_empresa(), kervo_fro.descricao_equipamento(10) from dual",
-            "7|EQUIPAMENTO 10");
+            "select kervo.pkg_kervo.get_empresa(), kervo_fro.descricao_equipamento(10) from dual", "7|EQUIPAMENTO 10");
     addCase("sequence NEXTVAL", "SELECT K.SQ_TESTE.NEXTVAL SEQUENCIAL FROM DUAL", "1");
-    addCase("USER and SYSDATE",
-            "select user, count(*) from dual where sysdate > to_date('01/01/2020', 'DD/MM/YYYY')",
+    addCase("USER and SYSDATE", "select user, count(*) from dual where sysdate > to_date('01/01/2020', 'DD/MM/YYYY')",
             "KERVO|1");
-    addCase("repeated and numeric bind names", "select :id + :ID, :1 from dual", "4|x",
-            {{"ID", 2}, {"1", "x"}});
+    addCase("repeated and numeric bind names", "select :id + :ID, :1 from dual", "4|x", {{"ID", 2}, {"1", "x"}});
 
     addCase("block of several statements",
             "BEGIN\n  kervo.pkg_kervo.set_empresa(:e);\n  DELETE k.t WHERE v = :v;\nEND;", "5|2",
             {{"E", 5}, {"V", "a"}}, "select kervo.pkg_kervo.get_empresa, count(*) from k.t");
-    addCase("block joined without separators",
-            "BEGIN  KERVO.PKG_KERVO.SET_EMPRESA(9);  DELETE K.T;END;", "9|0", {},
+    addCase("block joined without separators", "BEGIN  KERVO.PKG_KERVO.SET_EMPRESA(9);  DELETE K.T;END;", "9|0", {},
             "select kervo.pkg_kervo.get_empresa, count(*) from k.t");
-    addCase("INSERT with SYSDATE and USER",
-            "insert into k.t (id, v, d) values (:id, user, sysdate)", "KERVO|1", {{"ID", 9}},
-            "select max(v), count(*) from k.t where d > to_date('01/01/2020', 'DD/MM/YYYY') and id = 9");
-    addCase("UPDATE with a table alias", "UPDATE K.T P SET\nV = :v\nWHERE P.ID = :id", "z",
-            {{"V", "z"}, {"ID", 1}}, "select v from k.t where id = 1");
+    addCase("INSERT with SYSDATE and USER", "insert into k.t (id, v, d) values (:id, user, sysdate)", "KERVO|1",
+            {{"ID", 9}}, "select max(v), count(*) from k.t where d > to_date('01/01/2020', 'DD/MM/YYYY') and id = 9");
+    addCase("UPDATE with a table alias", "UPDATE K.T P SET\nV = :v\nWHERE P.ID = :id", "z", {{"V", "z"}, {"ID", 1}},
+            "select v from k.t where id = 1");
     // The embedded database has no server log: there the role's password is a literal. On a
     // server the connection takes the role itself (see setRoleOnAServer).
     QTest::addRow("sqlite: SET ROLE keeps the password as written")
         << QStringLiteral("sqlite") << QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY 1Abc2") << QVariantMap{}
         << QString() << QStringLiteral("KERVO_USER:1Abc2");
     addCase("UPDATE by the ROWID a subquery selects",
-            "update k.t t set v = 'z' where t.rowid = (select x.rowid from k.t x where x.id = 1)",
-            "z;<null>;a", {}, "select v from k.t order by id");
+            "update k.t t set v = 'z' where t.rowid = (select x.rowid from k.t x where x.id = 1)", "z;<null>;a", {},
+            "select v from k.t order by id");
     addCase("DELETE of the ROWIDs a subquery selects",
             "delete k.t where rowid in (select rowid from k.t where v is null)", "1;3", {},
             "select id from k.t order by id");
@@ -788,24 +748,39 @@ void TestDialect::runtimeRanges_data()
 void TestDialect::addRanges(const QString &db)
 {
     const QString tooLong = QStringLiteral("error: ORA-01489: result of string concatenation is too long");
-    const QString noDate = QStringLiteral("error: ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    QTest::addRow("%s: number too wide for its mask", qPrintable(db)) << db << "select to_char(1e300, '999') from dual" << "####";
-    QTest::addRow("%s: no date that far", qPrintable(db)) << db << "select to_char(1e300, 'DD/MM/YYYY') from dual" << noDate;
-    QTest::addRow("%s: no date before 4712 BC", qPrintable(db)) << db << "select trunc(-1e18, 'MM') from dual" << noDate;
-    QTest::addRow("%s: INSTR from past the end", qPrintable(db)) << db << "select instr('abc', 'b', 1e18) from dual" << "0";
-    QTest::addRow("%s: INSTR from far before the start", qPrintable(db)) << db << "select instr('abcb', 'b', -1e18) from dual" << "0";
-    QTest::addRow("%s: INSTR occurrence never reached", qPrintable(db)) << db << "select instr('abcb', 'b', 1, 1e18) from dual" << "0";
-    QTest::addRow("%s: SUBSTR from past the end", qPrintable(db)) << db << "select nvl(substr('abc', 1e18), 'null') from dual" << "null";
-    QTest::addRow("%s: SUBSTR of a huge length", qPrintable(db)) << db << "select substr('abc', 2, 1e300) from dual" << "bc";
-    QTest::addRow("%s: ROUND to a huge number of places", qPrintable(db)) << db << "select round(1.5, 1e18) from dual" << "1.5";
-    QTest::addRow("%s: TRUNC to a huge negative place", qPrintable(db)) << db << "select trunc(123.4, -1e18) from dual" << "0";
+    const QString noDate =
+        QStringLiteral("error: ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    QTest::addRow("%s: number too wide for its mask", qPrintable(db)) << db << "select to_char(1e300, '999') from dual"
+                                                                      << "####";
+    QTest::addRow("%s: no date that far", qPrintable(db))
+        << db << "select to_char(1e300, 'DD/MM/YYYY') from dual" << noDate;
+    QTest::addRow("%s: no date before 4712 BC", qPrintable(db))
+        << db << "select trunc(-1e18, 'MM') from dual" << noDate;
+    QTest::addRow("%s: INSTR from past the end", qPrintable(db)) << db << "select instr('abc', 'b', 1e18) from dual"
+                                                                 << "0";
+    QTest::addRow("%s: INSTR from far before the start", qPrintable(db))
+        << db << "select instr('abcb', 'b', -1e18) from dual"
+        << "0";
+    QTest::addRow("%s: INSTR occurrence never reached", qPrintable(db))
+        << db << "select instr('abcb', 'b', 1, 1e18) from dual"
+        << "0";
+    QTest::addRow("%s: SUBSTR from past the end", qPrintable(db))
+        << db << "select nvl(substr('abc', 1e18), 'null') from dual"
+        << "null";
+    QTest::addRow("%s: SUBSTR of a huge length", qPrintable(db)) << db << "select substr('abc', 2, 1e300) from dual"
+                                                                 << "bc";
+    QTest::addRow("%s: ROUND to a huge number of places", qPrintable(db)) << db << "select round(1.5, 1e18) from dual"
+                                                                          << "1.5";
+    QTest::addRow("%s: TRUNC to a huge negative place", qPrintable(db)) << db << "select trunc(123.4, -1e18) from dual"
+                                                                        << "0";
     QTest::addRow("%s: RPAD to 1e18", qPrintable(db)) << db << "select rpad('a', 1e18) from dual" << tooLong;
     QTest::addRow("%s: LPAD past 4000", qPrintable(db)) << db << "select lpad('a', 4001, 'x') from dual" << tooLong;
-    QTest::addRow("%s: RPAD to 4000 bytes", qPrintable(db)) << db << "select length(rpad('a', 4000, 'x')) from dual" << "4000";
-    QTest::addRow("%s: RPAD of two-byte letters past 4000 bytes", qPrintable(db)) << db << "select rpad('a', 2001, 'é') from dual"
-                                                                << tooLong;
-    QTest::addRow("%s: concatenation past 4000", qPrintable(db)) << db << "select rpad('a', 3000) || rpad('b', 3000) from dual"
-                                             << tooLong;
+    QTest::addRow("%s: RPAD to 4000 bytes", qPrintable(db)) << db << "select length(rpad('a', 4000, 'x')) from dual"
+                                                            << "4000";
+    QTest::addRow("%s: RPAD of two-byte letters past 4000 bytes", qPrintable(db))
+        << db << "select rpad('a', 2001, 'é') from dual" << tooLong;
+    QTest::addRow("%s: concatenation past 4000", qPrintable(db))
+        << db << "select rpad('a', 3000) || rpad('b', 3000) from dual" << tooLong;
 }
 
 void TestDialect::runtimeRanges()
@@ -825,8 +800,7 @@ void TestDialect::semantics()
     QFETCH(QString, expected);
     const QString result = db->run(sql, binds);
     if (!check.isEmpty()) {
-        QVERIFY2(!result.startsWith(QLatin1String("error")) &&
-                     !result.startsWith(QLatin1String("refused")),
+        QVERIFY2(!result.startsWith(QLatin1String("error")) && !result.startsWith(QLatin1String("refused")),
                  qPrintable(result));
     }
     QCOMPARE(check.isEmpty() ? result : db->run(check), expected);
@@ -843,71 +817,74 @@ void TestDialect::refusals_data()
 
 void TestDialect::addRefusals(const QString &db)
 {
-    QTest::addRow("%s: marks on two tables", qPrintable(db)) << db
-        << "select a.id from k.a a, k.b b where a.id(+) = b.a_id(+)"
+    QTest::addRow("%s: marks on two tables", qPrintable(db))
+        << db << "select a.id from k.a a, k.b b where a.id(+) = b.a_id(+)"
         << "outer-join mark (+) on two tables in one condition: A, B";
-    QTest::addRow("%s: mark under OR", qPrintable(db)) << db
-        << "select a.id from k.a a, k.b b where b.a_id(+) = a.id or b.v(+) = 'x'"
+    QTest::addRow("%s: mark under OR", qPrintable(db))
+        << db << "select a.id from k.a a, k.b b where b.a_id(+) = a.id or b.v(+) = 'x'"
         << "outer-join mark (+) in a condition under OR: B.A_ID";
-    QTest::addRow("%s: mark in IN", qPrintable(db)) << db
-        << "select a.id from k.a a, k.b b where b.a_id(+) = a.id and b.v(+) in ('x', 'y')"
+    QTest::addRow("%s: mark in IN", qPrintable(db))
+        << db << "select a.id from k.a a, k.b b where b.a_id(+) = a.id and b.v(+) in ('x', 'y')"
         << "outer-join mark (+) in an IN condition: B.V";
-    QTest::addRow("%s: cycle", qPrintable(db)) << db
-        << "select a.id from k.a a, k.b b where a.id(+) = b.a_id and b.a_id(+) = a.id"
+    QTest::addRow("%s: cycle", qPrintable(db))
+        << db << "select a.id from k.a a, k.b b where a.id(+) = b.a_id and b.a_id(+) = a.id"
         << "outer-join marks (+) form a cycle: A, B";
-    QTest::addRow("%s: unqualified mark", qPrintable(db)) << db
-        << "select a.id from k.a a, k.b b where a_id(+) = a.id"
+    QTest::addRow("%s: unqualified mark", qPrintable(db))
+        << db << "select a.id from k.a a, k.b b where a_id(+) = a.id"
         << "outer-join mark (+) on a column without a table qualifier: A_ID";
     QTest::addRow("%s: mark outside WHERE", qPrintable(db)) << db << "select b.v(+) from k.b b"
-                                        << "outer-join mark (+) outside a WHERE clause: B.V";
-    QTest::addRow("%s: mark with ANSI join", qPrintable(db)) << db
-        << "select a.id from k.a a left join k.b b on b.a_id = a.id, k.c c where c.b_id(+) = b.id"
+                                                            << "outer-join mark (+) outside a WHERE clause: B.V";
+    QTest::addRow("%s: mark with ANSI join", qPrintable(db))
+        << db << "select a.id from k.a a left join k.b b on b.a_id = a.id, k.c c where c.b_id(+) = b.id"
         << "outer-join mark (+) together with ANSI LEFT JOIN";
-    QTest::addRow("%s: || in what does not parse", qPrintable(db)) << db
-        << "select extract(year from sysdate) || 'x' from dual"
+    QTest::addRow("%s: || in what does not parse", qPrintable(db))
+        << db << "select extract(year from sysdate) || 'x' from dual"
         << "operator || in a construct the translator does not parse";
-    QTest::addRow("%s: two statements", qPrintable(db)) << db
-        << "select 1 from dual; select 2 from dual"
+    QTest::addRow("%s: two statements", qPrintable(db))
+        << db << "select 1 from dual; select 2 from dual"
         << "several statements separated by ; outside a BEGIN … END block";
     QTest::addRow("%s: PL/SQL IF", qPrintable(db)) << db << "BEGIN IF 1 = 1 THEN NULL; END IF; END;"
-                               << "PL/SQL IF in a BEGIN … END block";
+                                                   << "PL/SQL IF in a BEGIN … END block";
     QTest::addRow("%s: DECLARE", qPrintable(db)) << db << "DECLARE x NUMBER; BEGIN NULL; END;"
-                             << "PL/SQL block with DECLARE";
-    QTest::addRow("%s: ROWID without qualifier over two tables", qPrintable(db)) << db
-        << "select rowid, a.id from k.a a, k.b b where b.a_id = a.id"
+                                                 << "PL/SQL block with DECLARE";
+    QTest::addRow("%s: ROWID without qualifier over two tables", qPrintable(db))
+        << db << "select rowid, a.id from k.a a, k.b b where b.a_id = a.id"
         << "ROWID without a table qualifier in a query of several tables: A, B";
-    QTest::addRow("%s: ROWID of a subquery that does not select it", qPrintable(db)) << db
-        << "select v.rowid from (select id from k.a) v"
+    QTest::addRow("%s: ROWID of a subquery that does not select it", qPrintable(db))
+        << db << "select v.rowid from (select id from k.a) v"
         << "ROWID of a subquery in FROM that does not select ROWID: V";
-    QTest::addRow("%s: ROWID over a table's * in a subquery", qPrintable(db)) << db
-        << "select * from (select * from k.a) where rowid = :p"
+    QTest::addRow("%s: ROWID over a table's * in a subquery", qPrintable(db))
+        << db << "select * from (select * from k.a) where rowid = :p"
         << "ROWID of a subquery in FROM that does not select ROWID: (subquery)";
     QTest::addRow("%s: CONNECT BY", qPrintable(db)) << db << "select level from dual connect by level < 3"
-                                << "hierarchical query (CONNECT BY)";
+                                                    << "hierarchical query (CONNECT BY)";
     // A NUL would end the statement early for SQLite: "where id > 0" alone deletes every row.
-    QTest::addRow("%s: NUL outside a literal", qPrintable(db)) << db
-        << QStringLiteral("delete from k.t where id > 0 ") + QChar(0) + QStringLiteral(" and id = 5")
+    QTest::addRow("%s: NUL outside a literal", qPrintable(db))
+        << db << QStringLiteral("delete from k.t where id > 0 ") + QChar(0) + QStringLiteral(" and id = 5")
         << "control character U+0000 outside a text literal";
-    QTest::addRow("%s: control character in a comment", qPrintable(db)) << db
-        << QStringLiteral("select 1 from dual -- ") + QChar(0x1b) + QStringLiteral("[2J")
+    QTest::addRow("%s: control character in a comment", qPrintable(db))
+        << db << QStringLiteral("select 1 from dual -- ") + QChar(0x1b) + QStringLiteral("[2J")
         << "control character U+001B outside a text literal";
     const QString deep = QStringLiteral("statement nested deeper than 200 levels (parentheses, NOT, "
                                         "function calls or a chain of operators)");
-    QTest::addRow("%s: parentheses", qPrintable(db)) << db << QStringLiteral("select %1 1 %2 from dual")
-                                        .arg(QString(300, u'('), QString(300, u')'))
-                                 << deep;
-    QTest::addRow("%s: NOT", qPrintable(db)) << db << QStringLiteral("select 1 from dual where %1 1 = 1").arg(QStringLiteral("not ").repeated(300))
-                         << deep;
-    QTest::addRow("%s: signs", qPrintable(db)) << db << QStringLiteral("select %1 1 from dual").arg(QStringLiteral("- ").repeated(300)) << deep;
-    QTest::addRow("%s: function calls", qPrintable(db)) << db << QStringLiteral("select %1 1 %2 from dual")
-                                           .arg(QStringLiteral("nvl(").repeated(300), QStringLiteral(", 0)").repeated(300))
-                                    << deep;
-    QTest::addRow("%s: chain of operators", qPrintable(db)) << db << QStringLiteral("select 1%1 from dual").arg(QStringLiteral(" + 1").repeated(300))
-                                        << deep;
-    QTest::addRow("%s: nested subqueries", qPrintable(db)) << db << QStringLiteral("select %1 1 from dual %2 from dual")
-                                              .arg(QStringLiteral("(select ").repeated(300),
-                                                   QStringLiteral(" from dual)").repeated(299))
-                                       << deep;
+    QTest::addRow("%s: parentheses", qPrintable(db))
+        << db << QStringLiteral("select %1 1 %2 from dual").arg(QString(300, u'('), QString(300, u')')) << deep;
+    QTest::addRow("%s: NOT", qPrintable(db))
+        << db << QStringLiteral("select 1 from dual where %1 1 = 1").arg(QStringLiteral("not ").repeated(300)) << deep;
+    QTest::addRow("%s: signs", qPrintable(db))
+        << db << QStringLiteral("select %1 1 from dual").arg(QStringLiteral("- ").repeated(300)) << deep;
+    QTest::addRow("%s: function calls", qPrintable(db))
+        << db
+        << QStringLiteral("select %1 1 %2 from dual")
+               .arg(QStringLiteral("nvl(").repeated(300), QStringLiteral(", 0)").repeated(300))
+        << deep;
+    QTest::addRow("%s: chain of operators", qPrintable(db))
+        << db << QStringLiteral("select 1%1 from dual").arg(QStringLiteral(" + 1").repeated(300)) << deep;
+    QTest::addRow("%s: nested subqueries", qPrintable(db))
+        << db
+        << QStringLiteral("select %1 1 from dual %2 from dual")
+               .arg(QStringLiteral("(select ").repeated(300), QStringLiteral(" from dual)").repeated(299))
+        << deep;
 }
 
 void TestDialect::refusals()
@@ -926,10 +903,28 @@ void TestDialect::runtimeParity_data()
     const QStringList dates = {"to_date('05/01/2024 19:08:09', 'DD/MM/YYYY HH24:MI:SS')",
                                "to_date('29/02/2024 00:00:01', 'DD/MM/YYYY HH24:MI:SS')",
                                "to_date('31/12/1999 12:00', 'DD/MM/YYYY HH24:MI')"};
-    const QStringList dateMasks = {"DD/MM/YYYY", "DD/MM/YYYY HH24:MI:SS", "fmDD/MM/YYYY", "Month",
-                                   "MONTH", "mon", "Dy", "DAY", "D", "DDD", "Q", "WW", "W", "J",
-                                   "HH:MI:SS AM", "hh12 a.m.", "SSSSS", "YY RR YYY Y", "CC",
-                                   "\"Dia\" DD \"de\" FMMonth", "FMDD FMMM", "YYYY-MM-DD\"T\"HH24"};
+    const QStringList dateMasks = {"DD/MM/YYYY",
+                                   "DD/MM/YYYY HH24:MI:SS",
+                                   "fmDD/MM/YYYY",
+                                   "Month",
+                                   "MONTH",
+                                   "mon",
+                                   "Dy",
+                                   "DAY",
+                                   "D",
+                                   "DDD",
+                                   "Q",
+                                   "WW",
+                                   "W",
+                                   "J",
+                                   "HH:MI:SS AM",
+                                   "hh12 a.m.",
+                                   "SSSSS",
+                                   "YY RR YYY Y",
+                                   "CC",
+                                   "\"Dia\" DD \"de\" FMMonth",
+                                   "FMDD FMMM",
+                                   "YYYY-MM-DD\"T\"HH24"};
     for (const QString &d : dates)
         for (const QString &m : dateMasks)
             QTest::newRow(qPrintable(d.mid(9, 10) + u' ' + m)) << QStringLiteral("to_char(%1, '%2')").arg(d, m);
@@ -941,34 +936,67 @@ void TestDialect::runtimeParity_data()
             QTest::newRow(qPrintable(QStringLiteral("round %1 %2").arg(d.mid(9, 10), u)))
                 << QStringLiteral("to_char(round(%1, '%2'), 'DD/MM/YYYY HH24:MI:SS')").arg(d, u);
         }
-    const QStringList numbers = {"0", "0.5", "-0.5", "1234.5678", "-1234.5", "1e15", "123456789012345678",
-                                 "0.000001234", "2.675", "-2.5", "99.995", "1/3"};
-    const QStringList numberMasks = {"999", "9999.99", "FM9999.99", "0000", "999G999D99", "S999.9",
-                                     "999MI", "FM990D00", "9.9", "99"};
+    const QStringList numbers = {"0",           "0.5",   "-0.5", "1234.5678", "-1234.5", "1e15", "123456789012345678",
+                                 "0.000001234", "2.675", "-2.5", "99.995",    "1/3"};
+    const QStringList numberMasks = {"999",    "9999.99", "FM9999.99", "0000", "999G999D99",
+                                     "S999.9", "999MI",   "FM990D00",  "9.9",  "99"};
     for (const QString &n : numbers) {
         QTest::newRow(qPrintable(QStringLiteral("text ") + n)) << QStringLiteral("to_char(%1)").arg(n);
         QTest::newRow(qPrintable(QStringLiteral("concat ") + n)) << QStringLiteral("%1 || '|'").arg(n);
-        QTest::newRow(qPrintable(QStringLiteral("round ") + n)) << QStringLiteral("to_char(round(%1, 2)) || ' ' || to_char(trunc(%1, -1)) || ' ' || to_char(round(%1))").arg(n);
+        QTest::newRow(qPrintable(QStringLiteral("round ") + n))
+            << QStringLiteral("to_char(round(%1, 2)) || ' ' || to_char(trunc(%1, -1)) || ' ' || to_char(round(%1))")
+                   .arg(n);
         for (const QString &m : numberMasks)
             QTest::newRow(qPrintable(n + u' ' + m)) << QStringLiteral("to_char(%1, '%2')").arg(n, m);
     }
-    const QStringList texts = {"'01/02/2024'", "'1-2-24'", "'01022024'", "'1/2/2024 13:14:15'",
-                               "'31/04/2024'", "'01/13/2024'", "'x'", "'01/02/2024 25:00'", "'  3/ 4/2024'"};
+    const QStringList texts = {"'01/02/2024'", "'1-2-24'", "'01022024'",         "'1/2/2024 13:14:15'", "'31/04/2024'",
+                               "'01/13/2024'", "'x'",      "'01/02/2024 25:00'", "'  3/ 4/2024'"};
     for (const QString &t : texts)
         for (const QString &m : {QStringLiteral("DD/MM/YYYY"), QStringLiteral("DD/MM/RR"), QStringLiteral("DDMMYYYY"),
                                  QStringLiteral("DD/MM/YYYY HH24:MI:SS")})
-            QTest::newRow(qPrintable(t + u' ' + m)) << QStringLiteral("to_char(to_date(%1, '%2'), 'DD/MM/YYYY HH24:MI:SS')").arg(t, m);
-    const QStringList textCalls = {
-        "substr('abcdef', 2)", "substr('abcdef', -3, 2)", "substr('abcdef', 0)", "substr('abcdef', 3, 0)",
-        "substr('abcdef', 2.7, 1.9)", "substr(12345, 2, 3)", "instr('banana', 'an')", "instr('banana', 'an', 3)",
-        "instr('banana', 'an', 1, 2)", "instr('banana', 'an', -1)", "instr('banana', 'an', -1, 2)",
-        "instr('banana', 'an', -3)", "instr('banana', '')", "lpad('abc', 6, 'xy')", "rpad('abc', 2)",
-        "lpad('abc', 0)", "rpad('abc', 5, '')", "lpad(12, 5, '0')", "to_number(' 12.50 ')",
-        "to_number('1,234.5', '9G999D9')", "to_number('1,234.5')", "to_number('-.5e2')", "to_number('')",
-        "greatest(1, 3, 2)", "least('b', 'a')", "greatest(1, null)", "nvl2(null, 1, 2)", "decode(1, 1, 'a', 'b')",
-        "trim('  a ')", "trim('   ')", "replace('a b c', ' ')", "chr(65)", "upper('çã')", "concat('a', 1.50)",
-        "substr('Ação à vista', 2, 3)", "substr('CAVALO MECÂNICO', -7)", "'Período ' || 'à ' || 12",
-        "substr('a😀bc', 2, 2)", "instr('😀a😀a', 'a', 1, 2)", "lpad('b😀', 4, '😀')", "rpad('😀😀😀', 2)"};
+            QTest::newRow(qPrintable(t + u' ' + m))
+                << QStringLiteral("to_char(to_date(%1, '%2'), 'DD/MM/YYYY HH24:MI:SS')").arg(t, m);
+    const QStringList textCalls = {"substr('abcdef', 2)",
+                                   "substr('abcdef', -3, 2)",
+                                   "substr('abcdef', 0)",
+                                   "substr('abcdef', 3, 0)",
+                                   "substr('abcdef', 2.7, 1.9)",
+                                   "substr(12345, 2, 3)",
+                                   "instr('banana', 'an')",
+                                   "instr('banana', 'an', 3)",
+                                   "instr('banana', 'an', 1, 2)",
+                                   "instr('banana', 'an', -1)",
+                                   "instr('banana', 'an', -1, 2)",
+                                   "instr('banana', 'an', -3)",
+                                   "instr('banana', '')",
+                                   "lpad('abc', 6, 'xy')",
+                                   "rpad('abc', 2)",
+                                   "lpad('abc', 0)",
+                                   "rpad('abc', 5, '')",
+                                   "lpad(12, 5, '0')",
+                                   "to_number(' 12.50 ')",
+                                   "to_number('1,234.5', '9G999D9')",
+                                   "to_number('1,234.5')",
+                                   "to_number('-.5e2')",
+                                   "to_number('')",
+                                   "greatest(1, 3, 2)",
+                                   "least('b', 'a')",
+                                   "greatest(1, null)",
+                                   "nvl2(null, 1, 2)",
+                                   "decode(1, 1, 'a', 'b')",
+                                   "trim('  a ')",
+                                   "trim('   ')",
+                                   "replace('a b c', ' ')",
+                                   "chr(65)",
+                                   "upper('çã')",
+                                   "concat('a', 1.50)",
+                                   "substr('Ação à vista', 2, 3)",
+                                   "substr('CAVALO MECÂNICO', -7)",
+                                   "'Período ' || 'à ' || 12",
+                                   "substr('a😀bc', 2, 2)",
+                                   "instr('😀a😀a', 'a', 1, 2)",
+                                   "lpad('b😀', 4, '😀')",
+                                   "rpad('😀😀😀', 2)"};
     for (const QString &c : textCalls)
         QTest::newRow(qPrintable(c)) << c;
 }
@@ -994,16 +1022,15 @@ void TestDialect::deepButBoundedStatementsTranslate()
 
 void TestDialect::bindNamesIgnoreCase()
 {
-    const Translation t = translate(
-        QStringLiteral("select :Nome, :1, :NOME, :x from dual where 1 = :X"), Dialect::Sqlite);
+    const Translation t =
+        translate(QStringLiteral("select :Nome, :1, :NOME, :x from dual where 1 = :X"), Dialect::Sqlite);
     QCOMPARE(t.params, QStringList({"NOME", "1", "X"}));
     QCOMPARE(t.statements.front().params, t.params);
     QCOMPARE(t.statements.front().sql,
              QStringLiteral("SELECT ?1 AS \":NOME\", ?2 AS \":1\", ?1 AS \":NOME\", ?3 AS \":X\" "
                             "FROM DUAL WHERE 1 = ?3"));
 
-    const Translation block =
-        translate(QStringLiteral("BEGIN x.p(:a); x.q(:b, :A); END;"), Dialect::Sqlite);
+    const Translation block = translate(QStringLiteral("BEGIN x.p(:a); x.q(:b, :A); END;"), Dialect::Sqlite);
     QVERIFY(block.isBlock);
     QCOMPARE(block.params, QStringList({"A", "B"}));
     QCOMPARE(block.statements.size(), size_t(2));
@@ -1020,32 +1047,34 @@ void TestDialect::rowIdFindsItsRow_data()
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("find");
-    const QString lookup = search::wrappedStatement(QStringLiteral("SELECT ROWID, ID FROM K.B"),
-                                                    QStringLiteral("ID"))
-                               .join(u'\n');
+    const QString lookup =
+        search::wrappedStatement(QStringLiteral("SELECT ROWID, ID FROM K.B"), QStringLiteral("ID")).join(u'\n');
     for (const QString &db : databases()) {
         const QByteArray name = db.toUtf8();
         const char *d = name.constData();
-        QTest::addRow("%s: ROWID with other columns", d)
-            << db << "select rowid, id from k.a" << "ROWID"
-            << "select id from k.a where rowid = :p";
-        QTest::addRow("%s: an alias's ROWID in any letter case", d)
-            << db << "select A.RowId, a.id from k.a a" << "ROWID"
-            << "select x.id from k.a x where :p = x.rowid";
-        QTest::addRow("%s: qualified by the table, named by an alias", d)
-            << db << "select k.a.rowid rid, id from k.a" << "RID"
-            << "select id from k.a where rowid in (:p)";
+        QTest::addRow("%s: ROWID with other columns", d) << db << "select rowid, id from k.a"
+                                                         << "ROWID"
+                                                         << "select id from k.a where rowid = :p";
+        QTest::addRow("%s: an alias's ROWID in any letter case", d) << db << "select A.RowId, a.id from k.a a"
+                                                                    << "ROWID"
+                                                                    << "select x.id from k.a x where :p = x.rowid";
+        QTest::addRow("%s: qualified by the table, named by an alias", d) << db << "select k.a.rowid rid, id from k.a"
+                                                                          << "RID"
+                                                                          << "select id from k.a where rowid in (:p)";
         QTest::addRow("%s: one table's ROWID in a join", d)
-            << db << "select b.rowid, b.id from k.a a, k.b b where b.a_id = a.id" << "ROWID"
+            << db << "select b.rowid, b.id from k.a a, k.b b where b.a_id = a.id"
+            << "ROWID"
             << "select b.id from k.b b, k.a a where a.id = b.a_id and b.rowid = :p";
         QTest::addRow("%s: as the lookup wraps the caller's statement", d)
             << db << lookup << "ROWID"
             << "select id from (select rowid, id from k.b) where rowid = :p";
         QTest::addRow("%s: the ROWIDs a subquery selects", d)
-            << db << "select rowid, id from k.b" << "ROWID"
+            << db << "select rowid, id from k.b"
+            << "ROWID"
             << "select id from k.b where rowid in (select rowid from k.b where rowid = :p)";
         QTest::addRow("%s: a bare ROWID in a subquery is its own block's", d)
-            << db << "select rowid, id from k.a" << "ROWID"
+            << db << "select rowid, id from k.a"
+            << "ROWID"
             << "select (select id from k.a where rowid = :p) from dual";
     }
 }
@@ -1074,35 +1103,32 @@ void TestDialect::rowIdFindsItsRow()
 void TestDialect::resultColumnNamesAndHints()
 {
     DATABASE_OF_ROW(db);
-    const Translation t = translate(
-        QStringLiteral(
-            "select a.id, nvl(a.nome, 'x'), a.nome apelido, a.nome \"Nome Próprio\", sysdate,"
-            " 1 + 1, trunc(sysdate, 'MM'), to_date('01/01/2024', 'DD/MM/YYYY') + 1, k.sq.nextval"
-            " from k.a a where a.id = 1"),
-        db->dialect());
-    QCOMPARE(db->columnNames(t.statements.front()), QStringList({"ID", "NVL(A.NOME,'X')", "APELIDO", "Nome Próprio", "SYSDATE",
-                                 "1+1", "TRUNC(SYSDATE,'MM')",
-                                 "TO_DATE('01/01/2024','DD/MM/YYYY')+1", "NEXTVAL"}));
+    const Translation t =
+        translate(QStringLiteral("select a.id, nvl(a.nome, 'x'), a.nome apelido, a.nome \"Nome Próprio\", sysdate,"
+                                 " 1 + 1, trunc(sysdate, 'MM'), to_date('01/01/2024', 'DD/MM/YYYY') + 1, k.sq.nextval"
+                                 " from k.a a where a.id = 1"),
+                  db->dialect());
+    QCOMPARE(db->columnNames(t.statements.front()),
+             QStringList({"ID", "NVL(A.NOME,'X')", "APELIDO", "Nome Próprio", "SYSDATE", "1+1", "TRUNC(SYSDATE,'MM')",
+                          "TO_DATE('01/01/2024','DD/MM/YYYY')+1", "NEXTVAL"}));
     using H = ColumnHint;
-    QCOMPARE(t.statements.front().columnHints,
-             std::vector<H>({H::None, H::None, H::None, H::None, H::DateTime, H::Number, H::DateTime,
-                             H::DateTime, H::None}));
+    QCOMPARE(t.statements.front().columnHints, std::vector<H>({H::None, H::None, H::None, H::None, H::DateTime,
+                                                               H::Number, H::DateTime, H::DateTime, H::None}));
 
-    const Translation wrapped = translate(
-        QStringLiteral("select * from (select sysdate d, 1 n, 'a' t from dual)"), db->dialect());
+    const Translation wrapped =
+        translate(QStringLiteral("select * from (select sysdate d, 1 n, 'a' t from dual)"), db->dialect());
     QCOMPARE(wrapped.statements.front().columnHints, std::vector<H>({H::DateTime, H::Number, H::None}));
 
     // Arithmetic is a number unless it is a date moved by days; a set operation takes a
     // date from any branch, else a number.
-    const Translation arithmetic = translate(
-        QStringLiteral("select a.id * 2, -(a.id), a.id - a.id, sysdate - 1, sysdate - sysdate,"
-                       " case when a.id > 0 then a.id / 2 else null end, a.nome || 'x'"
-                       " from k.a a union all select null, null, null, null, null, null, null"
-                       " from dual"),
-        db->dialect());
+    const Translation arithmetic =
+        translate(QStringLiteral("select a.id * 2, -(a.id), a.id - a.id, sysdate - 1, sysdate - sysdate,"
+                                 " case when a.id > 0 then a.id / 2 else null end, a.nome || 'x'"
+                                 " from k.a a union all select null, null, null, null, null, null, null"
+                                 " from dual"),
+                  db->dialect());
     QCOMPARE(arithmetic.statements.front().columnHints,
-             std::vector<H>({H::Number, H::None, H::Number, H::DateTime, H::Number, H::Number,
-                             H::None}));
+             std::vector<H>({H::Number, H::None, H::Number, H::DateTime, H::Number, H::Number, H::None}));
 }
 
 // Where a text meets a number or a date, Oracle shows the number or the date as TO_CHAR
@@ -1144,27 +1170,25 @@ void TestDialect::textMeetsNumberOrDate_data()
         {"date equal to a date text", "{c} = '16/12/2026'", {"2"}},
         {"date after a date text with its time", "{c} > '15/12/2026 10:00'", {"1", "2"}},
         {"date text not after a date", "'01/06/2025' <= {c}", {"1", "2"}},
-        {"date and a text that is no date", "{c} = '32/12/2026'",
+        {"date and a text that is no date",
+         "{c} = '32/12/2026'",
          {"error: ORA-01847: day of month must be between 1 and last day of month"}},
     };
     for (const QString &db : databases()) {
         const QByteArray d = db.toUtf8();
         // The column in the table, and as the caller's expression under an alias.
-        const auto add = [&](const Case &c, const char *column, const char *expression,
-                             const char *alias) {
+        const auto add = [&](const Case &c, const char *column, const char *expression, const char *alias) {
             const QString condition = QString::fromUtf8(c.condition);
             const auto on = [&](const QString &name) {
                 return QString(condition).replace(QStringLiteral("{c}"), name);
             };
             QTest::addRow("%s: %s, column", d.constData(), c.name)
-                << db << QStringLiteral("select id from k.l where ") + on(QLatin1String(column))
-                << c.ids;
+                << db << QStringLiteral("select id from k.l where ") + on(QLatin1String(column)) << c.ids;
             QTest::addRow("%s: %s, caller's expression", d.constData(), c.name)
                 << db
                 << QStringLiteral("SELECT * FROM (\nselect id, %1 \"%2\" from k.l\n)\n"
                                   "/* Clausula WHERE */\nWHERE %3")
-                       .arg(QLatin1String(expression), QLatin1String(alias),
-                            on(u'"' + QLatin1String(alias) + u'"'))
+                       .arg(QLatin1String(expression), QLatin1String(alias), on(u'"' + QLatin1String(alias) + u'"'))
                 << c.ids;
         };
         for (const Case &c : numbers)
@@ -1208,15 +1232,30 @@ void TestDialect::lookupSearchesNumbersAndDates_data()
     for (const QString &db : databases()) {
         const QByteArray name = db.toUtf8();
         const char *d = name.constData();
-        QTest::addRow("%s: number containing", d) << db << "Valor" << "Contendo" << "5" << upper << QStringList{"1", "3"};
-        QTest::addRow("%s: number starting", d) << db << "Valor" << "Iniciado" << "1" << lower << QStringList{"2", "3"};
-        QTest::addRow("%s: number less than", d) << db << "Valor" << "<" << "9" << exact << QStringList{"1"};
-        QTest::addRow("%s: number and a word", d) << db << "Valor" << "=" << "abc" << exact
-                                                  << QStringList{"error: ORA-01722: invalid number"};
-        QTest::addRow("%s: code equal", d) << db << "Código" << "=" << "3" << upper << QStringList{"3"};
-        QTest::addRow("%s: date ending", d) << db << "Data" << "Finalizado" << "/12/2026" << upper << QStringList{"1", "2"};
-        QTest::addRow("%s: date equal", d) << db << "Data" << "=" << "16/12/2026" << exact << QStringList{"2"};
-        QTest::addRow("%s: date from", d) << db << "Data" << ">=" << "15/12/2026" << exact << QStringList{"1", "2"};
+        QTest::addRow("%s: number containing", d) << db << "Valor"
+                                                  << "Contendo"
+                                                  << "5" << upper << QStringList{"1", "3"};
+        QTest::addRow("%s: number starting", d) << db << "Valor"
+                                                << "Iniciado"
+                                                << "1" << lower << QStringList{"2", "3"};
+        QTest::addRow("%s: number less than", d) << db << "Valor"
+                                                 << "<"
+                                                 << "9" << exact << QStringList{"1"};
+        QTest::addRow("%s: number and a word", d) << db << "Valor"
+                                                  << "="
+                                                  << "abc" << exact << QStringList{"error: ORA-01722: invalid number"};
+        QTest::addRow("%s: code equal", d) << db << "Código"
+                                           << "="
+                                           << "3" << upper << QStringList{"3"};
+        QTest::addRow("%s: date ending", d) << db << "Data"
+                                            << "Finalizado"
+                                            << "/12/2026" << upper << QStringList{"1", "2"};
+        QTest::addRow("%s: date equal", d) << db << "Data"
+                                           << "="
+                                           << "16/12/2026" << exact << QStringList{"2"};
+        QTest::addRow("%s: date from", d) << db << "Data"
+                                          << ">="
+                                          << "15/12/2026" << exact << QStringList{"1", "2"};
     }
 }
 
@@ -1229,9 +1268,9 @@ void TestDialect::lookupSearchesNumbersAndDates()
     QFETCH(int, option);
     QFETCH(QStringList, ids);
     const QString caller = QStringLiteral("select id \"Código\", nvl(valor, 0) \"Valor\", data \"Data\" from k.l");
-    const QStringList lines = search::withSearchCondition(
-        search::wrappedStatement(caller, QStringLiteral("Código")),
-        search::conditionLine(column, operador, word, search::CaseOption(option)));
+    const QStringList lines =
+        search::withSearchCondition(search::wrappedStatement(caller, QStringLiteral("Código")),
+                                    search::conditionLine(column, operador, word, search::CaseOption(option)));
     const Translation t = translate(lines.join(u'\n'), db->dialect());
     QCOMPARE(columns(*db, t.statements.front(), {}, {"Código"}), ids);
 }
@@ -1249,8 +1288,7 @@ void TestDialect::plainComparisonsUseIndexes_data()
             << db << "select e.codigo from k.v e where REPLACE(e.placa, ' ', '') = REPLACE(:placa, ' ', '')"
             << QVariantMap{{"PLACA", "ABC 1234"}} << "V_PLACA";
         QTest::addRow("%s: column and parameter", d)
-            << db << "select e.placa from k.v e where e.codigo = :codigo" << QVariantMap{{"CODIGO", 7}}
-            << "V_CODIGO";
+            << db << "select e.placa from k.v e where e.codigo = :codigo" << QVariantMap{{"CODIGO", 7}} << "V_CODIGO";
         QTest::addRow("%s: date window", d)
             << db << "select e.placa from k.v e where e.data BETWEEN trunc(:d1) AND trunc(:d2) + 0.99999"
             << QVariantMap{{"D1", date(2024, 3, 10, 0.5)}, {"D2", date(2024, 3, 12, 0.5)}} << "V_DATA";
@@ -1304,8 +1342,7 @@ QStringList TestDialect::columns(Backend &db, const TranslatedStatement &st, con
         list << QStringLiteral("T.\"%1\"").arg(n);
     Translation outer;
     TranslatedStatement select = st;
-    select.sql =
-        QStringLiteral("SELECT %1 FROM (%2) T").arg(list.join(QLatin1String(", ")), st.sql);
+    select.sql = QStringLiteral("SELECT %1 FROM (%2) T").arg(list.join(QLatin1String(", ")), st.sql);
     outer.statements.push_back(select);
     QStringList rows = db.run(outer, binds).split(u';', Qt::SkipEmptyParts);
     rows.sort();
@@ -1318,17 +1355,16 @@ void TestDialect::gatehouseListRows()
     if (db == m_db.get())
         m_db->exec(GatehouseTables);
     const Translation t = translate(gatehouseList(), db->dialect());
-    QCOMPARE(t.params, QStringList({"FILTRA_DATA", "DATA_INICIAL", "DATA_FINAL", "TIPO_FILTRO",
-                                    "PLACA_VEICULO", "CODIGO_EMPRESA"}));
+    QCOMPARE(t.params, QStringList({"FILTRA_DATA", "DATA_INICIAL", "DATA_FINAL", "TIPO_FILTRO", "PLACA_VEICULO",
+                                    "CODIGO_EMPRESA"}));
     const QStringList names = db->columnNames(t.statements.front());
     QCOMPARE(names.size(), 35);
     QCOMPARE(names.at(34), QStringLiteral("P_USUARIO"));
 
-    const QStringList rows =
-        columns(*db, t.statements.front(), listBinds("E", "T", ""),
-                {"SEQUENCIAL_CONTROLE_VEICULO", "NOME_MOTORISTA", "DESCRICAO_TIPO",
-                 "DESCRICAO_MOTORISTA", "P_EMPRESA", "ID_PESAGEM", "KM_DIFERENCA", "P_VEICULO",
-                 "DESC_DATA_ENTRADA", "P_DATA", "P_FILTRO_DATA", "P_USUARIO"});
+    const QStringList rows = columns(*db, t.statements.front(), listBinds("E", "T", ""),
+                                     {"SEQUENCIAL_CONTROLE_VEICULO", "NOME_MOTORISTA", "DESCRICAO_TIPO",
+                                      "DESCRICAO_MOTORISTA", "P_EMPRESA", "ID_PESAGEM", "KM_DIFERENCA", "P_VEICULO",
+                                      "DESC_DATA_ENTRADA", "P_DATA", "P_FILTRO_DATA", "P_USUARIO"});
     // Movement 1 twice (two weighings); 2, without company, under every company; 4 at the
     // last second of the window; 3 is another company's and 5 after the window.
     const QString window = QStringLiteral("|10/03/2024 à 12/03/2024|Período por Entrada:|KERVO");
@@ -1336,8 +1372,7 @@ void TestDialect::gatehouseListRows()
     const QString two = QStringLiteral("2|Fulano|BITREM|Fulano| - |<null>|<null>|<Todos>|");
     const QString four = QStringLiteral("4|Beltrano|TOCO|Beltrano|1 - Frigorífico Sul|<null>|");
     QCOMPARE(rows, QStringList({one + "700|300|<Todos>|10/03/2024 08:00" + window,
-                                one + "701|300|<Todos>|10/03/2024 08:00" + window,
-                                two + "10/03/2024 09:00" + window,
+                                one + "701|300|<Todos>|10/03/2024 08:00" + window, two + "10/03/2024 09:00" + window,
                                 four + "<null>|<Todos>|12/03/2024 23:59" + window}));
 }
 
@@ -1369,14 +1404,12 @@ void TestDialect::gatehouseListFilters()
     if (db == m_db.get())
         m_db->exec(GatehouseTables);
     const Translation t = translate(gatehouseList(), db->dialect());
-    QCOMPARE(columns(*db, t.statements.front(), binds, {"SEQUENCIAL_CONTROLE_VEICULO", "ID_PESAGEM"}),
-             movements);
+    QCOMPARE(columns(*db, t.statements.front(), binds, {"SEQUENCIAL_CONTROLE_VEICULO", "ID_PESAGEM"}), movements);
 }
 
 void TestDialect::oracleTargetKeepsText()
 {
-    const QString sql = QStringLiteral(
-        "select x.a(+) from t x where x.b = :b and ':c' = :Bb -- :d\n and :B is null");
+    const QString sql = QStringLiteral("select x.a(+) from t x where x.b = :b and ':c' = :Bb -- :d\n and :B is null");
     const Translation t = translate(sql, Dialect::Oracle);
     QCOMPARE(t.statements.size(), size_t(1));
     QCOMPARE(t.statements.front().sql, sql);
@@ -1412,7 +1445,8 @@ void TestDialect::postgresText_data()
         << "SELECT ora.concat(ora.to_char((CAST(\"A\" AS numeric) / 2)), 'x') AS \"A/2||'X'\" FROM \"T\"";
     QTest::newRow("a text compared with a value typed as text")
         << "select id from k.l where valor = '1' and upper(valor) like '%1%'"
-        << "SELECT \"ID\" FROM \"K\".\"L\" WHERE \"VALOR\" = CAST('1' AS text) AND upper(\"VALOR\") LIKE '%1%' ESCAPE ''";
+        << "SELECT \"ID\" FROM \"K\".\"L\" WHERE \"VALOR\" = CAST('1' AS text) AND upper(\"VALOR\") LIKE '%1%' ESCAPE "
+           "''";
     QTest::newRow("ROWID delivered as text, compared and sorted as the row's place")
         << "select rowid, t.rowid r from k.t t where rowid = :p and t.rowid in (:q) order by rowid"
         << "SELECT CAST(\"T\".ctid AS text) AS \"ROWID\", CAST(\"T\".ctid AS text) AS \"R\" "
@@ -1422,24 +1456,22 @@ void TestDialect::postgresText_data()
         << "select rowid from a union all select rowid from b order by rowid"
         << "SELECT CAST(\"A\".ctid AS text) AS \"ROWID\" FROM \"A\" UNION ALL "
            "SELECT CAST(\"B\".ctid AS text) AS \"ROWID\" FROM \"B\" ORDER BY \"ROWID\" NULLS LAST";
-    QTest::newRow("a quoted ROWID is a column")
-        << "select \"ROWID\" from t where \"ROWID\" = :p"
-        << "SELECT \"ROWID\" FROM \"T\" WHERE \"ROWID\" = $1";
+    QTest::newRow("a quoted ROWID is a column") << "select \"ROWID\" from t where \"ROWID\" = :p"
+                                                << "SELECT \"ROWID\" FROM \"T\" WHERE \"ROWID\" = $1";
 }
 
 // On a server no statement carries the role's password, as a literal or as a bound value:
 // the statement names the role and the password for the connection's challenge and proof.
 void TestDialect::setRoleOnAServer()
 {
-    const Translation t =
-        translate(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY \"p'w\", OUTRO IDENTIFIED BY x1"), Dialect::Postgres);
+    const Translation t = translate(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY \"p'w\", OUTRO IDENTIFIED BY x1"),
+                                    Dialect::Postgres);
     QCOMPARE(t.statements.size(), size_t(1));
     QVERIFY(t.statements.front().sql.isEmpty());
     QVERIFY(t.statements.front().params.isEmpty());
     using Role = std::pair<QString, QString>;
-    QCOMPARE(t.statements.front().roles,
-             (std::vector<Role>{{QStringLiteral("KERVO_USER"), QStringLiteral("p'w")},
-                                {QStringLiteral("OUTRO"), QStringLiteral("x1")}}));
+    QCOMPARE(t.statements.front().roles, (std::vector<Role>{{QStringLiteral("KERVO_USER"), QStringLiteral("p'w")},
+                                                            {QStringLiteral("OUTRO"), QStringLiteral("x1")}}));
 }
 
 void TestDialect::postgresText()
@@ -1454,8 +1486,7 @@ void TestDialect::cacheSharesTranslations()
     const QString list = gatehouseList();
     const auto first = translateCached(list, Dialect::Sqlite);
     QCOMPARE(translateCached(list, Dialect::Sqlite).get(), first.get());
-    QCOMPARE(first->statements.front().sql,
-             translate(list, Dialect::Sqlite).statements.front().sql);
+    QCOMPARE(first->statements.front().sql, translate(list, Dialect::Sqlite).statements.front().sql);
     QVERIFY(translateCached(list, Dialect::Oracle).get() != first.get());
 
     const QStringList texts = {list, QStringLiteral("select nvl(:a, 1) from dual"),
@@ -1470,8 +1501,7 @@ void TestDialect::cacheSharesTranslations()
         threads.emplace_back([&] {
             for (int i = 0; i < 300; ++i) {
                 const qsizetype k = i % texts.size();
-                if (translateCached(texts[k], Dialect::Sqlite)->statements.front().sql !=
-                    expected[k])
+                if (translateCached(texts[k], Dialect::Sqlite)->statements.front().sql != expected[k])
                     ++mismatches;
             }
         });
@@ -1487,7 +1517,8 @@ void TestDialect::cacheSharesTranslations()
         translateCached(QStringLiteral("select * from (select 1 x from dual) where 'x' like '%") + word +
                             QStringLiteral("%'"),
                         Dialect::Sqlite);
-        QVERIFY2(translationCacheBytes() <= qint64(20) * 1024 * 1024, qPrintable(QString::number(translationCacheBytes())));
+        QVERIFY2(translationCacheBytes() <= qint64(20) * 1024 * 1024,
+                 qPrintable(QString::number(translationCacheBytes())));
     }
     QCOMPARE(translateCached(list, Dialect::Sqlite).get(), translateCached(list, Dialect::Sqlite).get());
 }

@@ -45,11 +45,11 @@ void rawExec(const QString &path, const char *sql)
 
 } // namespace
 
-#define SKIP_POSTGRES_WITHOUT_SERVER()                                                             \
-    do {                                                                                           \
-        QFETCH(QString, database);                                                                 \
-        if (database == u"postgres")                                                               \
-            KERVO_REQUIRE_POSTGRES();                                                              \
+#define SKIP_POSTGRES_WITHOUT_SERVER()                                                                                 \
+    do {                                                                                                               \
+        QFETCH(QString, database);                                                                                     \
+        if (database == u"postgres")                                                                                   \
+            KERVO_REQUIRE_POSTGRES();                                                                                  \
     } while (false)
 
 class TestEngine : public QObject
@@ -68,7 +68,10 @@ class TestEngine : public QObject
         QTest::newRow("postgres") << QStringLiteral("postgres");
     }
 
-    bool onPostgres() const { return QTest::currentDataTag() && QByteArray(QTest::currentDataTag()).startsWith("postgres"); }
+    bool onPostgres() const
+    {
+        return QTest::currentDataTag() && QByteArray(QTest::currentDataTag()).startsWith("postgres");
+    }
 
     // The same setup written for each database (PostgreSQL's names quoted upper case).
     void exec(const char *sqlite, const char *postgres)
@@ -106,7 +109,8 @@ private slots:
     void initTestCase()
     {
         m_path = m_dir.filePath(QStringLiteral("kervo.db"));
-        enterprise::createDatabase(m_path, {{user, password}}, QStringLiteral("ROLE1"), enterprise::HashStrength::Minimal);
+        enterprise::createDatabase(m_path, {{user, password}}, QStringLiteral("ROLE1"),
+                                   enterprise::HashStrength::Minimal);
         rawExec(m_path,
                 "CREATE TABLE ITEM (CODIGO NUMBER PRIMARY KEY, NOME VARCHAR2(40), QUANDO DATE, FOTO BLOB, OBS CLOB);"
                 "INSERT INTO ITEM VALUES (1, 'Um', 45000.5, NULL, NULL);"
@@ -125,12 +129,13 @@ private slots:
         f.write(QByteArray(4096, 'x'));
         f.close();
         QTest::newRow("missing file") << QStringList{QStringLiteral("SERVER NAME=") + missing} << missing;
-        QTest::newRow("not a database") << QStringList{QStringLiteral("SERVER NAME=") + notDb} << QStringLiteral("not a database");
+        QTest::newRow("not a database") << QStringList{QStringLiteral("SERVER NAME=") + notDb}
+                                        << QStringLiteral("not a database");
         QTest::newRow("wrong password") << params(QStringLiteral("errada")) << QStringLiteral("ORA-01017");
         QTest::newRow("unknown driver") << (params() << QStringLiteral("DRIVER=DB2")) << QStringLiteral("DB2");
         QTest::newRow("no database named") << QStringList{} << QStringLiteral("SERVER NAME");
-        QTest::newRow("missing extension") << (params() << QStringLiteral("EXTENSION=/nao/existe.so"))
-                                           << QStringLiteral("/nao/existe.so");
+        QTest::newRow("missing extension")
+            << (params() << QStringLiteral("EXTENSION=/nao/existe.so")) << QStringLiteral("/nao/existe.so");
         // The extension is loaded from the engine's own folder only: the very same library
         // elsewhere, named by its path or by a path that climbs out, is not.
         const QString installed = EnterpriseFixture::extensionPath();
@@ -141,19 +146,22 @@ private slots:
         QTest::newRow("extension outside the installation")
             << (params() << QStringLiteral("EXTENSION=") + copy) << outside;
         QTest::newRow("extension by a path that climbs out")
-            << (params() << QStringLiteral("EXTENSION=") + QFileInfo(installed).dir().relativeFilePath(copy)) << outside;
+            << (params() << QStringLiteral("EXTENSION=") + QFileInfo(installed).dir().relativeFilePath(copy))
+            << outside;
         const QString empty = m_dir.filePath(QStringLiteral("vazio.db"));
         QFile(empty).open(QIODevice::WriteOnly);
-        QTest::newRow("empty file") << QStringList{QStringLiteral("SERVER NAME=") + empty}
-                                    << QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(empty);
+        QTest::newRow("empty file")
+            << QStringList{QStringLiteral("SERVER NAME=") + empty}
+            << QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(empty);
         const QString other = m_dir.filePath(QStringLiteral("outro.db"));
         rawExec(other, "CREATE TABLE CLIENTE (ID INTEGER)");
-        QTest::newRow("another database") << QStringList{QStringLiteral("SERVER NAME=") + other}
-                                          << QStringLiteral("O arquivo %1 não é um banco de dados da empresa").arg(other);
-        QTest::newRow("busy timeout not a number") << (params() << QStringLiteral("BUSY TIMEOUT=5s"))
-                                                   << QStringLiteral("BUSY TIMEOUT inválido: '5s'");
-        QTest::newRow("busy timeout negative") << (params() << QStringLiteral("BUSY TIMEOUT=-1"))
-                                               << QStringLiteral("BUSY TIMEOUT inválido: '-1'");
+        QTest::newRow("another database")
+            << QStringList{QStringLiteral("SERVER NAME=") + other}
+            << QStringLiteral("O arquivo %1 não é um banco de dados da empresa").arg(other);
+        QTest::newRow("busy timeout not a number")
+            << (params() << QStringLiteral("BUSY TIMEOUT=5s")) << QStringLiteral("BUSY TIMEOUT inválido: '5s'");
+        QTest::newRow("busy timeout negative")
+            << (params() << QStringLiteral("BUSY TIMEOUT=-1")) << QStringLiteral("BUSY TIMEOUT inválido: '-1'");
     }
 
     void connectionErrors()
@@ -176,7 +184,8 @@ private slots:
     void extensionByNameResolvesInTheInstallation()
     {
         Database db;
-        db.setParams(params() << QStringLiteral("EXTENSION=") + QFileInfo(EnterpriseFixture::extensionPath()).fileName());
+        db.setParams(params() << QStringLiteral("EXTENSION=") +
+                                     QFileInfo(EnterpriseFixture::extensionPath()).fileName());
         db.open();
         QVERIFY(db.isConnected());
     }
@@ -426,7 +435,8 @@ private slots:
         QCOMPARE(q.fieldByName(QStringLiteral("CODIGO")).asInteger(), 99);
         q.cancel();
         QCOMPARE(q.recordCount(), 3);
-        QCOMPARE(seen, (QStringList{QStringLiteral("new"), QStringLiteral("afterInsert"), QStringLiteral("beforePost")}));
+        QCOMPARE(seen,
+                 (QStringList{QStringLiteral("new"), QStringLiteral("afterInsert"), QStringLiteral("beforePost")}));
     }
 
     void blocksRunAsOneUnit_data() { databaseColumn(); }
@@ -478,7 +488,8 @@ private slots:
         sqlite3 *other = nullptr;
         QCOMPARE(sqlite3_open(m_path.toUtf8().constData(), &other), SQLITE_OK);
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(other, "SELECT (SELECT count(*) FROM DEPOIS), (SELECT count(*) FROM FILHO)", -1, &stmt, nullptr);
+        sqlite3_prepare_v2(other, "SELECT (SELECT count(*) FROM DEPOIS), (SELECT count(*) FROM FILHO)", -1, &stmt,
+                           nullptr);
         QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
         const int later = sqlite3_column_int(stmt, 0);
         const int rolledBack = sqlite3_column_int(stmt, 1);
@@ -494,12 +505,17 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("sql");
         for (const char *database : {"sqlite", "postgres"}) {
-            QTest::addRow("%s: NUL between conditions", database) << QString::fromLatin1(database)
+            QTest::addRow("%s: NUL between conditions", database)
+                << QString::fromLatin1(database)
                 << QStringLiteral("delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5");
-            QTest::addRow("%s: NUL inside a literal", database) << QString::fromLatin1(database)
-                << QStringLiteral("delete from item where codigo > 0 and nome <> 'a") + QChar(0) + QStringLiteral("' and codigo = 5");
-            QTest::addRow("%s: NUL in a block", database) << QString::fromLatin1(database)
-                << QStringLiteral("BEGIN delete from item where codigo > 0 ") + QChar(0) + QStringLiteral(" and codigo = 5; END;");
+            QTest::addRow("%s: NUL inside a literal", database)
+                << QString::fromLatin1(database)
+                << QStringLiteral("delete from item where codigo > 0 and nome <> 'a") + QChar(0) +
+                       QStringLiteral("' and codigo = 5");
+            QTest::addRow("%s: NUL in a block", database)
+                << QString::fromLatin1(database)
+                << QStringLiteral("BEGIN delete from item where codigo > 0 ") + QChar(0) +
+                       QStringLiteral(" and codigo = 5; END;");
         }
     }
 
@@ -525,13 +541,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         const QString nul = QStringLiteral("Texto com caractere nulo não pode ser gravado");
-        const QString half = QStringLiteral("Texto com caractere Unicode inválido (metade de um par substituto) não pode ser gravado");
+        const QString half =
+            QStringLiteral("Texto com caractere Unicode inválido (metade de um par substituto) não pode ser gravado");
         for (const char *database : {"sqlite", "postgres"}) {
             const QString db = QString::fromLatin1(database);
             QTest::addRow("%s: NUL", database) << db << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << nul;
-            QTest::addRow("%s: lone high surrogate", database) << db << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") << half;
-            QTest::addRow("%s: lone low surrogate at the end", database) << db << QStringLiteral("ab") + QChar(0xDE00) << half;
-            QTest::addRow("%s: pair in the wrong order", database) << db << QString(QChar(0xDE00)) + QChar(0xD83D) << half;
+            QTest::addRow("%s: lone high surrogate", database)
+                << db << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") << half;
+            QTest::addRow("%s: lone low surrogate at the end", database)
+                << db << QStringLiteral("ab") + QChar(0xDE00) << half;
+            QTest::addRow("%s: pair in the wrong order", database)
+                << db << QString(QChar(0xDE00)) + QChar(0xD83D) << half;
         }
     }
 
@@ -579,7 +599,8 @@ private slots:
         QTest::newRow("decimal comma") << Value(QStringLiteral("1,5")) << QStringLiteral("1,5") << 1.5;
         QTest::newRow("null") << Value() << QString() << 0.0;
         QTest::newRow("date") << Value(QDate(2026, 12, 15)) << QStringLiteral("15/12/2026") << 46371.0;
-        QTest::newRow("date-time") << Value(QDateTime(QDate(1899, 12, 31), QTime(6, 0))) << QStringLiteral("31/12/1899 06:00:00") << 1.25;
+        QTest::newRow("date-time") << Value(QDateTime(QDate(1899, 12, 31), QTime(6, 0)))
+                                   << QStringLiteral("31/12/1899 06:00:00") << 1.25;
     }
 
     void valueConversions()
@@ -612,7 +633,6 @@ private slots:
                  QDateTime(QDate(2026, 2, 1), QTime(10, 30)));
     }
 };
-
 
 QTEST_GUILESS_MAIN(TestEngine)
 #include "tst_engine.moc"

@@ -154,7 +154,8 @@ void TestPostgresDriver::takenKeyIsAUniqueViolation()
         QFAIL("a taken key was stored");
     } catch (const UniqueViolation &e) {
         QCOMPARE(e.sqlState(), QStringLiteral("23505"));
-        QVERIFY2(e.message().contains(QStringLiteral("duplicate key")) || e.message().contains(QStringLiteral("duplicada")),
+        QVERIFY2(e.message().contains(QStringLiteral("duplicate key")) ||
+                     e.message().contains(QStringLiteral("duplicada")),
                  qPrintable(e.message()));
     }
     QCOMPARE(c.count(QStringLiteral("select count(*) from k.t")), 1.0);
@@ -194,7 +195,8 @@ void TestPostgresDriver::blockRunsAsOneUnit()
 {
     PgTestDatabase pg(QString::fromUtf8(Tables));
     Connected c(pg);
-    const QString block = QStringLiteral("BEGIN insert into k.t (id) values (:a); insert into k.t (id) values (:b); END;");
+    const QString block =
+        QStringLiteral("BEGIN insert into k.t (id) values (:a); insert into k.t (id) values (:b); END;");
     QVERIFY_THROWS_EXCEPTION(UniqueViolation, c.exec(block, {{"A", 1}, {"B", 1}}));
     QVERIFY(!c.db.inTransaction());
     QCOMPARE(c.count(QStringLiteral("select count(*) from k.t")), 0.0);
@@ -213,14 +215,15 @@ void TestPostgresDriver::nulAndSecondStatementRefused()
 {
     PgTestDatabase pg(QString::fromUtf8(Tables) + QStringLiteral(R"(INSERT INTO "K"."T" ("ID") VALUES (1), (2);)"));
     auto connection = openPostgresConnection(pg.params());
-    const QString nul = QStringLiteral("DELETE FROM \"K\".\"T\" WHERE \"ID\" > 0 ") + QChar(0) +
-                        QStringLiteral(" AND \"ID\" = 5");
+    const QString nul =
+        QStringLiteral("DELETE FROM \"K\".\"T\" WHERE \"ID\" > 0 ") + QChar(0) + QStringLiteral(" AND \"ID\" = 5");
     QVERIFY_THROWS_EXCEPTION(UsageError, connection->prepare(nul)->step());
     QVERIFY_THROWS_EXCEPTION(UsageError, connection->execute(nul));
     QVERIFY_THROWS_EXCEPTION(DatabaseError,
                              connection->prepare(QStringLiteral("DELETE FROM \"K\".\"T\"; SELECT 1"))->step());
     auto text = connection->prepare(QStringLiteral("SELECT $1::text"));
-    QVERIFY_THROWS_EXCEPTION(ConversionError, text->bind(1, Value(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))));
+    QVERIFY_THROWS_EXCEPTION(ConversionError,
+                             text->bind(1, Value(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))));
     auto count = connection->prepare(QStringLiteral("SELECT count(*) FROM \"K\".\"T\""));
     QVERIFY(count->step());
     QCOMPARE(count->column(0).toDouble(), 2.0);
@@ -233,10 +236,14 @@ void TestPostgresDriver::valuesKeepTheirTypes()
     const QDateTime when(QDate(2024, 3, 15), QTime(18, 30, 5));
     const QByteArray photo("\x00\x01\xff\x7f", 4);
     c.exec(QStringLiteral("insert into k.t (id, nome, d, foto, obs) values (:id, :nome, :d, :foto, :obs)"),
-           {{"ID", Value(2.5)}, {"NOME", Value(QStringLiteral("João"))}, {"D", Value(when)},
-            {"FOTO", Value(photo)}, {"OBS", Value(QString())}});
+           {{"ID", Value(2.5)},
+            {"NOME", Value(QStringLiteral("João"))},
+            {"D", Value(when)},
+            {"FOTO", Value(photo)},
+            {"OBS", Value(QString())}});
     Query q(c.db.databaseName());
-    q.setSql(QStringLiteral("select id, nome, d, foto, obs, d + 0.5 meio_dia, trunc(d) - to_date('01/03/2024', 'DD/MM/YYYY') dias from k.t"));
+    q.setSql(QStringLiteral("select id, nome, d, foto, obs, d + 0.5 meio_dia, trunc(d) - to_date('01/03/2024', "
+                            "'DD/MM/YYYY') dias from k.t"));
     q.open();
     QCOMPARE(q.field(0).asFloat(), 2.5);
     QCOMPARE(q.field(1).asString(), QStringLiteral("João"));
@@ -342,8 +349,10 @@ void TestPostgresDriver::keptSettingOutlivesTheRollback_data()
     const QString value = QStringLiteral("[{\"descricao\": \"a=b\"}]\nsegunda linha ção");
     QTest::newRow("alone") << "kervo.pendentes" << value << false << true;
     QTest::newRow("in a transaction") << "kervo.pendentes" << value << true << true;
-    QTest::newRow("server setting") << "search_path" << "k" << false << false;
-    QTest::newRow("role") << "role" << "pg_monitor" << true << false;
+    QTest::newRow("server setting") << "search_path"
+                                    << "k" << false << false;
+    QTest::newRow("role") << "role"
+                          << "pg_monitor" << true << false;
 }
 
 void TestPostgresDriver::keptSettingOutlivesTheRollback()

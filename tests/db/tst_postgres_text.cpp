@@ -31,8 +31,7 @@ QString parseError(const QString &sql)
     PgQueryParseResult result = pg_query_parse(utf8.constData());
     QString error;
     if (result.error)
-        error = QString::fromUtf8(result.error->message) +
-                QStringLiteral(" at %1").arg(result.error->cursorpos);
+        error = QString::fromUtf8(result.error->message) + QStringLiteral(" at %1").arg(result.error->cursorpos);
     pg_query_free_parse_result(result);
     return error;
 }
@@ -43,9 +42,7 @@ void TestPostgresText::statementsParse_data()
 {
     QTest::addColumn<QString>("oracle");
     using namespace MovementStatements;
-    const auto add = [](const char *name, const QStringList &lines) {
-        QTest::newRow(name) << lines.join(u'\n');
-    };
+    const auto add = [](const char *name, const QStringList &lines) { QTest::newRow(name) << lines.join(u'\n'); };
     add("gatehouse list", listQuery());
     add("company list", companyList());
     add("modify movement", modifyStatement());
@@ -65,10 +62,8 @@ void TestPostgresText::statementsParse_data()
     const QStringList wrapped = search::wrappedStatement(listaVeiculos().join(u'\n'), QStringLiteral("Código"));
     add("lookup wrapped and sorted", wrapped);
     add("lookup searched", search::withSearchCondition(
-                               wrapped, search::conditionLine(QStringLiteral("Descrição"),
-                                                              QStringLiteral("Contendo"),
-                                                              QStringLiteral("car'ga"),
-                                                              search::CaseOption::Upper)));
+                               wrapped, search::conditionLine(QStringLiteral("Descrição"), QStringLiteral("Contendo"),
+                                                              QStringLiteral("car'ga"), search::CaseOption::Upper)));
     add("lookup sorted by title", search::withTitleSort(wrapped, QStringLiteral("Placa")));
     // The statements of the boundary, the framework, the filter builder and the accounting
     // report, as they write them.
@@ -76,8 +71,8 @@ void TestPostgresText::statementsParse_data()
                         "NVL(kervo.pkg_kervo.get_NO_UPDATE,0) NO_UPDATE, "
                         "NVL(kervo.pkg_kervo.get_NO_DELETE,0) NO_DELETE from DUAL"});
     add("company name", {"select RAZAO_SOCIAL NOME from KERVO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"});
-    add("company logo", {"SELECT LOGOTIPO FROM KERVO_FIS.EMPRESA",
-                         " WHERE CODIGO_EMPRESA = KERVO.PKG_KERVO.GET_EMPRESA"});
+    add("company logo",
+        {"SELECT LOGOTIPO FROM KERVO_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = KERVO.PKG_KERVO.GET_EMPRESA"});
     add("user", {"select user \"USER\" from dual"});
     add("current company", {"select KERVO.PKG_KERVO.Get_Empresa EMPRESA from dual"});
     add("sequence", {"SELECT KERVO_PEC.SQ_CONTROLE_VEICULO.NEXTVAL SEQUENCIAL FROM DUAL"});
@@ -86,11 +81,9 @@ void TestPostgresText::statementsParse_data()
     add("national settings", {"BEGIN KERVO.SET_NLS_PARAMETERS; END;"});
     add("set company", {"BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:empresa); END;"});
     add("error message", {"select kervo.pkg_erro.mensagem_erro(:1) mensagem from dual"});
-    add("record inconsistencies",
-        {"BEGIN  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"});
-    add("clear inconsistencies",
-        {"BEGIN  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
-         "DELETE KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"});
+    add("record inconsistencies", {"BEGIN  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"});
+    add("clear inconsistencies", {"BEGIN  KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+                                  "DELETE KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"});
     add("inconsistencies", {"select i.*, substr(i.descricao_erro, 1, 250) descricao from "
                             "kervo_fis.inconsistencia_contabilizacao i order by i.data, i.especie"});
     add("filter criteria", {"select  rpad(' ',2) conector, rpad(' ',30) campo, rpad(' ',15) operador, "

@@ -32,11 +32,21 @@ void TestSqlText::literals_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("literal");
     QTest::addColumn<QString>("identifier");
-    QTest::newRow("plain") << "ABC1234" << "'ABC1234'" << "\"ABC1234\"";
-    QTest::newRow("apostrophe") << "D'ÁVILA" << "'D''ÁVILA'" << "\"D'ÁVILA\"";
-    QTest::newRow("injection") << "x' OR 1=1 --" << "'x'' OR 1=1 --'" << "\"x' OR 1=1 --\"";
-    QTest::newRow("double quote") << "A\"B" << "'A\"B'" << "\"A\"\"B\"";
-    QTest::newRow("empty") << "" << "''" << "\"\"";
+    QTest::newRow("plain") << "ABC1234"
+                           << "'ABC1234'"
+                           << "\"ABC1234\"";
+    QTest::newRow("apostrophe") << "D'ÁVILA"
+                                << "'D''ÁVILA'"
+                                << "\"D'ÁVILA\"";
+    QTest::newRow("injection") << "x' OR 1=1 --"
+                               << "'x'' OR 1=1 --'"
+                               << "\"x' OR 1=1 --\"";
+    QTest::newRow("double quote") << "A\"B"
+                                  << "'A\"B'"
+                                  << "\"A\"\"B\"";
+    QTest::newRow("empty") << ""
+                           << "''"
+                           << "\"\"";
 }
 
 void TestSqlText::literals()
@@ -53,19 +63,32 @@ void TestSqlText::numberLiterals_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("literal"); // empty: refused
-    QTest::newRow("integer") << "12" << "12";
-    QTest::newRow("blanks around") << "  12.5 " << "12.5";
-    QTest::newRow("signed") << "-3" << "-3";
-    QTest::newRow("plus") << "+3.0" << "+3.0";
-    QTest::newRow("exponent") << "1e3" << "";
-    QTest::newRow("expression") << "1+1" << "";
-    QTest::newRow("comma decimal") << "1,5" << "";
-    QTest::newRow("trailing point") << "1." << "";
-    QTest::newRow("leading point") << ".5" << "";
-    QTest::newRow("injection") << "1 OR 1=1" << "";
-    QTest::newRow("comment") << "1--" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("percent") << "12%" << "";
+    QTest::newRow("integer") << "12"
+                             << "12";
+    QTest::newRow("blanks around") << "  12.5 "
+                                   << "12.5";
+    QTest::newRow("signed") << "-3"
+                            << "-3";
+    QTest::newRow("plus") << "+3.0"
+                          << "+3.0";
+    QTest::newRow("exponent") << "1e3"
+                              << "";
+    QTest::newRow("expression") << "1+1"
+                                << "";
+    QTest::newRow("comma decimal") << "1,5"
+                                   << "";
+    QTest::newRow("trailing point") << "1."
+                                    << "";
+    QTest::newRow("leading point") << ".5"
+                                   << "";
+    QTest::newRow("injection") << "1 OR 1=1"
+                               << "";
+    QTest::newRow("comment") << "1--"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("percent") << "12%"
+                             << "";
 }
 
 void TestSqlText::numberLiterals()
@@ -120,7 +143,8 @@ void TestSqlText::shortDates()
     QFETCH(QDate, date);
     QCOMPARE(parseShortDate(typed).value_or(QDate()), date);
     if (date.isValid()) {
-        QCOMPARE(dateLiteral(date), QStringLiteral("TO_DATE('%1','DD-MM-YYYY')").arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
+        QCOMPARE(dateLiteral(date),
+                 QStringLiteral("TO_DATE('%1','DD-MM-YYYY')").arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
         QVERIFY(endOfDayLiteral(date).contains(QStringLiteral(" 23:59:59'")));
     }
 }
@@ -148,9 +172,8 @@ void TestSqlText::sortRewrite_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("expected");
     const QString order = QStringLiteral("ORDER BY \"PLACA\"");
-    QTest::newRow("no marker at all")
-        << QStringList{"select * from t"}
-        << QStringList{"select * from t", whereMarker, orderByMarker, order};
+    QTest::newRow("no marker at all") << QStringList{"select * from t"}
+                                      << QStringList{"select * from t", whereMarker, orderByMarker, order};
     QTest::newRow("second click replaces the sort")
         << QStringList{"select * from t", whereMarker, orderByMarker, "ORDER BY \"NOME\" DESC"}
         << QStringList{"select * from t", whereMarker, orderByMarker, order};
@@ -158,8 +181,7 @@ void TestSqlText::sortRewrite_data()
         << QStringList{"select * from t", whereMarker, "where 1=1 " + orderByMarker, "ORDER BY 1"}
         << QStringList{"select * from t", whereMarker, orderByMarker, order};
     QTest::newRow("marker on the first line counts")
-        << QStringList{orderByMarker + " select * from t"}
-        << QStringList{whereMarker, orderByMarker, order};
+        << QStringList{orderByMarker + " select * from t"} << QStringList{whereMarker, orderByMarker, order};
     QTest::newRow("where marker kept, only one added")
         << QStringList{"select * from t", whereMarker, "WHERE ", "  \"A\" = 1"}
         << QStringList{"select * from t", whereMarker, "WHERE ", "  \"A\" = 1", orderByMarker, order};
@@ -184,19 +206,18 @@ void TestSqlText::conditionRewrite_data()
         << QStringList{"select * from t", whereMarker, "WHERE ", cond, orderByMarker, sort};
     QTest::newRow("second filter replaces the first")
         << QStringList{"select * from t", whereMarker, "WHERE ", "  \"X\" = 1", orderByMarker, sort}
-        << QStringList{cond}
-        << QStringList{"select * from t", whereMarker, "WHERE ", cond, orderByMarker, sort};
+        << QStringList{cond} << QStringList{"select * from t", whereMarker, "WHERE ", cond, orderByMarker, sort};
     QTest::newRow("no criteria clears the region")
-        << QStringList{"select * from t", whereMarker, "WHERE ", "  \"X\" = 1", orderByMarker, sort}
-        << QStringList{} << QStringList{"select * from t", orderByMarker, sort};
-    QTest::newRow("no markers")
-        << QStringList{"select * from t"} << QStringList{cond}
-        << QStringList{"select * from t", whereMarker, "WHERE ", cond};
+        << QStringList{"select * from t", whereMarker, "WHERE ", "  \"X\" = 1", orderByMarker, sort} << QStringList{}
+        << QStringList{"select * from t", orderByMarker, sort};
+    QTest::newRow("no markers") << QStringList{"select * from t"} << QStringList{cond}
+                                << QStringList{"select * from t", whereMarker, "WHERE ", cond};
     // A value typed into a filter may hold the markers' text: it is a value, not a marker,
     // and the next filter still replaces the region.
     QTest::newRow("a value holding the markers' text")
-        << QStringList{"select * from t", whereMarker, "WHERE ",
-                       "  \"X\" = 'it''s " + whereMarker + " " + orderByMarker + "'", orderByMarker, sort}
+        << QStringList{"select * from t", whereMarker,
+                       "WHERE ",          "  \"X\" = 'it''s " + whereMarker + " " + orderByMarker + "'",
+                       orderByMarker,     sort}
         << QStringList{cond} << QStringList{"select * from t", whereMarker, "WHERE ", cond, orderByMarker, sort};
     QTest::newRow("a literal across lines")
         << QStringList{"select * from t", whereMarker, "WHERE ", "  \"X\" = 'a", whereMarker + "'", orderByMarker, sort}

@@ -49,9 +49,10 @@ bool windowShown(const QJsonObject &state, const QString &objectName)
 GateDesktop::GateDesktop()
 {
     // -displayfd 1: the server picks a free display and writes its number to our pipe.
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                  QStringLiteral("-noreset")});
     if (!m_xvfb.waitForStarted(10000))
         throw std::runtime_error("Xvfb did not start (is the package xvfb installed?)");
     QDeadlineTimer deadline(20000);
@@ -72,8 +73,9 @@ GateDesktop::GateDesktop()
         throw std::runtime_error("openbox did not start (is the package openbox installed?)");
     // The window manager is up once it has named itself on the root window.
     while (!deadline.hasExpired()) {
-        const QString out = runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                                       environment());
+        const QString out =
+            runTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                    environment());
         if (out.contains(QLatin1String("window id")))
             return;
         pollPause();
@@ -212,14 +214,16 @@ bool GateHost::waitForWindowGone(const QString &objectName, int timeoutMs)
 
 bool GateHost::waitForActive(const QString &objectName, int timeoutMs)
 {
-    return waitFor([&](const QJsonObject &s) { return s.value("active").toObject().value("name").toString() == objectName; },
-                   timeoutMs);
+    return waitFor(
+        [&](const QJsonObject &s) { return s.value("active").toObject().value("name").toString() == objectName; },
+        timeoutMs);
 }
 
 bool GateHost::waitForFocus(const QString &objectName, int timeoutMs)
 {
-    return waitFor([&](const QJsonObject &s) { return s.value("focus").toObject().value("name").toString() == objectName; },
-                   timeoutMs);
+    return waitFor(
+        [&](const QJsonObject &s) { return s.value("focus").toObject().value("name").toString() == objectName; },
+        timeoutMs);
 }
 
 bool GateHost::waitForMessage(const QString &words, int timeoutMs)
@@ -227,8 +231,8 @@ bool GateHost::waitForMessage(const QString &words, int timeoutMs)
     return waitFor(
         [&](const QJsonObject &s) {
             const QJsonObject active = s.value("active").toObject();
-            return active.value("class").toString() == QLatin1String("QMessageBox")
-                   && active.value("text").toString().contains(words);
+            return active.value("class").toString() == QLatin1String("QMessageBox") &&
+                   active.value("text").toString().contains(words);
         },
         timeoutMs);
 }
@@ -247,7 +251,8 @@ QString GateHost::lastState() const
 QString GateHost::messageText()
 {
     const QJsonObject active = state().value("active").toObject();
-    return active.value("class").toString() == QLatin1String("QMessageBox") ? active.value("text").toString() : QString();
+    return active.value("class").toString() == QLatin1String("QMessageBox") ? active.value("text").toString()
+                                                                            : QString();
 }
 
 void GateHost::xdotool(const QStringList &arguments)
@@ -257,12 +262,14 @@ void GateHost::xdotool(const QStringList &arguments)
 
 void GateHost::key(const QString &keys)
 {
-    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"), QStringLiteral("30"),
+             keys});
 }
 
 void GateHost::type(const QString &text)
 {
-    xdotool({QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    xdotool({QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
+             QStringLiteral("20"), text});
 }
 
 QJsonObject GateHost::widgetRect(const QString &name)

@@ -38,14 +38,15 @@ GateScenario::GateScenario(const QString &name) : m_name(name), m_db(makeTestEnt
     f.vehicle({.code = 10, .plate = QStringLiteral("ABC1234")});
     f.vehicle({.code = 11, .plate = QStringLiteral("BLK0001"), .blocked = true});
     f.vehicle({.code = 12, .plate = QStringLiteral("DEF5678"), .type = QStringLiteral("CAMINHÃO BAÚ")});
-    f.driver({.code = 501, .name = QStringLiteral("VALDIR SOUZA"), .photo = pictureBytes("JPEG", Qt::darkGreen),
+    f.driver({.code = 501,
+              .name = QStringLiteral("VALDIR SOUZA"),
+              .photo = pictureBytes("JPEG", Qt::darkGreen),
               .photoFile = QStringLiteral("valdir.jpg")});
     f.driver({.code = 502, .name = QStringLiteral("MARIA LIMA")});
     m_settings = writeSettings(f, m_dir.filePath(QStringLiteral("portaria.conf")), f.rolePassword());
     m_check = hostConnection(f, QStringLiteral("CHECK"));
     m_desktop = std::make_unique<GateDesktop>();
-    m_host = std::make_unique<GateHost>(*m_desktop, outputFolder(),
-                                        m_name + QLatin1Char('-') + f.engine());
+    m_host = std::make_unique<GateHost>(*m_desktop, outputFolder(), m_name + QLatin1Char('-') + f.engine());
 }
 
 GateScenario::~GateScenario()
@@ -59,8 +60,8 @@ GateScenario::~GateScenario()
 bool GateScenario::openGatehouse(const QStringList &arguments)
 {
     m_host->start(m_settings, arguments);
-    return m_host->waitForActive(QStringLiteral("F_Portaria"), 60000)
-           && m_host->waitForFocus(QStringLiteral("grdPrincipalDBTableView1"));
+    return m_host->waitForActive(QStringLiteral("F_Portaria"), 60000) &&
+           m_host->waitForFocus(QStringLiteral("grdPrincipalDBTableView1"));
 }
 
 QString GateScenario::pictureFile(const QString &fileName, const char *format)

@@ -31,8 +31,8 @@ class TestGateE2e : public QObject
     bool newMovement()
     {
         host().key(QStringLiteral("Insert"));
-        return host().waitForActive(QStringLiteral("F_PortariaDetalhe"))
-               && host().waitForFocus(QStringLiteral("edtPlacaVeiculo"));
+        return host().waitForActive(QStringLiteral("F_PortariaDetalhe")) &&
+               host().waitForFocus(QStringLiteral("edtPlacaVeiculo"));
     }
 
     // A new movement of a fleet plate: the plate typed, Tab, and the fleet vehicle found.
@@ -42,15 +42,16 @@ class TestGateE2e : public QObject
             return false;
         host().type(plate);
         host().key(QStringLiteral("Tab"));
-        return host().waitForWidget(QStringLiteral("edtVeiculo"), [&](const QJsonObject &w) { return textIs(w, vehicle); });
+        return host().waitForWidget(QStringLiteral("edtVeiculo"),
+                                    [&](const QJsonObject &w) { return textIs(w, vehicle); });
     }
 
     // Ctrl+S stores and closes the detail screen; the list is active again.
     bool store()
     {
         host().key(QStringLiteral("ctrl+s"));
-        return host().waitForWindowGone(QStringLiteral("F_PortariaDetalhe"))
-               && host().waitForActive(QStringLiteral("F_Portaria"));
+        return host().waitForWindowGone(QStringLiteral("F_PortariaDetalhe")) &&
+               host().waitForActive(QStringLiteral("F_Portaria"));
     }
 
     // A click opens the combo's list; Home, Down to the first item that starts with the
@@ -73,8 +74,8 @@ class TestGateE2e : public QObject
             host().key(QStringLiteral("Down"));
         host().key(QStringLiteral("Return"));
         const QString wanted = items.at(index).toString();
-        return host().waitFor([](const QJsonObject &s) { return !s.contains("popupWidget"); })
-               && host().waitForWidget(combo, [&](const QJsonObject &w) { return textIs(w, wanted); });
+        return host().waitFor([](const QJsonObject &s) { return !s.contains("popupWidget"); }) &&
+               host().waitForWidget(combo, [&](const QJsonObject &w) { return textIs(w, wanted); });
     }
 
     // F3 on the field opens its lookup; the column, the operator and the case option are
@@ -98,9 +99,10 @@ class TestGateE2e : public QObject
         host().type(word);
         host().key(QStringLiteral("Return"));
         if (rows == 1)
-            return host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5"))
-                   && host().waitForWidget(field, [&](const QJsonObject &w) { return textIs(w, code); });
-        if (!host().waitForWidget(QStringLiteral("DBGrid1"), [&](const QJsonObject &w) { return w.value("rows").toInt() == rows; }))
+            return host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5")) &&
+                   host().waitForWidget(field, [&](const QJsonObject &w) { return textIs(w, code); });
+        if (!host().waitForWidget(QStringLiteral("DBGrid1"),
+                                  [&](const QJsonObject &w) { return w.value("rows").toInt() == rows; }))
             return false;
         host().key(QStringLiteral("Escape"));
         return host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5"));
@@ -118,7 +120,8 @@ class TestGateE2e : public QObject
     // The file dialog is open: the path typed into its name box, Enter, and it goes.
     bool chooseFile(const QString &path)
     {
-        if (!host().waitForActive(QStringLiteral("QFileDialog")) || !host().waitForFocus(QStringLiteral("fileNameEdit")))
+        if (!host().waitForActive(QStringLiteral("QFileDialog")) ||
+            !host().waitForFocus(QStringLiteral("fileNameEdit")))
             return false;
         host().type(path);
         host().key(QStringLiteral("Return"));
@@ -128,7 +131,8 @@ class TestGateE2e : public QObject
     double movements(const QString &condition = QStringLiteral("1 = 1"),
                      const QList<std::pair<QString, kdb::Value>> &params = {})
     {
-        return m_gate->count(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where ") + condition, params);
+        return m_gate->count(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where ") + condition,
+                             params);
     }
 
     bool focusOn(const QString &field)
@@ -165,19 +169,24 @@ class TestGateE2e : public QObject
     void todaysYard()
     {
         TestEnterprise &db = m_gate->db();
-        db.movement({.plate = QStringLiteral("AAA1111"), .arrival = todayAt(6, 50), .entry = todayAt(7, 0),
-                     .kmArrival = 1000, .createdBy = QStringLiteral("PORTARIA")});
-        db.movement({.plate = QStringLiteral("BBB2222"), .arrival = todayAt(7, 40), .entry = todayAt(8, 0),
+        db.movement({.plate = QStringLiteral("AAA1111"),
+                     .arrival = todayAt(6, 50),
+                     .entry = todayAt(7, 0),
+                     .kmArrival = 1000,
                      .createdBy = QStringLiteral("PORTARIA")});
-        db.movement({.plate = QStringLiteral("CCC3333"), .arrival = todayAt(5, 50), .entry = todayAt(6, 0),
-                     .exit = todayAt(7, 30), .createdBy = QStringLiteral("PORTARIA")});
+        db.movement({.plate = QStringLiteral("BBB2222"),
+                     .arrival = todayAt(7, 40),
+                     .entry = todayAt(8, 0),
+                     .createdBy = QStringLiteral("PORTARIA")});
+        db.movement({.plate = QStringLiteral("CCC3333"),
+                     .arrival = todayAt(5, 50),
+                     .entry = todayAt(6, 0),
+                     .exit = todayAt(7, 30),
+                     .createdBy = QStringLiteral("PORTARIA")});
     }
 
 private slots:
-    void initTestCase()
-    {
-        KERVO_REQUIRE_TEST_DATABASE();
-    }
+    void initTestCase() { KERVO_REQUIRE_TEST_DATABASE(); }
 
     void cleanup()
     {
@@ -201,7 +210,8 @@ private slots:
         QVERIFY2(host().waitForWidget(QStringLiteral("edtNomeMotorista"),
                                       [](const QJsonObject &w) { return textIs(w, "VALDIR SOUZA"); }),
                  qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"),
+                                      [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
                  qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
 
@@ -215,7 +225,8 @@ private slots:
                  qPrintable(host().lastState()));
         host().doubleClick(QStringLiteral("Foto"));
         QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("xyz.jpg"), "JPEG")), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"),
+                                      [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
                  qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
 
@@ -227,17 +238,21 @@ private slots:
                  qPrintable(host().lastState()));
         host().type(QStringLiteral("a")); // "&Adiciona"
         QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("def.bmp"), "BMP")), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"),
+                                      [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
                  qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
 
-        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'ABC1234' and codigo_veiculo = 10 and codigo_motorista = 501 "
-                                          "and motorista = 'VALDIR SOUZA' and foto is not null and data_saida is null")),
-                 1.0);
-        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'XYZ9876' and codigo_veiculo is null and codigo_motorista = 502 "
-                                          "and nome_arquivo_foto = 'xyz.jpg'")),
-                 1.0);
-        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'DEF5678' and codigo_veiculo = 12 and nome_arquivo_foto = 'def.bmp'")),
+        QCOMPARE(
+            movements(QStringLiteral("placa_veiculo = 'ABC1234' and codigo_veiculo = 10 and codigo_motorista = 501 "
+                                     "and motorista = 'VALDIR SOUZA' and foto is not null and data_saida is null")),
+            1.0);
+        QCOMPARE(
+            movements(QStringLiteral("placa_veiculo = 'XYZ9876' and codigo_veiculo is null and codigo_motorista = 502 "
+                                     "and nome_arquivo_foto = 'xyz.jpg'")),
+            1.0);
+        QCOMPARE(movements(QStringLiteral(
+                     "placa_veiculo = 'DEF5678' and codigo_veiculo = 12 and nome_arquivo_foto = 'def.bmp'")),
                  1.0);
         QCOMPARE(movements(), 3.0);
     }
@@ -251,17 +266,23 @@ private slots:
         QTest::addColumn<QStringList>("searches"); // column|operator|case key|word|rows|code taken
         // Whether leaving asks about unsaved changes: a chosen driver stores the movement.
         QTest::addColumn<bool>("asks");
-        QTest::newRow("drivers") << QStringLiteral("edtMotorista")
-                                 << QStringList{"Nome|Contendo|alt+m|valdir|1|501", "Nome|Iniciado|alt+n|MARIA|1|502",
-                                                "Nome|Finalizado|alt+i|SOUZA|1|501", "Nome|=|alt+i|MARIA LIMA|1|502",
-                                                "Cód|=|alt+m|501|1|501",             "Cód|>|alt+i|501|1|502",
-                                                "Cód|<>|alt+i|501|1|502",            "Cód|Contendo|alt+m|50|2|",
-                                                "Cód|<=|alt+n|502|2|",               "Nome|Contendo|alt+m|zzz|0|"}
+        QTest::newRow("drivers") << QStringLiteral("edtMotorista") << QStringList{"Nome|Contendo|alt+m|valdir|1|501",
+                                                                                  "Nome|Iniciado|alt+n|MARIA|1|502",
+                                                                                  "Nome|Finalizado|alt+i|SOUZA|1|501",
+                                                                                  "Nome|=|alt+i|MARIA LIMA|1|502",
+                                                                                  "Cód|=|alt+m|501|1|501",
+                                                                                  "Cód|>|alt+i|501|1|502",
+                                                                                  "Cód|<>|alt+i|501|1|502",
+                                                                                  "Cód|Contendo|alt+m|50|2|",
+                                                                                  "Cód|<=|alt+n|502|2|",
+                                                                                  "Nome|Contendo|alt+m|zzz|0|"}
                                  << false;
-        QTest::newRow("vehicles") << QStringLiteral("edtVeiculo")
-                                  << QStringList{"Descri|Contendo|alt+m|volvo|3|", "Descri|Contendo|alt+i|CAMINH|1|12",
-                                                 "Cód|=|alt+i|12|1|12",             "Cód|>=|alt+m|11|2|",
-                                                 "Placa|Iniciado|alt+m|abc|1|10",  "Situa|=|alt+i|Desbloqueado|2|"}
+        QTest::newRow("vehicles") << QStringLiteral("edtVeiculo") << QStringList{"Descri|Contendo|alt+m|volvo|3|",
+                                                                                 "Descri|Contendo|alt+i|CAMINH|1|12",
+                                                                                 "Cód|=|alt+i|12|1|12",
+                                                                                 "Cód|>=|alt+m|11|2|",
+                                                                                 "Placa|Iniciado|alt+m|abc|1|10",
+                                                                                 "Situa|=|alt+i|Desbloqueado|2|"}
                                   << true;
     }
 
@@ -282,8 +303,8 @@ private slots:
         const auto centre = [](const QJsonObject &r, const char *pos, const char *size) {
             return r.value(pos).toInt() + r.value(size).toInt() / 2;
         };
-        QVERIFY2(qAbs(centre(form, "x", "w") - centre(dialog, "x", "w")) <= 40
-                     && qAbs(centre(form, "y", "h") - centre(dialog, "y", "h")) <= 40,
+        QVERIFY2(qAbs(centre(form, "x", "w") - centre(dialog, "x", "w")) <= 40 &&
+                     qAbs(centre(form, "y", "h") - centre(dialog, "y", "h")) <= 40,
                  qPrintable(host().lastState()));
         host().key(QStringLiteral("Escape"));
         QVERIFY2(host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5")), qPrintable(host().lastState()));
@@ -314,9 +335,9 @@ private slots:
                 return false;
             host().type(QStringLiteral("501"));
             host().key(QStringLiteral("Tab"));
-            return host().waitForWidget(QStringLiteral("edtNomeMotorista"),
-                                        [](const QJsonObject &w) { return textIs(w, "VALDIR SOUZA"); })
-                   && movements() == 1.0;
+            return host().waitForWidget(QStringLiteral("edtNomeMotorista"), [](const QJsonObject &w) {
+                return textIs(w, "VALDIR SOUZA");
+            }) && movements() == 1.0;
         };
         const auto closedTo = [&](double stored) {
             return host().waitForActive(QStringLiteral("F_Portaria")) && movements() == stored;
@@ -351,7 +372,8 @@ private slots:
         QCOMPARE(movements(), 0.0);
         host().doubleClick(QStringLiteral("Foto"));
         QVERIFY2(chooseFile(m_gate->pictureFile(QStringLiteral("e5.jpg"), "JPEG")), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"),
+                                      [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
                  qPrintable(host().lastState()));
         QCOMPARE(movements(), 1.0);
         host().key(QStringLiteral("Escape"));
@@ -359,7 +381,8 @@ private slots:
 
         QVERIFY2(driverTyped(QStringLiteral("EEE6666")), qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
-        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'EEE6666' and codigo_motorista = 501 and foto is not null")), 1.0);
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'EEE6666' and codigo_motorista = 501 and foto is not null")),
+                 1.0);
         QCOMPARE(movements(), 1.0);
     }
 
@@ -375,14 +398,15 @@ private slots:
             return host().waitFor([&](const QJsonObject &s) {
                 const QJsonObject popup = s.value("popup").toObject();
                 const QJsonArray items = popup.value("items").toArray();
-                return popup.value("name").toString() == QLatin1String("PopupMenu2") && !items.isEmpty()
-                       && items.first().toObject().value("enabled").toBool() == enabled;
+                return popup.value("name").toString() == QLatin1String("PopupMenu2") && !items.isEmpty() &&
+                       items.first().toObject().value("enabled").toBool() == enabled;
             });
         };
 
         QVERIFY2(newMovement(), qPrintable(host().lastState()));
         host().type(QStringLiteral("PHO1111"));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "PHO1111"); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"),
+                                      [](const QJsonObject &w) { return textIs(w, "PHO1111"); }),
                  qPrintable(host().lastState()));
         host().click(QStringLiteral("Foto"), 3);
         QVERIFY2(menuShown(true), qPrintable(host().lastState()));
@@ -390,7 +414,8 @@ private slots:
         QVERIFY2(host().waitForActive(QStringLiteral("QFileDialog")), qPrintable(host().lastState()));
         host().key(QStringLiteral("Escape"));
         QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "PHO1111"); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"),
+                                      [](const QJsonObject &w) { return textIs(w, "PHO1111"); }),
                  qPrintable(host().lastState()));
         QCOMPARE(movements(), 0.0);
         // The box itself, focused by a click, takes its menu's short-cut.
@@ -407,19 +432,21 @@ private slots:
         QVERIFY(focusOn(QStringLiteral("edtMotorista")));
         host().type(QStringLiteral("501"));
         host().key(QStringLiteral("Tab"));
-        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) {
-            return !w.value("empty").toBool() && !w.value("enabled").toBool();
-        }),
+        QVERIFY2(host().waitForWidget(
+                     QStringLiteral("Foto"),
+                     [](const QJsonObject &w) { return !w.value("empty").toBool() && !w.value("enabled").toBool(); }),
                  qPrintable(host().lastState()));
         host().click(QStringLiteral("Foto"), 3);
         QVERIFY2(menuShown(false), qPrintable(host().lastState()));
         host().key(QStringLiteral("Escape"));
-        QVERIFY2(host().waitFor([](const QJsonObject &s) { return !s.contains("popup"); }), qPrintable(host().lastState()));
+        QVERIFY2(host().waitFor([](const QJsonObject &s) { return !s.contains("popup"); }),
+                 qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
 
         // The next movement's box is usable again.
         QVERIFY2(newMovement(), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"), [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"),
+                                      [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
                  qPrintable(host().lastState()));
         host().click(QStringLiteral("B_Sair"));
         QVERIFY2(answer(QStringLiteral("Deseja gravar"), QStringLiteral("alt+n")), qPrintable(host().lastState()));
@@ -437,7 +464,8 @@ private slots:
 
         QVERIFY(host().clickCell(QStringLiteral("grdPrincipalDBTableView1"), 0, 0, 2));
         QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, "AAA1111"); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"),
+                                      [](const QJsonObject &w) { return textIs(w, "AAA1111"); }),
                  qPrintable(host().lastState()));
         QVERIFY(focusOn(QStringLiteral("AdrockDBDateTimeEdit2")));
         host().key(QStringLiteral("Home"));
@@ -489,13 +517,17 @@ private slots:
     void checksAtTheGate()
     {
         m_gate = std::make_unique<GateScenario>(QStringLiteral("checks"));
-        m_gate->db().movement({.plate = QStringLiteral("ABC1234"), .vehicle = 10, .company = 2,
-                               .arrival = todayAt(6, 0), .entry = todayAt(6, 10)});
+        m_gate->db().movement({.plate = QStringLiteral("ABC1234"),
+                               .vehicle = 10,
+                               .company = 2,
+                               .arrival = todayAt(6, 0),
+                               .entry = todayAt(6, 10)});
         QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
 
         QVERIFY2(fleetArrival(QStringLiteral("ABC1234"), QStringLiteral("10")), qPrintable(host().lastState()));
         host().key(QStringLiteral("ctrl+s"));
-        QVERIFY2(answer(QStringLiteral("já existe um veículo cadastrado com esta mesma placa")), qPrintable(host().lastState()));
+        QVERIFY2(answer(QStringLiteral("já existe um veículo cadastrado com esta mesma placa")),
+                 qPrintable(host().lastState()));
         QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
         host().key(QStringLiteral("Escape"));
         QVERIFY2(answer(QStringLiteral("Deseja gravar"), QStringLiteral("alt+n")), qPrintable(host().lastState()));
@@ -507,8 +539,9 @@ private slots:
         host().key(QStringLiteral("Tab"));
         QVERIFY2(answer(QStringLiteral("Bloqueado")), qPrintable(host().lastState()));
         QVERIFY2(host().waitForFocus(QStringLiteral("edtVeiculo")), qPrintable(host().lastState()));
-        QVERIFY2(host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, ""); }),
-                 qPrintable(host().lastState()));
+        QVERIFY2(
+            host().waitForWidget(QStringLiteral("edtPlacaVeiculo"), [](const QJsonObject &w) { return textIs(w, ""); }),
+            qPrintable(host().lastState()));
         host().key(QStringLiteral("Escape"));
         QVERIFY2(answer(QStringLiteral("Deseja gravar"), QStringLiteral("alt+n")), qPrintable(host().lastState()));
         QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
@@ -524,7 +557,8 @@ private slots:
         host().key(QStringLiteral("ctrl+f"));
         QVERIFY2(host().waitForActive(QStringLiteral("F_FiltroGlobal2")), qPrintable(host().lastState()));
         QVERIFY(host().click(QStringLiteral("nbInsert")));
-        QVERIFY2(host().waitForWidget(QStringLiteral("DBComboBox1"), [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
+        QVERIFY2(host().waitForWidget(QStringLiteral("DBComboBox1"),
+                                      [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
                  qPrintable(host().lastState()));
         QVERIFY2(choose(QStringLiteral("DBComboBox1"), QStringLiteral("PLACA_V")), qPrintable(host().lastState()));
         QVERIFY2(choose(QStringLiteral("DBComboBox2"), QStringLiteral("IGUAL")), qPrintable(host().lastState()));
@@ -544,7 +578,8 @@ private slots:
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString words = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(words.contains(QStringLiteral("BBB2222")) && !words.contains(QStringLiteral("AAA1111")), qPrintable(words));
+        QVERIFY2(words.contains(QStringLiteral("BBB2222")) && !words.contains(QStringLiteral("AAA1111")),
+                 qPrintable(words));
         host().key(QStringLiteral("Escape"));
         QVERIFY2(host().waitForActive(QStringLiteral("F_Portaria")), qPrintable(host().lastState()));
     }

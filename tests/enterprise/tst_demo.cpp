@@ -55,9 +55,7 @@ qint64 count(SqliteConnection &db, const QString &sql)
 
 QString demoCommand()
 {
-    return QFileInfo(EnterpriseFixture::extensionPath())
-        .dir()
-        .filePath(QStringLiteral("kervo-demo"));
+    return QFileInfo(EnterpriseFixture::extensionPath()).dir().filePath(QStringLiteral("kervo-demo"));
 }
 
 QMap<QString, QString> readSettings(const QString &file)
@@ -68,8 +66,7 @@ QMap<QString, QString> readSettings(const QString &file)
     for (const QByteArray &line : in.readAll().split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals > 0)
-            settings.insert(QString::fromUtf8(line.left(equals)),
-                            QString::fromUtf8(line.mid(equals + 1)));
+            settings.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
     }
     return settings;
 }
@@ -147,12 +144,10 @@ void TestDemoGenerator::vehicleStatuses_data()
     QTest::newRow("inactive") << QStringLiteral("ATIVO_INATIVO <> 'A'");
     QTest::newRow("written off") << QStringLiteral("DATA_BAIXA IS NOT NULL");
     QTest::newRow("blocked for transport") << QStringLiteral("SITUACAO_BLOQUEIO = 'B'");
-    QTest::newRow("owned by a carrier")
-        << QStringLiteral(R"(CODIGO_PROPRIETARIO IN (SELECT P.CODIGO_PROPRIETARIO
+    QTest::newRow("owned by a carrier") << QStringLiteral(R"(CODIGO_PROPRIETARIO IN (SELECT P.CODIGO_PROPRIETARIO
                                FROM "KERVO_FRO.PROPRIETARIO" P
                                JOIN "KERVO_VEN.TRANSPORTADORA" T ON T.CGC = P.CNPJ_CPF))");
-    QTest::newRow("owned by no carrier")
-        << QStringLiteral(R"(CODIGO_PROPRIETARIO IN (SELECT P.CODIGO_PROPRIETARIO
+    QTest::newRow("owned by no carrier") << QStringLiteral(R"(CODIGO_PROPRIETARIO IN (SELECT P.CODIGO_PROPRIETARIO
                                FROM "KERVO_FRO.PROPRIETARIO" P
                               WHERE P.CNPJ_CPF NOT IN (SELECT CGC FROM "KERVO_VEN.TRANSPORTADORA")))");
 }
@@ -160,38 +155,30 @@ void TestDemoGenerator::vehicleStatuses_data()
 void TestDemoGenerator::vehicleStatuses()
 {
     QFETCH(QString, condition);
-    const QString sql =
-        QStringLiteral(R"(SELECT count(*) FROM "KERVO_FRO.V_EQUIPAMENTO" WHERE %1)");
+    const QString sql = QStringLiteral(R"(SELECT count(*) FROM "KERVO_FRO.V_EQUIPAMENTO" WHERE %1)");
     QVERIFY(count(*m_db, sql.arg(condition)) > 0);
 }
 
 void TestDemoGenerator::plantInvariants()
 {
     SqliteConnection &db = *m_db;
-    QCOMPARE(count(db, QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO")")),
-             kMovements);
+    QCOMPARE(count(db, QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO")")), kMovements);
     QCOMPARE(count(db, QStringLiteral(R"(SELECT PROXIMO_VALOR FROM "KERVO.SEQUENCIA"
                                           WHERE NOME_SEQUENCIA = 'KERVO_PEC.SQ_CONTROLE_VEICULO')")),
              kMovements + 1);
     QVERIFY(count(db, QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO"
                                          WHERE DATA_SAIDA IS NULL)")) > 0);
-    QCOMPARE(
-        count(db, QStringLiteral(R"(SELECT count(*) FROM (SELECT 1 FROM "KERVO_PEC.CONTROLE_VEICULO"
+    QCOMPARE(count(db, QStringLiteral(R"(SELECT count(*) FROM (SELECT 1 FROM "KERVO_PEC.CONTROLE_VEICULO"
                                           WHERE DATA_SAIDA IS NULL GROUP BY replace(replace(PLACA_VEICULO, ' ', ''), '-', '')
                                           HAVING count(*) > 1))")),
-        0);
+             0);
     QVERIFY(count(db, QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO"
-                                         WHERE DATA_SAIDA IS NOT NULL AND DATA_SAIDA < DATA_ENTRADA)")) ==
-            0);
+                                         WHERE DATA_SAIDA IS NOT NULL AND DATA_SAIDA < DATA_ENTRADA)")) == 0);
     QVERIFY(
-        count(
-            db,
-            QStringLiteral(
-                R"(SELECT CAST(max(DATA_CHEGADA) AS INTEGER) FROM "KERVO_PEC.CONTROLE_VEICULO")")) ==
+        count(db, QStringLiteral(R"(SELECT CAST(max(DATA_CHEGADA) AS INTEGER) FROM "KERVO_PEC.CONTROLE_VEICULO")")) ==
         qint64(kdb::dayNumberOf(kEndDate)));
     QVERIFY(count(db, QStringLiteral(R"(SELECT count(*) FROM (SELECT 1 FROM "KERVO_PEC.PESAGEM"
-                                         GROUP BY SEQUENCIAL_CONTROLE_VEICULO HAVING count(*) > 1))")) >
-            0);
+                                         GROUP BY SEQUENCIAL_CONTROLE_VEICULO HAVING count(*) > 1))")) > 0);
     QVERIFY(count(db, QStringLiteral(R"(SELECT count(*) FROM "KERVO_RH.V_FUNCIONARIO_ATIVO" F
                                          JOIN "KERVO_VEN.RELACIONAMENTO_ENTIDADE" R ON R.ID_ENTIDADE = F.ID_ENTIDADE
                                          JOIN "KERVO_VEN.TIPO_ENTIDADE" T ON T.ID_TIPO_ENTIDADE = R.ID_TIPO_ENTIDADE
@@ -206,17 +193,14 @@ void TestDemoGenerator::photographsDecode_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("format");
-    QTest::newRow("company logos")
-        << QStringLiteral(R"(SELECT LOGOTIPO, 'LOGO.BMP' FROM "KERVO_FIS.EMPRESA")")
-        << QStringLiteral("BMP");
-    QTest::newRow("employee bitmaps")
-        << QStringLiteral(R"(SELECT FOTO, NOME_ARQUIVO_FOTO FROM "KERVO_RH.FUNCIONARIO"
+    QTest::newRow("company logos") << QStringLiteral(R"(SELECT LOGOTIPO, 'LOGO.BMP' FROM "KERVO_FIS.EMPRESA")")
+                                   << QStringLiteral("BMP");
+    QTest::newRow("employee bitmaps") << QStringLiteral(R"(SELECT FOTO, NOME_ARQUIVO_FOTO FROM "KERVO_RH.FUNCIONARIO"
                               WHERE upper(NOME_ARQUIVO_FOTO) LIKE '%BMP%')")
-        << QStringLiteral("BMP");
-    QTest::newRow("employee JPEGs")
-        << QStringLiteral(R"(SELECT FOTO, NOME_ARQUIVO_FOTO FROM "KERVO_RH.FUNCIONARIO"
+                                      << QStringLiteral("BMP");
+    QTest::newRow("employee JPEGs") << QStringLiteral(R"(SELECT FOTO, NOME_ARQUIVO_FOTO FROM "KERVO_RH.FUNCIONARIO"
                               WHERE upper(NOME_ARQUIVO_FOTO) NOT LIKE '%BMP%')")
-        << QStringLiteral("JPG");
+                                    << QStringLiteral("JPG");
 }
 
 void TestDemoGenerator::photographsDecode()
@@ -264,16 +248,15 @@ void TestDemoGenerator::commandKeepsPasswordsInSettings()
             QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
                      QFile::ReadOwner | QFile::WriteOwner);
     }
-    for (const QString &secret : {settings.value(QStringLiteral("PASSWORD")),
-                                  settings.value(QStringLiteral("ROLE PASSWORD"))}) {
+    for (const QString &secret :
+         {settings.value(QStringLiteral("PASSWORD")), settings.value(QStringLiteral("ROLE PASSWORD"))}) {
         QVERIFY(secret.size() >= 16);
         QVERIFY(!output.contains(secret.toUtf8()));
     }
     SqliteConnection db(database);
     db.loadExtension(EnterpriseFixture::extensionPath());
     QCOMPARE(db.scalar(QStringLiteral("SELECT ora_logon(?1, ?2)"),
-                       {settings.value(QStringLiteral("USER NAME")),
-                        settings.value(QStringLiteral("PASSWORD"))})
+                       {settings.value(QStringLiteral("USER NAME")), settings.value(QStringLiteral("PASSWORD"))})
                  .toString(),
              QStringLiteral("KERVO_DEMO"));
     db.scalar(QStringLiteral("SELECT ora_set_role('KERVO_USER', ?1)"),

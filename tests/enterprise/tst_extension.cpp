@@ -88,10 +88,8 @@ void TestEnterpriseExtension::logOn_data()
     QTest::addColumn<bool>("rightPassword");
     QTest::addColumn<QString>("loggedOn"); // empty: refused
 
-    QTest::newRow("right password")
-        << QStringLiteral("KERVO_TESTE") << true << QStringLiteral("KERVO_TESTE");
-    QTest::newRow("user in lower case")
-        << QStringLiteral(" kervo_teste ") << true << QStringLiteral("KERVO_TESTE");
+    QTest::newRow("right password") << QStringLiteral("KERVO_TESTE") << true << QStringLiteral("KERVO_TESTE");
+    QTest::newRow("user in lower case") << QStringLiteral(" kervo_teste ") << true << QStringLiteral("KERVO_TESTE");
     QTest::newRow("wrong password") << QStringLiteral("KERVO_TESTE") << false << QString();
     QTest::newRow("unknown user") << QStringLiteral("NINGUEM") << true << QString();
 }
@@ -104,9 +102,7 @@ void TestEnterpriseExtension::logOn()
     auto db = m_fx->logOn();
     const QString password = rightPassword ? m_fx->password() : m_fx->password() + QLatin1Char('x');
 
-    const QString error = failure([&] {
-        db->scalar(QStringLiteral("SELECT ora_logon(?1, ?2)"), {user, password});
-    });
+    const QString error = failure([&] { db->scalar(QStringLiteral("SELECT ora_logon(?1, ?2)"), {user, password}); });
 
     QCOMPARE(error, loggedOn.isEmpty() ? kInvalidLogon : QString());
     // A refused log-on leaves no user behind, not even the one logged on before.
@@ -144,8 +140,7 @@ void TestEnterpriseExtension::permissaoEmpresa()
     else if (!user.isEmpty())
         db->scalar(QStringLiteral("SELECT ora_logon(?1, ?2)"), {user, password});
 
-    const QVariant allowed =
-        db->scalar(QStringLiteral(R"(SELECT "KERVO.PERMISSAO_EMPRESA"(?1))"), {company});
+    const QVariant allowed = db->scalar(QStringLiteral(R"(SELECT "KERVO.PERMISSAO_EMPRESA"(?1))"), {company});
 
     QCOMPARE(allowed.toInt(), expected);
 }
@@ -157,13 +152,11 @@ void TestEnterpriseExtension::mensagemErro_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("any other error keeps its text")
-        << QStringLiteral(R"(SELECT * FROM "KERVO_PEC.CONTROLE_VEICULOS")")
-        << QStringLiteral("no such table: KERVO_PEC.CONTROLE_VEICULOS");
-    QTest::newRow("connection lost")
-        << QStringLiteral("=ORA-03113: end-of-file on communication channel")
-        << QStringLiteral("A conexão com o banco de dados foi perdida.\n"
-                          "Feche o sistema e entre novamente.");
+    QTest::newRow("any other error keeps its text") << QStringLiteral(R"(SELECT * FROM "KERVO_PEC.CONTROLE_VEICULOS")")
+                                                    << QStringLiteral("no such table: KERVO_PEC.CONTROLE_VEICULOS");
+    QTest::newRow("connection lost") << QStringLiteral("=ORA-03113: end-of-file on communication channel")
+                                     << QStringLiteral("A conexão com o banco de dados foi perdida.\n"
+                                                       "Feche o sistema e entre novamente.");
 }
 
 void TestEnterpriseExtension::mensagemErro()
@@ -171,13 +164,11 @@ void TestEnterpriseExtension::mensagemErro()
     QFETCH(QString, statement);
     QFETCH(QString, message);
     auto db = m_fx->logOn();
-    const QString raw = statement.startsWith(QLatin1Char('='))
-                            ? statement.mid(1)
-                            : failure([&] { db->exec(statement); });
+    const QString raw =
+        statement.startsWith(QLatin1Char('=')) ? statement.mid(1) : failure([&] { db->exec(statement); });
     QVERIFY2(!raw.isNull(), "the statement should have failed");
 
-    const QVariant readable =
-        db->scalar(QStringLiteral(R"(SELECT "KERVO.PKG_ERRO.MENSAGEM_ERRO"(?1))"), {raw});
+    const QVariant readable = db->scalar(QStringLiteral(R"(SELECT "KERVO.PKG_ERRO.MENSAGEM_ERRO"(?1))"), {raw});
 
     QCOMPARE(readable.toString(), message);
 }
@@ -188,14 +179,12 @@ void TestEnterpriseExtension::mensagemErroWhenBusy()
     auto db = m_fx->logOn();
     db->setBusyTimeout(0);
     writer->exec(QStringLiteral("BEGIN IMMEDIATE"));
-    const QString raw = failure([&] {
-        db->exec(QStringLiteral(R"(UPDATE "KERVO_PEC.CONTROLE_VEICULO" SET DESTINO = 'X')"));
-    });
+    const QString raw =
+        failure([&] { db->exec(QStringLiteral(R"(UPDATE "KERVO_PEC.CONTROLE_VEICULO" SET DESTINO = 'X')")); });
     writer->exec(QStringLiteral("ROLLBACK"));
 
     const QString readable =
-        db->scalar(QStringLiteral(R"(SELECT "KERVO.PKG_ERRO.MENSAGEM_ERRO"(?1))"), {raw})
-            .toString();
+        db->scalar(QStringLiteral(R"(SELECT "KERVO.PKG_ERRO.MENSAGEM_ERRO"(?1))"), {raw}).toString();
 
     QCOMPARE(raw, QStringLiteral("database is locked"));
     QCOMPARE(readable, QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
@@ -211,8 +200,7 @@ void TestEnterpriseExtension::sequences()
     auto b = m_fx->logOn();
 
     const qint64 first = a->scalar(nextval, {sequence}).toLongLong();
-    QCOMPARE(a->scalar(nextval, {QStringLiteral(" kervo_pec.sq_controle_veiculo ")}).toLongLong(),
-             first + 1);
+    QCOMPARE(a->scalar(nextval, {QStringLiteral(" kervo_pec.sq_controle_veiculo ")}).toLongLong(), first + 1);
     QCOMPARE(b->scalar(nextval, {sequence}).toLongLong(), first + 2);
     // CURRVAL is the session's own last value.
     QCOMPARE(a->scalar(currval, {sequence}).toLongLong(), first + 1);
@@ -220,10 +208,8 @@ void TestEnterpriseExtension::sequences()
              QStringLiteral("ORA-08002: sequence KERVO_PEC.SQ_CONTROLE_VEICULO.CURRVAL is not yet "
                             "defined in this session"));
     const QString unknown = QStringLiteral("KERVO_PEC.SQ_NAO_EXISTE");
-    QCOMPARE(failure([&] { a->scalar(nextval, {unknown}); }),
-             QStringLiteral("ORA-02289: sequence does not exist"));
-    QCOMPARE(failure([&] { a->scalar(currval, {unknown}); }),
-             QStringLiteral("ORA-02289: sequence does not exist"));
+    QCOMPARE(failure([&] { a->scalar(nextval, {unknown}); }), QStringLiteral("ORA-02289: sequence does not exist"));
+    QCOMPARE(failure([&] { a->scalar(currval, {unknown}); }), QStringLiteral("ORA-02289: sequence does not exist"));
 }
 
 // In rollback-journal mode a reader blocks the commit of a draw made outside a
@@ -273,8 +259,7 @@ void TestEnterpriseExtension::sysdateFollowsClockOffset()
     QVERIFY2(qAbs(seconds - std::round(seconds)) < 1e-3, "SYSDATE carries whole seconds");
     const QDateTime server = kdb::dateTimeOfDayNumber(sysdate);
     QVERIFY2(server >= before.addSecs(-1) && server <= after,
-             qPrintable(server.toString(Qt::ISODate) + QLatin1String(" not near ") +
-                        before.toString(Qt::ISODate)));
+             qPrintable(server.toString(Qt::ISODate) + QLatin1String(" not near ") + before.toString(Qt::ISODate)));
 }
 
 void TestEnterpriseExtension::sessionTableIsPrivate()
@@ -289,8 +274,7 @@ void TestEnterpriseExtension::sessionTableIsPrivate()
     QCOMPARE(b->scalar(count).toInt(), 0);
     QCOMPARE(
         m_fx->db()
-            .scalar(QStringLiteral(
-                R"(SELECT count(*) FROM main.sqlite_master WHERE name = 'KERVO.KERVO_SESSION')"))
+            .scalar(QStringLiteral(R"(SELECT count(*) FROM main.sqlite_master WHERE name = 'KERVO.KERVO_SESSION')"))
             .toInt(),
         0);
 }
@@ -303,8 +287,7 @@ void TestEnterpriseExtension::packageStateIsPerConnection_data()
 
     const auto row = [](const char *name, const char *variable, const QVariant &value) {
         QTest::newRow(name) << QStringLiteral("KERVO.PKG_KERVO.SET_%1").arg(QLatin1String(variable))
-                            << QStringLiteral("KERVO.PKG_KERVO.GET_%1").arg(QLatin1String(variable))
-                            << value;
+                            << QStringLiteral("KERVO.PKG_KERVO.GET_%1").arg(QLatin1String(variable)) << value;
     };
     row("current company", "EMPRESA", 7);
     row("company code as a float", "EMPRESA", 3.0);
@@ -334,14 +317,10 @@ void TestEnterpriseExtension::packageStateIsPerConnection()
 
 void TestEnterpriseExtension::accountingFailureLeavesInconsistencies()
 {
-    const QString post =
-        QStringLiteral(R"(SELECT "KERVO_FIS.PKG_CONTABIL.CONTABILIZA"(?1, ?2, ?3, ?4, ?5, ?6))");
-    const QString record =
-        QStringLiteral(R"(SELECT "KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"())");
-    const QString reset =
-        QStringLiteral(R"(SELECT "KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"())");
-    const QString rows =
-        QStringLiteral(R"(SELECT count(*) FROM "KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO")");
+    const QString post = QStringLiteral(R"(SELECT "KERVO_FIS.PKG_CONTABIL.CONTABILIZA"(?1, ?2, ?3, ?4, ?5, ?6))");
+    const QString record = QStringLiteral(R"(SELECT "KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"())");
+    const QString reset = QStringLiteral(R"(SELECT "KERVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"())");
+    const QString rows = QStringLiteral(R"(SELECT count(*) FROM "KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO")");
     auto a = m_fx->logOn();
     auto b = m_fx->logOn();
     const QString longText = QString(300, QLatin1Char('d'));
@@ -351,8 +330,7 @@ void TestEnterpriseExtension::accountingFailureLeavesInconsistencies()
                          QStringLiteral("Conta contábil não encontrada")});
     });
     failure([&] {
-        a->scalar(post, {1, QDate(2024, 5, 1), 11, QStringLiteral("CT-E"), QStringLiteral("99"),
-                         longText});
+        a->scalar(post, {1, QDate(2024, 5, 1), 11, QStringLiteral("CT-E"), QStringLiteral("99"), longText});
     });
     b->scalar(record);
     QCOMPARE(a->scalar(rows).toInt(), 0); // another session has nothing pending
@@ -383,8 +361,7 @@ void TestEnterpriseExtension::descricaoEquipamento_data()
 
     QTest::newRow("brand, model and type")
         << QVariant(10) << QVariant(QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
-    QTest::newRow("code as a float")
-        << QVariant(10.0) << QVariant(QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
+    QTest::newRow("code as a float") << QVariant(10.0) << QVariant(QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
     QTest::newRow("type only") << QVariant(11) << QVariant(QStringLiteral("CARRETA BOIADEIRA"));
     QTest::newRow("unknown code") << QVariant(12) << QVariant();
     QTest::newRow("null code") << QVariant() << QVariant();
@@ -396,8 +373,7 @@ void TestEnterpriseExtension::descricaoEquipamento()
     QFETCH(QVariant, description);
     auto db = m_fx->logOn();
 
-    const QVariant actual =
-        db->scalar(QStringLiteral(R"(SELECT "KERVO_FRO.DESCRICAO_EQUIPAMENTO"(?1))"), {code});
+    const QVariant actual = db->scalar(QStringLiteral(R"(SELECT "KERVO_FRO.DESCRICAO_EQUIPAMENTO"(?1))"), {code});
 
     QCOMPARE(actual.isNull(), description.isNull());
     QCOMPARE(actual.toString(), description.toString());
@@ -441,10 +417,12 @@ void TestEnterpriseExtension::descricaoEquipamentoFollowsChanges()
              QStringLiteral("SCANIA FH 540 - CAVALO"));
 
     // Many vehicles in one statement, each its own description.
-    QCOMPARE(a->scalar(QStringLiteral(R"(SELECT group_concat(coalesce("KERVO_FRO.DESCRICAO_EQUIPAMENTO"(value), '-'), '|')
+    QCOMPARE(
+        a->scalar(QStringLiteral(R"(SELECT group_concat(coalesce("KERVO_FRO.DESCRICAO_EQUIPAMENTO"(value), '-'), '|')
                                         FROM json_each('[10, 11, 12, 10, 11]')
-                                       WHERE EXISTS (SELECT 1 FROM "KERVO_FRO.EQUIPAMENTO"))")).toString(),
-             QStringLiteral("SCANIA FH 540 - CAVALO|CARRETA BOIADEIRA|-|SCANIA FH 540 - CAVALO|CARRETA BOIADEIRA"));
+                                       WHERE EXISTS (SELECT 1 FROM "KERVO_FRO.EQUIPAMENTO"))"))
+            .toString(),
+        QStringLiteral("SCANIA FH 540 - CAVALO|CARRETA BOIADEIRA|-|SCANIA FH 540 - CAVALO|CARRETA BOIADEIRA"));
 }
 
 void TestEnterpriseExtension::viewsCarryDeclaredTypes_data()
@@ -477,8 +455,7 @@ void TestEnterpriseExtension::viewsCarryDeclaredTypes()
     QFETCH(QString, type);
     const QByteArray sql = QStringLiteral(R"(SELECT %1 FROM "%2")").arg(column, view).toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(m_fx->db().handle(), sql.constData(), -1, &stmt, nullptr),
-             SQLITE_OK);
+    QCOMPARE(sqlite3_prepare_v2(m_fx->db().handle(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
     const QString declared = QString::fromUtf8(sqlite3_column_decltype(stmt, 0));
     sqlite3_finalize(stmt);
     QCOMPARE(declared, type);
@@ -498,9 +475,7 @@ void TestEnterpriseExtension::driverLookup()
 {
     QFETCH(int, code);
     QFETCH(bool, found);
-    if (m_fx->db()
-            .scalar(QStringLiteral(R"(SELECT count(*) FROM "KERVO_RH.FUNCIONARIO")"))
-            .toInt() == 0) {
+    if (m_fx->db().scalar(QStringLiteral(R"(SELECT count(*) FROM "KERVO_RH.FUNCIONARIO")")).toInt() == 0) {
         m_fx->driver({.code = 501,
                       .name = QStringLiteral("JOSÉ DA SILVA"),
                       .photo = QByteArray("BM..."),

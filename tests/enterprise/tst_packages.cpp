@@ -73,9 +73,9 @@ void TestPackages::readableMessage_data()
 
     const QString insert = QStringLiteral("insert into kervo_pec.controle_veiculo "
                                           "(sequencial_controle_veiculo, placa_veiculo) values (%1, %2)");
-    const QString parentMissing = QStringLiteral(
-        "Não é possível gravar: o registro faz referência a um cadastro que não existe, "
-        "ou existem registros que dependem dele.");
+    const QString parentMissing =
+        QStringLiteral("Não é possível gravar: o registro faz referência a um cadastro que não existe, "
+                       "ou existem registros que dependem dele.");
     QTest::newRow("duplicate key") << QStringList{insert.arg(1).arg(QStringLiteral("'DEF5678'"))}
                                    << QStringLiteral("Registro duplicado: já existe um registro com o mesmo valor em "
                                                      "SEQUENCIAL_CONTROLE_VEICULO.");
@@ -84,10 +84,10 @@ void TestPackages::readableMessage_data()
                        insert.arg(601).arg(QStringLiteral("'PND0001'"))}
         << QStringLiteral("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui "
                           "Data de Saída! Por favor, verifique!");
-    QTest::newRow("missing company")
-        << QStringList{QStringLiteral("insert into kervo_pec.controle_veiculo (sequencial_controle_veiculo, "
-                                      "placa_veiculo, codigo_empresa) values (500, 'DEF5678', 99)")}
-        << parentMissing;
+    QTest::newRow("missing company") << QStringList{QStringLiteral(
+                                            "insert into kervo_pec.controle_veiculo (sequencial_controle_veiculo, "
+                                            "placa_veiculo, codigo_empresa) values (500, 'DEF5678', 99)")}
+                                     << parentMissing;
     QTest::newRow("movement with weighings")
         << QStringList{QStringLiteral("delete from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 1")}
         << parentMissing;

@@ -98,8 +98,7 @@ void TestPostgresDatabase::initTestCase()
                    .brand = QString(),
                    .model = QString(),
                    .type = QStringLiteral("CARRETA BOIADEIRA")});
-    m_fx->movement({.key = 1, .plate = QStringLiteral("ABC1234"), .vehicle = 10,
-                    .exit = QDateTime::currentDateTime()});
+    m_fx->movement({.key = 1, .plate = QStringLiteral("ABC1234"), .vehicle = 10, .exit = QDateTime::currentDateTime()});
     m_fx->weighing({.id = 1, .movement = 1});
 }
 
@@ -114,38 +113,52 @@ void TestPostgresDatabase::schemaObjects_data()
     QTest::addColumn<QString>("schema");
     QTest::addColumn<QString>("name");
 
-    const QString relation = QStringLiteral(
-        "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE n.nspname = $1 AND c.relname = $2 AND c.relkind = '%1'");
-    const QString function = QStringLiteral(
-        "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-        "WHERE n.nspname = $1 AND p.proname = $2");
+    const QString relation =
+        QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = $1 AND c.relname = $2 AND c.relkind = '%1'");
+    const QString function =
+        QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                       "WHERE n.nspname = $1 AND p.proname = $2");
     const auto row = [](const QString &query, const char *schema, const char *name) {
         QTest::newRow(qPrintable(QStringLiteral("%1.%2").arg(QLatin1String(schema), QLatin1String(name))))
             << query << QString::fromLatin1(schema) << QString::fromLatin1(name);
     };
-    for (const auto &[schema, table] :
-         {std::pair{"KERVO", "USUARIO"}, {"KERVO", "PARAMETRO"}, {"KERVO", "USUARIO_EMPRESA"},
-          {"KERVO_FIS", "EMPRESA"}, {"KERVO_FIS", "INCONSISTENCIA_CONTABILIZACAO"},
-          {"KERVO_VEN", "ENTIDADE"}, {"KERVO_VEN", "TIPO_ENTIDADE"},
-          {"KERVO_VEN", "RELACIONAMENTO_ENTIDADE"}, {"KERVO_VEN", "TRANSPORTADORA"},
-          {"KERVO_RH", "FUNCIONARIO"}, {"KERVO_FRO", "PROPRIETARIO"}, {"KERVO_FRO", "MARCA"},
-          {"KERVO_FRO", "MODELO"}, {"KERVO_FRO", "TIPO_EQUIPAMENTO"}, {"KERVO_FRO", "EQUIPAMENTO"},
-          {"KERVO_PEC", "CONTROLE_VEICULO"}, {"KERVO_PEC", "PESAGEM"}})
+    for (const auto &[schema, table] : {std::pair{"KERVO", "USUARIO"},
+                                        {"KERVO", "PARAMETRO"},
+                                        {"KERVO", "USUARIO_EMPRESA"},
+                                        {"KERVO_FIS", "EMPRESA"},
+                                        {"KERVO_FIS", "INCONSISTENCIA_CONTABILIZACAO"},
+                                        {"KERVO_VEN", "ENTIDADE"},
+                                        {"KERVO_VEN", "TIPO_ENTIDADE"},
+                                        {"KERVO_VEN", "RELACIONAMENTO_ENTIDADE"},
+                                        {"KERVO_VEN", "TRANSPORTADORA"},
+                                        {"KERVO_RH", "FUNCIONARIO"},
+                                        {"KERVO_FRO", "PROPRIETARIO"},
+                                        {"KERVO_FRO", "MARCA"},
+                                        {"KERVO_FRO", "MODELO"},
+                                        {"KERVO_FRO", "TIPO_EQUIPAMENTO"},
+                                        {"KERVO_FRO", "EQUIPAMENTO"},
+                                        {"KERVO_PEC", "CONTROLE_VEICULO"},
+                                        {"KERVO_PEC", "PESAGEM"}})
         row(relation.arg(QLatin1Char('r')), schema, table);
-    for (const auto &[schema, view] :
-         {std::pair{"KERVO", "KERVO_SESSION"}, {"KERVO_VEN", "V_ENTIDADE"},
-          {"KERVO_RH", "V_FUNCIONARIO_ATIVO"}, {"KERVO_FRO", "V_EQUIPAMENTO"}})
+    for (const auto &[schema, view] : {std::pair{"KERVO", "KERVO_SESSION"},
+                                       {"KERVO_VEN", "V_ENTIDADE"},
+                                       {"KERVO_RH", "V_FUNCIONARIO_ATIVO"},
+                                       {"KERVO_FRO", "V_EQUIPAMENTO"}})
         row(relation.arg(QLatin1Char('v')), schema, view);
     row(relation.arg(QLatin1Char('S')), "KERVO_PEC", "SQ_CONTROLE_VEICULO");
     row(relation.arg(QLatin1Char('i')), "KERVO_PEC", "UK_CONTROLE_VEICULO_PENDENTE");
-    for (const auto &[schema, routine] :
-         {std::pair{"KERVO", "SET_NLS_PARAMETERS"}, {"KERVO", "PKG_KERVO.SET_EMPRESA"},
-          {"KERVO", "PKG_KERVO.GET_EMPRESA"}, {"KERVO", "PKG_KERVO.GET_NO_DELETE"},
-          {"KERVO", "PERMISSAO_EMPRESA"}, {"KERVO", "PKG_ERRO.MENSAGEM_ERRO"},
-          {"KERVO_FRO", "DESCRICAO_EQUIPAMENTO"}, {"KERVO_FIS", "PKG_CONTABIL.CONTABILIZA"},
-          {"KERVO_FIS", "PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"},
-          {"ora", "set_role"}, {"ora", "sysdate"}})
+    for (const auto &[schema, routine] : {std::pair{"KERVO", "SET_NLS_PARAMETERS"},
+                                          {"KERVO", "PKG_KERVO.SET_EMPRESA"},
+                                          {"KERVO", "PKG_KERVO.GET_EMPRESA"},
+                                          {"KERVO", "PKG_KERVO.GET_NO_DELETE"},
+                                          {"KERVO", "PERMISSAO_EMPRESA"},
+                                          {"KERVO", "PKG_ERRO.MENSAGEM_ERRO"},
+                                          {"KERVO_FRO", "DESCRICAO_EQUIPAMENTO"},
+                                          {"KERVO_FIS", "PKG_CONTABIL.CONTABILIZA"},
+                                          {"KERVO_FIS", "PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"},
+                                          {"ora", "set_role"},
+                                          {"ora", "sysdate"}})
         row(function, schema, routine);
 }
 
@@ -160,18 +173,20 @@ void TestPostgresDatabase::schemaObjects()
 void TestPostgresDatabase::datesAreWholeSecondTimestamps()
 {
     // Every column that Oracle declares DATE; none may be a date alone or keep fractions.
-    const QVariant wrong = m_fx->db().scalar(QStringLiteral(
-        "SELECT string_agg(table_name || '.' || column_name || ' ' || data_type, ', ') "
-        "  FROM information_schema.columns "
-        " WHERE table_schema LIKE 'KERVO%' "
-        "   AND (column_name LIKE 'DATA%' OR column_name = 'PREVISAO_RETORNO') "
-        "   AND NOT (data_type = 'timestamp without time zone' AND datetime_precision = 0)"));
+    const QVariant wrong = m_fx->db().scalar(
+        QStringLiteral("SELECT string_agg(table_name || '.' || column_name || ' ' || data_type, ', ') "
+                       "  FROM information_schema.columns "
+                       " WHERE table_schema LIKE 'KERVO%' "
+                       "   AND (column_name LIKE 'DATA%' OR column_name = 'PREVISAO_RETORNO') "
+                       "   AND NOT (data_type = 'timestamp without time zone' AND datetime_precision = 0)"));
     QVERIFY2(wrong.isNull(), qPrintable(wrong.toString()));
     auto session = m_fx->logOnWithRole();
     session->exec(QStringLiteral(R"(UPDATE "KERVO_PEC"."CONTROLE_VEICULO"
                                      SET "DATA_CHEGADA" = '2024-05-02 10:11:12.7' WHERE "SEQUENCIAL_CONTROLE_VEICULO" = 1)"));
-    QCOMPARE(session->scalar(QStringLiteral(R"(SELECT "DATA_CHEGADA"::text FROM "KERVO_PEC"."CONTROLE_VEICULO"
-                                                WHERE "SEQUENCIAL_CONTROLE_VEICULO" = 1)")).toString(),
+    QCOMPARE(session
+                 ->scalar(QStringLiteral(R"(SELECT "DATA_CHEGADA"::text FROM "KERVO_PEC"."CONTROLE_VEICULO"
+                                                WHERE "SEQUENCIAL_CONTROLE_VEICULO" = 1)"))
+                 .toString(),
              QStringLiteral("2024-05-02 10:11:13"));
 }
 
@@ -204,10 +219,9 @@ void TestPostgresDatabase::logOn()
         return;
     }
     QVERIFY(!error.text.contains(password));
-    QCOMPARE(m_fx->db()
-                 .scalar(QStringLiteral(R"(SELECT "KERVO"."PKG_ERRO.MENSAGEM_ERRO"($1))"), {error.text})
-                 .toString(),
-             QStringLiteral("Usuário ou senha inválidos."));
+    QCOMPARE(
+        m_fx->db().scalar(QStringLiteral(R"(SELECT "KERVO"."PKG_ERRO.MENSAGEM_ERRO"($1))"), {error.text}).toString(),
+        QStringLiteral("Usuário ou senha inválidos."));
 }
 
 void TestPostgresDatabase::setRole_data()
@@ -221,9 +235,8 @@ void TestPostgresDatabase::setRole_data()
     QTest::newRow("role in lower case") << QStringLiteral("kervo_user") << QStringLiteral("*") << QString();
     QTest::newRow("wrong password") << kRole << QStringLiteral("SENHAERRADA123") << invalid;
     QTest::newRow("no password") << kRole << QString() << invalid;
-    QTest::newRow("unknown role")
-        << QStringLiteral("KERVO_ADMIN") << QStringLiteral("*")
-        << QStringLiteral("ORA-01924: role 'KERVO_ADMIN' not granted or does not exist");
+    QTest::newRow("unknown role") << QStringLiteral("KERVO_ADMIN") << QStringLiteral("*")
+                                  << QStringLiteral("ORA-01924: role 'KERVO_ADMIN' not granted or does not exist");
 }
 
 void TestPostgresDatabase::setRole()
@@ -311,11 +324,13 @@ void TestPostgresDatabase::roleByChallengeAndProof()
     QVERIFY2(result.text.isEmpty() == taken, qPrintable(result.text));
     if (!taken)
         QVERIFY2(result.text.contains(QStringLiteral("ORA-01979")), qPrintable(result.text));
-    const Failure reading = failure([&] { session->scalar(QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC"."CONTROLE_VEICULO")")); });
+    const Failure reading =
+        failure([&] { session->scalar(QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC"."CONTROLE_VEICULO")")); });
     QCOMPARE(reading.state, taken ? QString() : QStringLiteral("42501"));
-    const QString seen = m_fx->db()
-                             .scalar(QStringLiteral("SELECT string_agg(coalesce(query, ''), ' ') FROM pg_stat_activity"))
-                             .toString();
+    const QString seen =
+        m_fx->db()
+            .scalar(QStringLiteral("SELECT string_agg(coalesce(query, ''), ' ') FROM pg_stat_activity"))
+            .toString();
     QVERIFY(!seen.contains(m_fx->rolePassword()));
 }
 
@@ -325,10 +340,10 @@ void TestPostgresDatabase::roleNeedsItsPassword()
     const QString role = session->quotedIdentifier(enterprise::postgresRoleName(m_fx->database()));
 
     const Failure plain = failure([&] { session->exec(QStringLiteral("SET ROLE ") + role); });
-    const Failure grant = failure([&] {
-        session->exec(QStringLiteral("GRANT %1 TO %2").arg(role, session->quotedIdentifier(m_fx->user())));
-    });
-    const Failure hashes = failure([&] { session->scalar(QStringLiteral("SELECT count(*) FROM kervo_private.papel")); });
+    const Failure grant = failure(
+        [&] { session->exec(QStringLiteral("GRANT %1 TO %2").arg(role, session->quotedIdentifier(m_fx->user()))); });
+    const Failure hashes =
+        failure([&] { session->scalar(QStringLiteral("SELECT count(*) FROM kervo_private.papel")); });
 
     QCOMPARE(plain.state, QStringLiteral("42501"));
     QCOMPARE(grant.state, QStringLiteral("42501"));
@@ -375,8 +390,7 @@ void TestPostgresDatabase::permissaoEmpresa()
     QFETCH(int, expected);
     auto session = m_fx->logOnWithRole();
 
-    const QVariant allowed =
-        session->scalar(QStringLiteral(R"(SELECT "KERVO"."PERMISSAO_EMPRESA"($1))"), {company});
+    const QVariant allowed = session->scalar(QStringLiteral(R"(SELECT "KERVO"."PERMISSAO_EMPRESA"($1))"), {company});
 
     QCOMPARE(allowed.toInt(), expected);
 }
@@ -426,7 +440,8 @@ void TestPostgresDatabase::sessionTableIsPrivate()
     b->exec(QStringLiteral(R"(UPDATE "KERVO"."KERVO_SESSION" SET "C_VALUE" = 'b')"));
     b->exec(QStringLiteral(R"(DELETE FROM "KERVO"."KERVO_SESSION" WHERE "NAME" LIKE '*BDE*%')"));
     QCOMPARE(a->scalar(QStringLiteral(R"(SELECT "C_VALUE" FROM "KERVO"."KERVO_SESSION"
-                                          WHERE "NAME" = '*BDE*LANGUAGE')")).toString(),
+                                          WHERE "NAME" = '*BDE*LANGUAGE')"))
+                 .toString(),
              QStringLiteral("2"));
     QCOMPARE(b->scalar(count).toInt(), 0);
     QCOMPARE(failure([&] { b->scalar(QStringLiteral("SELECT count(*) FROM kervo_private.sessao_dados")); }).state,
@@ -434,12 +449,14 @@ void TestPostgresDatabase::sessionTableIsPrivate()
     // A session's rows go a day after it ended, at a session's write: until then a session
     // that lost its connection can take them back.
     a.reset();
-    QTRY_VERIFY(m_fx->db().scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = $1"),
-                                  {m_fx->user()}).toInt() == 1);
+    QTRY_VERIFY(m_fx->db()
+                    .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = $1"), {m_fx->user()})
+                    .toInt() == 1);
     const QString all = QStringLiteral("SELECT count(*) FROM kervo_private.sessao_dados");
     b->exec(QStringLiteral(R"(INSERT INTO "KERVO"."KERVO_SESSION" ("NAME") VALUES ('X'))"));
     QCOMPARE(m_fx->db().scalar(all).toInt(), 3);
-    m_fx->db().exec(QStringLiteral("UPDATE kervo_private.sessao_dados SET morto_desde = morto_desde - interval '25 hours'"));
+    m_fx->db().exec(
+        QStringLiteral("UPDATE kervo_private.sessao_dados SET morto_desde = morto_desde - interval '25 hours'"));
     b->exec(QStringLiteral(R"(INSERT INTO "KERVO"."KERVO_SESSION" ("NAME") VALUES ('Y'))"));
     QCOMPARE(m_fx->db().scalar(all).toInt(), 2);
 }
@@ -469,24 +486,26 @@ void TestPostgresDatabase::mensagemErro_data()
         << QStringLiteral("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui "
                           "Data de Saída! Por favor, verifique!");
     QTest::newRow("not null, message alone")
-        << QStringLiteral("=null value in column \"PLACA_VEICULO\" of relation \"CONTROLE_VEICULO\" violates not-null constraint")
+        << QStringLiteral(
+               "=null value in column \"PLACA_VEICULO\" of relation \"CONTROLE_VEICULO\" violates not-null constraint")
         << QStringLiteral("É obrigatório informar o campo PLACA_VEICULO.");
     QTest::newRow("width, message alone")
         << QStringLiteral("=new row for relation \"CONTROLE_VEICULO\" violates check constraint \"TAMANHO_DESTINO\"")
         << QStringLiteral("O valor informado é grande demais para o campo DESTINO.");
     QTest::newRow("foreign key, message alone")
-        << QStringLiteral("=insert or update on table \"PESAGEM\" violates foreign key constraint \"PESAGEM_CODIGO_EMPRESA_fkey\"")
+        << QStringLiteral(
+               "=insert or update on table \"PESAGEM\" violates foreign key constraint \"PESAGEM_CODIGO_EMPRESA_fkey\"")
         << QStringLiteral("Não é possível gravar: o registro faz referência a um cadastro que não existe, "
                           "ou existem registros que dependem dele.");
-    QTest::newRow("lock timeout, message alone")
-        << QStringLiteral("=canceling statement due to lock timeout")
-        << QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
-                          "Aguarde alguns instantes e tente novamente.");
+    QTest::newRow("lock timeout, message alone") << QStringLiteral("=canceling statement due to lock timeout")
+                                                 << QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
+                                                                   "Aguarde alguns instantes e tente novamente.");
     QTest::newRow("column of a fixed width")
         << QStringLiteral(R"(UPDATE "KERVO_FRO"."EQUIPAMENTO" SET "SITUACAO_BLOQUEIO" = 'BD')")
         << QStringLiteral("O valor informado é grande demais para o campo.");
     QTest::newRow("other check")
-        << QStringLiteral(R"(INSERT INTO "KERVO_VEN"."ENTIDADE" ("ID_ENTIDADE", "NOME", "TIPO_PESSOA") VALUES (9, 'X', 'Q'))")
+        << QStringLiteral(
+               R"(INSERT INTO "KERVO_VEN"."ENTIDADE" ("ID_ENTIDADE", "NOME", "TIPO_PESSOA") VALUES (9, 'X', 'Q'))")
         << QStringLiteral("O valor informado não é permitido (ENTIDADE_TIPO_PESSOA_check).");
     QTest::newRow("any other error keeps its text")
         << QStringLiteral(R"(SELECT * FROM "KERVO_PEC"."CONTROLE_VEICULOS")")
@@ -497,10 +516,9 @@ void TestPostgresDatabase::mensagemErro_data()
     QTest::newRow("server shut down")
         << QStringLiteral("=57P01: terminating connection due to administrator command")
         << QStringLiteral("A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente.");
-    QTest::newRow("deadlock")
-        << QStringLiteral("=40P01: deadlock detected")
-        << QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
-                          "Aguarde alguns instantes e tente novamente.");
+    QTest::newRow("deadlock") << QStringLiteral("=40P01: deadlock detected")
+                              << QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
+                                                "Aguarde alguns instantes e tente novamente.");
     QTest::newRow("Oracle's texts still read")
         << QStringLiteral("=ORA-03113: end-of-file on communication channel")
         << QStringLiteral("A conexão com o banco de dados foi perdida.\nFeche o sistema e entre novamente.");
@@ -511,13 +529,11 @@ void TestPostgresDatabase::mensagemErro()
     QFETCH(QString, statement);
     QFETCH(QString, message);
     auto session = m_fx->logOnWithRole();
-    const QString raw = statement.startsWith(QLatin1Char('='))
-                            ? statement.mid(1)
-                            : failure([&] { session->exec(statement); }).text;
+    const QString raw =
+        statement.startsWith(QLatin1Char('=')) ? statement.mid(1) : failure([&] { session->exec(statement); }).text;
     QVERIFY2(!raw.isEmpty(), "the statement should have failed");
 
-    const QVariant readable =
-        session->scalar(QStringLiteral(R"(SELECT "KERVO"."PKG_ERRO.MENSAGEM_ERRO"($1))"), {raw});
+    const QVariant readable = session->scalar(QStringLiteral(R"(SELECT "KERVO"."PKG_ERRO.MENSAGEM_ERRO"($1))"), {raw});
 
     QCOMPARE(readable.toString(), message);
 }
@@ -534,10 +550,10 @@ void TestPostgresDatabase::mensagemErroWhenLocked()
     writer->exec(QStringLiteral("ROLLBACK"));
 
     QCOMPARE(locked.state, QStringLiteral("55P03"));
-    QCOMPARE(session->scalar(QStringLiteral(R"(SELECT "KERVO"."PKG_ERRO.MENSAGEM_ERRO"($1))"), {locked.text})
-                 .toString(),
-             QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
-                            "Aguarde alguns instantes e tente novamente."));
+    QCOMPARE(
+        session->scalar(QStringLiteral(R"(SELECT "KERVO"."PKG_ERRO.MENSAGEM_ERRO"($1))"), {locked.text}).toString(),
+        QStringLiteral("O banco de dados está ocupado por outro usuário.\n"
+                       "Aguarde alguns instantes e tente novamente."));
 }
 
 void TestPostgresDatabase::pendingPlateIsUnique()
@@ -552,8 +568,9 @@ void TestPostgresDatabase::pendingPlateIsUnique()
     // Exited movements of the plate, in any spelling, do not count.
     session->query(insert, {701, QStringLiteral("UNQ7000"), 1, left});
     session->query(insert, {702, QStringLiteral("UNQ 7000"), 2, left});
-    const Failure otherCompany =
-        failure([&] { session->query(insert, {703, QStringLiteral("UNQ7000"), 2, QVariant()}); });
+    const Failure otherCompany = failure([&] {
+        session->query(insert, {703, QStringLiteral("UNQ7000"), 2, QVariant()});
+    });
     session->exec(QStringLiteral(R"(UPDATE "KERVO_PEC"."CONTROLE_VEICULO" SET "DATA_SAIDA" = '2024-05-02 11:00'
                                     WHERE "SEQUENCIAL_CONTROLE_VEICULO" = 700)"));
     session->query(insert, {704, QStringLiteral("UNQ7000"), 2, QVariant()});
@@ -566,7 +583,8 @@ void TestPostgresDatabase::pendingPlateIsUnique()
     QCOMPARE(otherCompany.state, QStringLiteral("23505"));
     QVERIFY2(otherCompany.text.contains(QLatin1String("UK_CONTROLE_VEICULO_PENDENTE")), qPrintable(otherCompany.text));
     QCOMPARE(reopened.state, QStringLiteral("23505"));
-    m_fx->db().exec(QStringLiteral(R"(DELETE FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "SEQUENCIAL_CONTROLE_VEICULO" >= 700)"));
+    m_fx->db().exec(
+        QStringLiteral(R"(DELETE FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "SEQUENCIAL_CONTROLE_VEICULO" >= 700)"));
 }
 
 void TestPostgresDatabase::sequenceForTheRole()
@@ -579,7 +597,7 @@ void TestPostgresDatabase::sequenceForTheRole()
     const qint64 first = a->scalar(next).toLongLong();
     QCOMPARE(b->scalar(next).toLongLong(), first + 1);
     QCOMPARE(a->scalar(current).toLongLong(), first); // the session's own last value
-    QVERIFY(first > 1); // after the keys the fixture chose
+    QVERIFY(first > 1);                               // after the keys the fixture chose
     QCOMPARE(failure([&] { m_fx->logOn()->scalar(next); }).state, QStringLiteral("42501"));
 }
 
@@ -618,8 +636,7 @@ void TestPostgresDatabase::descricaoEquipamento_data()
 
     QTest::newRow("brand, model and type")
         << QVariant(10) << QVariant(QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
-    QTest::newRow("code as a float")
-        << QVariant(10.0) << QVariant(QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
+    QTest::newRow("code as a float") << QVariant(10.0) << QVariant(QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
     QTest::newRow("type only") << QVariant(11) << QVariant(QStringLiteral("CARRETA BOIADEIRA"));
     QTest::newRow("unknown code") << QVariant(12) << QVariant();
     QTest::newRow("null code") << QVariant() << QVariant();
@@ -649,14 +666,18 @@ void TestPostgresDatabase::eachFixtureHasItsOwnDatabase()
         QVERIFY(database != m_fx->database());
         // Another database's user cannot log on here, nor take this database's role.
         QCOMPARE(failure([&] { m_fx->logOn(user, other.password()); }).state, QStringLiteral("42501"));
-        QVERIFY(failure([&] { other.logOn()->query(QStringLiteral("SELECT ora.set_role($1, $2)"),
-                                                   {kRole, m_fx->rolePassword()}); })
-                    .text.contains(QLatin1String("ORA-01979")));
+        QVERIFY(failure([&] {
+                    other.logOn()->query(QStringLiteral("SELECT ora.set_role($1, $2)"), {kRole, m_fx->rolePassword()});
+                }).text.contains(QLatin1String("ORA-01979")));
     }
     PgConnection admin(PostgresFixture::server());
-    QCOMPARE(admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {database}).toInt(), 0);
-    QCOMPARE(admin.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN ($1, $2)"),
-                          {user, enterprise::postgresRoleName(database)}).toInt(), 0);
+    QCOMPARE(admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {database}).toInt(),
+             0);
+    QCOMPARE(admin
+                 .scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN ($1, $2)"),
+                         {user, enterprise::postgresRoleName(database)})
+                 .toInt(),
+             0);
 }
 
 // The generator writes the same plant into both databases: every table's rows, and the
@@ -674,20 +695,19 @@ void TestPostgresDatabase::demoPlantAsOnSqlite()
     const enterprise::demo::DemoSummary summary = enterprise::demo::DemoGenerator(*target, options).run();
 
     for (const char *table :
-         {"KERVO_FIS.EMPRESA", "KERVO_VEN.ENTIDADE", "KERVO_VEN.RELACIONAMENTO_ENTIDADE",
-          "KERVO_VEN.TRANSPORTADORA", "KERVO_FRO.PROPRIETARIO", "KERVO_FRO.MODELO",
-          "KERVO_FRO.EQUIPAMENTO", "KERVO_RH.FUNCIONARIO", "KERVO_PEC.CONTROLE_VEICULO",
-          "KERVO_PEC.PESAGEM"}) {
+         {"KERVO_FIS.EMPRESA", "KERVO_VEN.ENTIDADE", "KERVO_VEN.RELACIONAMENTO_ENTIDADE", "KERVO_VEN.TRANSPORTADORA",
+          "KERVO_FRO.PROPRIETARIO", "KERVO_FRO.MODELO", "KERVO_FRO.EQUIPAMENTO", "KERVO_RH.FUNCIONARIO",
+          "KERVO_PEC.CONTROLE_VEICULO", "KERVO_PEC.PESAGEM"}) {
         const QString name = QString::fromLatin1(table);
-        const QString pgName = QStringLiteral(R"("%1"."%2")").arg(name.section(QLatin1Char('.'), 0, 0),
-                                                                  name.section(QLatin1Char('.'), 1));
+        const QString pgName =
+            QStringLiteral(R"("%1"."%2")").arg(name.section(QLatin1Char('.'), 0, 0), name.section(QLatin1Char('.'), 1));
         QCOMPARE(server.db().scalar(QStringLiteral("SELECT count(*) FROM ") + pgName).toLongLong(),
                  lite.scalar(QStringLiteral(R"(SELECT count(*) FROM "%1")").arg(name)).toLongLong());
     }
     const auto when = [](const QVariant &dayNumber) {
-        return dayNumber.isNull() ? QString()
-                                  : kdb::dateTimeOfDayNumber(dayNumber.toDouble())
-                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return dayNumber.isNull()
+                   ? QString()
+                   : kdb::dateTimeOfDayNumber(dayNumber.toDouble()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
     auto movements = lite.prepare(QStringLiteral(
         R"(SELECT SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO, CODIGO_EMPRESA, DATA_CHEGADA, DATA_SAIDA,
@@ -699,7 +719,7 @@ void TestPostgresDatabase::demoPlantAsOnSqlite()
     for (int row = 0; movements.step(); ++row) {
         const QStringList expected{movements.column(0).toString(), movements.column(1).toString(),
                                    movements.column(2).toString(), when(movements.column(3)),
-                                   when(movements.column(4)), movements.column(5).toString(),
+                                   when(movements.column(4)),      movements.column(5).toString(),
                                    movements.column(6).toString()};
         QStringList actual;
         for (int column = 0; column < 7; ++column)
@@ -724,7 +744,8 @@ void TestPostgresDatabase::demoCommand()
         p.start(qEnvironmentVariable("KERVO_BUILD_BIN") + QStringLiteral("/kervo-demo"),
                 QStringList{QStringLiteral("--postgres"), server, QStringLiteral("--database"), database,
                             QStringLiteral("--settings"), settings, QStringLiteral("--user"), user,
-                            QStringLiteral("--movements"), QStringLiteral("300")} + more);
+                            QStringLiteral("--movements"), QStringLiteral("300")} +
+                    more);
         p.waitForFinished(120000);
         return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     };

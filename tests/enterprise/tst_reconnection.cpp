@@ -152,8 +152,7 @@ void TestReconnection::gatesCarryOnAfterTheServerEndsTheirSessions()
 
     gates.front()->store(QStringLiteral("AFTER"), QStringLiteral("first"));
     const qint64 firstStore = sinceRestart.elapsed();
-    qInfo("from the %s to the first store: %lld ms", m_restartServer ? "restart" : "end of the sessions",
-          firstStore);
+    qInfo("from the %s to the first store: %lld ms", m_restartServer ? "restart" : "end of the sessions", firstStore);
     for (int i = 0; i < 2; ++i) {
         Gate &gate = *gates.at(i);
         // The same company, rights (the role's table) and session rows as before.

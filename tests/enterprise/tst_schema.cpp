@@ -42,8 +42,7 @@ void TestEnterpriseSchema::statementPrepares_data()
         R"(SELECT * FROM "KERVO.KERVO_SESSION" WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE)");
     QTest::newRow("session start") << QStringLiteral(
         R"(SELECT "KERVO.SET_NLS_PARAMETERS"(), "KERVO.PKG_KERVO.SET_EMPRESA"(?1))");
-    QTest::newRow("error message")
-        << QStringLiteral(R"(SELECT "KERVO.PKG_ERRO.MENSAGEM_ERRO"(?1) MENSAGEM FROM DUAL)");
+    QTest::newRow("error message") << QStringLiteral(R"(SELECT "KERVO.PKG_ERRO.MENSAGEM_ERRO"(?1) MENSAGEM FROM DUAL)");
     QTest::newRow("inconsistencies") << QStringLiteral(
         R"(SELECT I.*, substr(I.DESCRICAO_ERRO, 1, 250) DESCRICAO
              FROM "KERVO_FIS.INCONSISTENCIA_CONTABILIZACAO" I ORDER BY I.DATA, I.ESPECIE)");

@@ -79,9 +79,8 @@ private slots:
         try {
             const InstallationSettings settings = InstallationSettings::load(path);
             QVERIFY2(refusal.isEmpty(), "a settings file others may change was read");
-            QCOMPARE(settings.lines(),
-                     (QStringList{QStringLiteral("SERVER NAME=/srv/kervo/planta.db"),
-                                  QStringLiteral("EXTENSION=kervo_enterprise.so")}));
+            QCOMPARE(settings.lines(), (QStringList{QStringLiteral("SERVER NAME=/srv/kervo/planta.db"),
+                                                    QStringLiteral("EXTENSION=kervo_enterprise.so")}));
         } catch (const std::runtime_error &e) {
             const QString message = QString::fromStdString(e.what());
             QVERIFY2(!refusal.isEmpty() && message.contains(refusal), qPrintable(message));

@@ -189,9 +189,12 @@ void TestNumEdit::enteringNeverChangesTheValue_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("more decimals than the edit keeps") << "2,345" << "2,345";
-    QTest::newRow("an exact half") << "0,125" << "0,125";
-    QTest::newRow("thousands separators go") << "1.234,5" << "1234,50";
+    QTest::newRow("more decimals than the edit keeps") << "2,345"
+                                                       << "2,345";
+    QTest::newRow("an exact half") << "0,125"
+                                   << "0,125";
+    QTest::newRow("thousands separators go") << "1.234,5"
+                                             << "1234,50";
 }
 
 void TestNumEdit::enteringNeverChangesTheValue()

@@ -56,23 +56,39 @@ void TestNumEditRules::formats_data()
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("fixed");
     QTest::addColumn<QString>("number");
-    QTest::newRow("zero") << 0.0 << 2 << "0,00" << "0,00";
-    QTest::newRow("thousands") << 1234.5 << 2 << "1234,50" << "1.234,50";
-    QTest::newRow("millions") << 1234567.891 << 2 << "1234567,89" << "1.234.567,89";
-    QTest::newRow("negative whole") << -1000.0 << 0 << "-1000" << "-1.000";
-    QTest::newRow("under a thousand") << 999.0 << 2 << "999,00" << "999,00";
-    QTest::newRow("negative rounding to zero") << -0.001 << 2 << "0,00" << "0,00";
-    QTest::newRow("page number") << 1.0 << 0 << "1" << "1";
+    QTest::newRow("zero") << 0.0 << 2 << "0,00"
+                          << "0,00";
+    QTest::newRow("thousands") << 1234.5 << 2 << "1234,50"
+                               << "1.234,50";
+    QTest::newRow("millions") << 1234567.891 << 2 << "1234567,89"
+                              << "1.234.567,89";
+    QTest::newRow("negative whole") << -1000.0 << 0 << "-1000"
+                                    << "-1.000";
+    QTest::newRow("under a thousand") << 999.0 << 2 << "999,00"
+                                      << "999,00";
+    QTest::newRow("negative rounding to zero") << -0.001 << 2 << "0,00"
+                                               << "0,00";
+    QTest::newRow("page number") << 1.0 << 0 << "1"
+                                 << "1";
     // Halves round away from zero, as the enterprise system's number formatting does.
-    QTest::newRow("half up, no decimals") << 2.5 << 0 << "3" << "3";
-    QTest::newRow("half of even, no decimals") << 0.5 << 0 << "1" << "1";
-    QTest::newRow("negative half") << -2.5 << 0 << "-3" << "-3";
-    QTest::newRow("exact half at two decimals") << 0.125 << 2 << "0,13" << "0,13";
-    QTest::newRow("negative exact half at two decimals") << -0.125 << 2 << "-0,13" << "-0,13";
-    QTest::newRow("carry into a new digit") << 999.995 << 2 << "1000,00" << "1.000,00";
-    QTest::newRow("just under a half stays") << 1.00499 << 2 << "1,00" << "1,00";
-    QTest::newRow("tiny rounds to zero") << 0.0004 << 2 << "0,00" << "0,00";
-    QTest::newRow("half of the last place") << 0.005 << 2 << "0,01" << "0,01";
+    QTest::newRow("half up, no decimals") << 2.5 << 0 << "3"
+                                          << "3";
+    QTest::newRow("half of even, no decimals") << 0.5 << 0 << "1"
+                                               << "1";
+    QTest::newRow("negative half") << -2.5 << 0 << "-3"
+                                   << "-3";
+    QTest::newRow("exact half at two decimals") << 0.125 << 2 << "0,13"
+                                                << "0,13";
+    QTest::newRow("negative exact half at two decimals") << -0.125 << 2 << "-0,13"
+                                                         << "-0,13";
+    QTest::newRow("carry into a new digit") << 999.995 << 2 << "1000,00"
+                                            << "1.000,00";
+    QTest::newRow("just under a half stays") << 1.00499 << 2 << "1,00"
+                                             << "1,00";
+    QTest::newRow("tiny rounds to zero") << 0.0004 << 2 << "0,00"
+                                         << "0,00";
+    QTest::newRow("half of the last place") << 0.005 << 2 << "0,01"
+                                            << "0,01";
 }
 
 void TestNumEditRules::formats()
@@ -99,10 +115,9 @@ void TestNumEditRules::keyFilter_data()
     const auto k = [](char c) { return QChar(QLatin1Char(c)); };
     const QChar bs(numedit::backspace);
     const QChar ctrlV(numedit::ctrlV);
-    auto row = [&](const char *name, const EditState &b, QChar key, int dec, QChar sep, const EditState &a, bool refused = false,
-                   bool passed = false) {
-        QTest::newRow(name) << b << key << dec << sep << a << refused << passed;
-    };
+    auto row = [&](const char *name, const EditState &b, QChar key, int dec, QChar sep, const EditState &a,
+                   bool refused = false,
+                   bool passed = false) { QTest::newRow(name) << b << key << dec << sep << a << refused << passed; };
     row("digit typed", {"12", 2, 0}, k('3'), 2, comma, {"123", 3, 0});
     row("digit replaces selection", {"12", 0, 2}, k('7'), 2, comma, {"7", 1, 0});
     row("full stop is the separator", {"12", 2, 0}, stop, 2, comma, {"12,", 3, 0});

@@ -27,19 +27,106 @@ namespace {
 const QStringList &dictionary()
 {
     static const QStringList words = [] {
-        QStringList w = {
-            "(", ")", "(+)", "||", "'", "q'[", "]'", "q'{x}'", "n'a'", "\"", "\"Código\"", "--", "/*", "*/",
-            ";", ":", ":1", ":nome", ",", ".", "*", "/", "-", "+", "=", "<>", "!=", ">=", " NOT ", " AND ",
-            " OR ", "SELECT ", " FROM ", " DUAL", " WHERE ", "BEGIN ", " END;", "DECLARE ", "NVL(",
-            "NVL2(", "DECODE(", "TO_CHAR(", "TO_DATE(", "TO_NUMBER(", "RPAD(", "LPAD(", "SUBSTR(",
-            "INSTR(", "TRUNC(", "ROUND(", "REPLACE(", "CONCAT(", "GREATEST(", "TRIM(", "CHR(",
-            "1e300", "1e18", "-1e18", "9e999", "0", "-0.5", "4000", "4001", " CASE WHEN ", " THEN ",
-            " ELSE ", " END", " UNION ALL ", " IN (", " EXISTS (", " LIKE ", " ESCAPE ", " BETWEEN ",
-            " IS NULL", "SYSDATE", "USER", " kervo_pec.sq_controle_veiculo.NEXTVAL", ".CURRVAL",
-            "'DD/MM/YYYY HH24:MI:SS'", "'FM999G999D99'", "'J'", "'MM'", "DATE '2024-02-30'",
-            " ORDER BY ", " GROUP BY ", " HAVING ", " LEFT JOIN ", " ON ", "SET ROLE X IDENTIFIED BY ",
-            "é", "ção", "\u202e", "\n", " ", "\t", "@", "#", "$", "/* Clausula WHERE */",
-            "/* Clausula ORDER BY */"};
+        QStringList w = {"(",
+                         ")",
+                         "(+)",
+                         "||",
+                         "'",
+                         "q'[",
+                         "]'",
+                         "q'{x}'",
+                         "n'a'",
+                         "\"",
+                         "\"Código\"",
+                         "--",
+                         "/*",
+                         "*/",
+                         ";",
+                         ":",
+                         ":1",
+                         ":nome",
+                         ",",
+                         ".",
+                         "*",
+                         "/",
+                         "-",
+                         "+",
+                         "=",
+                         "<>",
+                         "!=",
+                         ">=",
+                         " NOT ",
+                         " AND ",
+                         " OR ",
+                         "SELECT ",
+                         " FROM ",
+                         " DUAL",
+                         " WHERE ",
+                         "BEGIN ",
+                         " END;",
+                         "DECLARE ",
+                         "NVL(",
+                         "NVL2(",
+                         "DECODE(",
+                         "TO_CHAR(",
+                         "TO_DATE(",
+                         "TO_NUMBER(",
+                         "RPAD(",
+                         "LPAD(",
+                         "SUBSTR(",
+                         "INSTR(",
+                         "TRUNC(",
+                         "ROUND(",
+                         "REPLACE(",
+                         "CONCAT(",
+                         "GREATEST(",
+                         "TRIM(",
+                         "CHR(",
+                         "1e300",
+                         "1e18",
+                         "-1e18",
+                         "9e999",
+                         "0",
+                         "-0.5",
+                         "4000",
+                         "4001",
+                         " CASE WHEN ",
+                         " THEN ",
+                         " ELSE ",
+                         " END",
+                         " UNION ALL ",
+                         " IN (",
+                         " EXISTS (",
+                         " LIKE ",
+                         " ESCAPE ",
+                         " BETWEEN ",
+                         " IS NULL",
+                         "SYSDATE",
+                         "USER",
+                         " kervo_pec.sq_controle_veiculo.NEXTVAL",
+                         ".CURRVAL",
+                         "'DD/MM/YYYY HH24:MI:SS'",
+                         "'FM999G999D99'",
+                         "'J'",
+                         "'MM'",
+                         "DATE '2024-02-30'",
+                         " ORDER BY ",
+                         " GROUP BY ",
+                         " HAVING ",
+                         " LEFT JOIN ",
+                         " ON ",
+                         "SET ROLE X IDENTIFIED BY ",
+                         "é",
+                         "ção",
+                         "\u202e",
+                         "\n",
+                         " ",
+                         "\t",
+                         "@",
+                         "#",
+                         "$",
+                         "/* Clausula WHERE */",
+                         "/* Clausula ORDER BY */"};
         w << QString(QChar(0)) << QString(QChar(1)) << QString(QChar(0x1b)) << QString(QChar(0x7f))
           << QString(QChar(0xfeff));
         return w;
@@ -63,7 +150,8 @@ QString mutateOnce(QString text, const QString &other, Random &random)
     }
     case 3: // one character for another, any character
         if (size > 0)
-            text[random.below(size)] = QChar(char16_t(random.chance(70) ? 32 + random.below(95) : random.below(0x3000)));
+            text[random.below(size)] =
+                QChar(char16_t(random.chance(70) ? 32 + random.below(95) : random.below(0x3000)));
         return text;
     case 4: // splice with another statement
         return text.left(at) + other.mid(random.below(int(other.size()) + 1));
@@ -77,23 +165,34 @@ QString mutateOnce(QString text, const QString &other, Random &random)
 // Values at and beyond the edges of what functions take.
 void bindRandom(sqlite3_stmt *stmt, int index, Random &random)
 {
-    static const double numbers[] = {0,     -0.0,   0.5,   -1,     1,      2,     31,      4000,   4001,
-                                     1e9,   2.5e9,  -2.5e9, 1e18,  -1e18,  9.3e18, -9.3e18, 1e300, -1e300,
-                                     1e-300, 45000.5, 2958465, 2958466, -693594, -1e6,  HUGE_VAL, -HUGE_VAL};
-    static const char *const texts[] = {"",           "a",          "abc",          "é",
-                                        "DD/MM/YYYY", "FM999G999D99", "9999999999999999999999",
-                                        "1e300",      "-1e18",      "31/12/9999 23:59:59",
-                                        "01/01/0001", "%_%",        "\\",            "J",
-                                        "MM",         "HH24",       "FMDay, DD \"de\" Month", "0,5",
-                                        "x\x01y",     "RR",         "YYYY-MM-DD\"T\"HH24"};
+    static const double numbers[] = {0,      -0.0,    0.5,     -1,      1,       2,      31,       4000,     4001,
+                                     1e9,    2.5e9,   -2.5e9,  1e18,    -1e18,   9.3e18, -9.3e18,  1e300,    -1e300,
+                                     1e-300, 45000.5, 2958465, 2958466, -693594, -1e6,   HUGE_VAL, -HUGE_VAL};
+    static const char *const texts[] = {"",
+                                        "a",
+                                        "abc",
+                                        "é",
+                                        "DD/MM/YYYY",
+                                        "FM999G999D99",
+                                        "9999999999999999999999",
+                                        "1e300",
+                                        "-1e18",
+                                        "31/12/9999 23:59:59",
+                                        "01/01/0001",
+                                        "%_%",
+                                        "\\",
+                                        "J",
+                                        "MM",
+                                        "HH24",
+                                        "FMDay, DD \"de\" Month",
+                                        "0,5",
+                                        "x\x01y",
+                                        "RR",
+                                        "YYYY-MM-DD\"T\"HH24"};
     switch (random.below(5)) {
-    case 0:
-        sqlite3_bind_null(stmt, index);
-        return;
+    case 0: sqlite3_bind_null(stmt, index); return;
     case 1:
-    case 2:
-        sqlite3_bind_double(stmt, index, numbers[random.below(int(std::size(numbers)))]);
-        return;
+    case 2: sqlite3_bind_double(stmt, index, numbers[random.below(int(std::size(numbers)))]); return;
     case 3: {
         const char *t = texts[random.below(int(std::size(texts)))];
         sqlite3_bind_text(stmt, index, t, -1, SQLITE_TRANSIENT);
@@ -136,7 +235,8 @@ Sandbox::Sandbox(const QString &extensionPath)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // A statement that loops (a recursive view, a huge join) is stopped, not waited for.
-    sqlite3_progress_handler(m_db, 100000, [](void *) { return 1; }, nullptr);
+    sqlite3_progress_handler(
+        m_db, 100000, [](void *) { return 1; }, nullptr);
     char *error = nullptr;
     if (sqlite3_exec(m_db, enterprise::schemaSql().toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
         throw std::runtime_error(std::string("schema: ") + (error ? error : ""));
@@ -231,13 +331,24 @@ void callRuntimeFunction(Sandbox &sandbox, Random &random)
         int minArgs;
         int maxArgs;
     };
-    static const Function functions[] = {
-        {"ora_to_char", 1, 3}, {"ora_to_date", 1, 3}, {"ora_to_number", 1, 2}, {"ora_trunc", 1, 2},
-        {"ora_round", 1, 2},   {"ora_concat", 0, 6},  {"ora_substr", 2, 3},    {"ora_instr", 2, 4},
-        {"ora_rpad", 2, 3},    {"ora_lpad", 2, 3},    {"upper", 1, 1},         {"lower", 1, 1},
-        {"like", 2, 3},        {"ora_nextval", 1, 1}, {"ora_currval", 1, 1},
-        {"\"KERVO.PKG_ERRO.MENSAGEM_ERRO\"", 1, 1},  {"\"KERVO.PKG_KERVO.SET_EMPRESA\"", 1, 1},
-        {"\"KERVO.PERMISSAO_EMPRESA\"", 1, 1}};
+    static const Function functions[] = {{"ora_to_char", 1, 3},
+                                         {"ora_to_date", 1, 3},
+                                         {"ora_to_number", 1, 2},
+                                         {"ora_trunc", 1, 2},
+                                         {"ora_round", 1, 2},
+                                         {"ora_concat", 0, 6},
+                                         {"ora_substr", 2, 3},
+                                         {"ora_instr", 2, 4},
+                                         {"ora_rpad", 2, 3},
+                                         {"ora_lpad", 2, 3},
+                                         {"upper", 1, 1},
+                                         {"lower", 1, 1},
+                                         {"like", 2, 3},
+                                         {"ora_nextval", 1, 1},
+                                         {"ora_currval", 1, 1},
+                                         {"\"KERVO.PKG_ERRO.MENSAGEM_ERRO\"", 1, 1},
+                                         {"\"KERVO.PKG_KERVO.SET_EMPRESA\"", 1, 1},
+                                         {"\"KERVO.PERMISSAO_EMPRESA\"", 1, 1}};
     const Function &f = functions[random.below(int(std::size(functions)))];
     const int args = f.minArgs + random.below(f.maxArgs - f.minArgs + 1);
     QStringList marks;
@@ -246,7 +357,8 @@ void callRuntimeFunction(Sandbox &sandbox, Random &random)
     const QString sql = QStringLiteral("SELECT %1(%2)").arg(QLatin1String(f.name), marks.join(QLatin1String(", ")));
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(sandbox.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        finding(QStringLiteral("cannot prepare %1: %2").arg(sql, QString::fromUtf8(sqlite3_errmsg(sandbox.handle()))), sql);
+        finding(QStringLiteral("cannot prepare %1: %2").arg(sql, QString::fromUtf8(sqlite3_errmsg(sandbox.handle()))),
+                sql);
     runBounded(sandbox.handle(), stmt, random);
     sqlite3_finalize(stmt);
 }

@@ -17,7 +17,8 @@ class TestFuzz : public QObject
     std::uint64_t m_seed = 20240628;
     qint64 m_budgetMs = 2000;
 
-    template <typename Step> void runFor(const char *name, Step step)
+    template<typename Step>
+    void runFor(const char *name, Step step)
     {
         fuzz::Random random(m_seed);
         QElapsedTimer clock;
@@ -29,7 +30,11 @@ class TestFuzz : public QObject
                 ++runs;
             }
         } catch (const std::logic_error &e) {
-            QFAIL(qPrintable(QStringLiteral("%1, seed %2, run %3: %4").arg(QLatin1String(name)).arg(m_seed).arg(runs).arg(QString::fromUtf8(e.what()))));
+            QFAIL(qPrintable(QStringLiteral("%1, seed %2, run %3: %4")
+                                 .arg(QLatin1String(name))
+                                 .arg(m_seed)
+                                 .arg(runs)
+                                 .arg(QString::fromUtf8(e.what()))));
         }
         std::printf("%s: %lld runs in %.1f s, seed %llu\n", name, runs, clock.elapsed() / 1e3,
                     static_cast<unsigned long long>(m_seed));
@@ -51,7 +56,8 @@ private slots:
     void translator()
     {
         fuzz::Sandbox sandbox(EnterpriseFixture::extensionPath());
-        const QStringList seeds = fuzz::seedStatements(QStringLiteral(KERVO_STATEMENT_FIXTURES "/system_statements.sql"));
+        const QStringList seeds =
+            fuzz::seedStatements(QStringLiteral(KERVO_STATEMENT_FIXTURES "/system_statements.sql"));
         QVERIFY(seeds.size() > 20);
         runFor("translator", [&](fuzz::Random &random) {
             const QString &seed = seeds.at(random.below(int(seeds.size())));

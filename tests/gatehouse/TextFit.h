@@ -191,7 +191,8 @@ private:
         opt.frame = c->hasFrame();
         opt.subControls = QStyle::SC_All;
         // The style draws the item 1 pixel inside the edit field on each side.
-        const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+        const int room =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
         for (int i = 0; i < c->count(); ++i)
             fits(c, c->font(), c->itemText(i), room, QStringLiteral("[%1]").arg(i));
     }
@@ -380,7 +381,7 @@ private:
                 ++sizes[other.points];
         }
         const auto common = std::max_element(sizes.begin(), sizes.end(),
-                                              [](const auto &a, const auto &b) { return a.second < b.second; });
+                                             [](const auto &a, const auto &b) { return a.second < b.second; });
         if (ink.points != common->first)
             m_faults << QStringLiteral("%1: %2.%3 prints at %4 pt, the other %5 texts of its line at %6 pt")
                             .arg(m_where, band.name(), ink.name, QString::number(ink.points))

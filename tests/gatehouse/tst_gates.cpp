@@ -114,7 +114,8 @@ void storeExit(Database &db, const QString &plate)
 {
     Query exit;
     exit.setSql(QStringLiteral("update kervo_pec.controle_veiculo set data_saida = :agora "
-                               "where data_saida is null and replace(replace(placa_veiculo, ' ', ''), '-', '') = replace(replace(:placa, ' ', ''), '-', '')"));
+                               "where data_saida is null and replace(replace(placa_veiculo, ' ', ''), '-', '') = "
+                               "replace(replace(:placa, ' ', ''), '-', '')"));
     exit.setParam(QStringLiteral("AGORA"), now());
     exit.setParam(QStringLiteral("PLACA"), plate);
     db.startTransaction();

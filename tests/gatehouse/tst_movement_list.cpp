@@ -34,8 +34,7 @@ struct ListFilter
     QDateTime to = at(0, 0, 0);
 };
 
-std::unique_ptr<kdb::Query> openList(const ListFilter &f,
-                                     const QStringList &sql = MovementStatements::listQuery())
+std::unique_ptr<kdb::Query> openList(const ListFilter &f, const QStringList &sql = MovementStatements::listQuery())
 {
     return GatehouseDb::open(sql, {{QStringLiteral("FILTRA_DATA"), f.window},
                                    {QStringLiteral("DATA_INICIAL"), f.from},
@@ -50,8 +49,7 @@ QStringList listed(kdb::Query &q)
 {
     QStringList rows;
     for (q.first(); !q.eof(); q.next()) {
-        QString row = QString::number(
-            q.fieldByName(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO")).asInteger());
+        QString row = QString::number(q.fieldByName(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO")).asInteger());
         const kdb::Field &weighing = q.fieldByName(QStringLiteral("ID_PESAGEM"));
         if (!weighing.isNull())
             row += QLatin1Char('/') + QString::number(weighing.asInteger());
@@ -90,21 +88,12 @@ void TestMovementList::initTestCase()
     TestEnterprise &f = m_db->fixture();
     f.company(1, QStringLiteral("FRIGORÍFICO SUL"));
     f.company(2, QStringLiteral("FRIGORÍFICO NORTE"));
-    f.vehicle({.code = 10,
-               .plate = QStringLiteral("ABC 1234"),
-               .type = QStringLiteral("CAVALO MECÂNICO")});
-    f.vehicle(
-        {.code = 11, .plate = QStringLiteral("MNO1111"), .type = QStringLiteral("CARRETA BAÚ")});
+    f.vehicle({.code = 10, .plate = QStringLiteral("ABC 1234"), .type = QStringLiteral("CAVALO MECÂNICO")});
+    f.vehicle({.code = 11, .plate = QStringLiteral("MNO1111"), .type = QStringLiteral("CARRETA BAÚ")});
     // One plate, two fleet rows: the active one's type wins though the inactive one's is greater.
-    f.vehicle({.code = 20,
-               .plate = QStringLiteral("GHI 9012"),
-               .active = false,
-               .type = QStringLiteral("ZZ ANTIGO")});
+    f.vehicle({.code = 20, .plate = QStringLiteral("GHI 9012"), .active = false, .type = QStringLiteral("ZZ ANTIGO")});
     f.vehicle({.code = 21, .plate = QStringLiteral("GHI9012"), .type = QStringLiteral("TRUCK")});
-    f.vehicle({.code = 30,
-               .plate = QStringLiteral("JKL3456"),
-               .active = false,
-               .type = QStringLiteral("BITREM")});
+    f.vehicle({.code = 30, .plate = QStringLiteral("JKL3456"), .active = false, .type = QStringLiteral("BITREM")});
     f.employee({.code = 501, .name = QStringLiteral("JOÃO DA SILVA")});
     f.employee({.code = 502, .name = QStringLiteral("MARIA SOUZA")});
 
@@ -143,10 +132,7 @@ void TestMovementList::initTestCase()
                 .arrival = at(-1, 21, 50),
                 .entry = at(-1, 22, 0),
                 .exit = at(0, 1, 0)});
-    f.movement({.key = 6,
-                .plate = QStringLiteral("PQR2222"),
-                .arrival = at(0, 23, 50),
-                .entry = at(1, 0, 0, 30)});
+    f.movement({.key = 6, .plate = QStringLiteral("PQR2222"), .arrival = at(0, 23, 50), .entry = at(1, 0, 0, 30)});
     f.movement({.key = 7,
                 .plate = QStringLiteral("STU3333"),
                 .vehicle = 99,
@@ -174,25 +160,21 @@ void TestMovementList::selection_data()
     QTest::addColumn<QStringList>("expected");
     const QStringList entryDay = {"1/73", "2/71", "2/72", "3", "7", "8", "9"};
     QTest::newRow("entry window, all") << ListFilter{} << entryDay;
-    QTest::newRow("plate filter X lists every plate")
-        << ListFilter{.plate = QStringLiteral("X")} << entryDay;
+    QTest::newRow("plate filter X lists every plate") << ListFilter{.plate = QStringLiteral("X")} << entryDay;
     QTest::newRow("window from a day's afternoon starts at its midnight")
         << ListFilter{.from = at(0, 15, 0), .to = at(0, 15, 0)} << entryDay;
     QTest::newRow("entry window, pending")
         << ListFilter{.kind = QStringLiteral("P")} << QStringList{"2/71", "2/72", "7", "9"};
     QTest::newRow("arrival window, all: a null arrival is not listed")
-        << ListFilter{.window = QStringLiteral("C")}
-        << QStringList{"1/73", "2/71", "2/72", "3", "6", "7", "8"};
-    QTest::newRow("exit window, all")
-        << ListFilter{.window = QStringLiteral("S")} << QStringList{"1/73", "3", "5", "8"};
+        << ListFilter{.window = QStringLiteral("C")} << QStringList{"1/73", "2/71", "2/72", "3", "6", "7", "8"};
+    QTest::newRow("exit window, all") << ListFilter{.window = QStringLiteral("S")}
+                                      << QStringList{"1/73", "3", "5", "8"};
     QTest::newRow("exit window, pending lists nothing")
         << ListFilter{.window = QStringLiteral("S"), .kind = QStringLiteral("P")} << QStringList{};
     QTest::newRow("two days") << ListFilter{.from = at(-1, 0, 0)}
                               << QStringList{"1/73", "2/71", "2/72", "3", "5", "7", "8", "9"};
-    QTest::newRow("next day") << ListFilter{.from = at(1, 0, 0), .to = at(1, 0, 0)}
-                              << QStringList{"6"};
-    QTest::newRow("other company: without company is listed too")
-        << ListFilter{.company = 2} << QStringList{"3", "4"};
+    QTest::newRow("next day") << ListFilter{.from = at(1, 0, 0), .to = at(1, 0, 0)} << QStringList{"6"};
+    QTest::newRow("other company: without company is listed too") << ListFilter{.company = 2} << QStringList{"3", "4"};
     QTest::newRow("stored blanks match a plate typed without")
         << ListFilter{.plate = QStringLiteral("ABC1234")} << QStringList{"1/73"};
     QTest::newRow("a plate typed with a blank matches nothing")
@@ -232,12 +214,10 @@ void TestMovementList::columns_data()
                                   << "FULANO DE TAL";
     QTest::newRow("driver code without staff row") << all << 7 << "DESCRICAO_MOTORISTA"
                                                    << "BELTRANO";
-    QTest::newRow("staff driver with no stored name")
-        << ListFilter{.company = 2} << 4 << "DESCRICAO_MOTORISTA"
-        << "502 - ";
-    QTest::newRow("name from the staff when none stored")
-        << ListFilter{.company = 2} << 4 << "NOME_MOTORISTA"
-        << "MARIA SOUZA";
+    QTest::newRow("staff driver with no stored name") << ListFilter{.company = 2} << 4 << "DESCRICAO_MOTORISTA"
+                                                      << "502 - ";
+    QTest::newRow("name from the staff when none stored") << ListFilter{.company = 2} << 4 << "NOME_MOTORISTA"
+                                                          << "MARIA SOUZA";
     QTest::newRow("stored name first") << all << 1 << "NOME_MOTORISTA"
                                        << "JOÃO DA SILVA";
     QTest::newRow("fleet vehicle type") << all << 1 << "DESCRICAO_TIPO"
@@ -254,23 +234,19 @@ void TestMovementList::columns_data()
                                               << " - ";
     QTest::newRow("entry window caption") << all << 1 << "P_FILTRO_DATA"
                                           << "Período por Entrada:";
-    QTest::newRow("arrival window caption")
-        << ListFilter{.window = QStringLiteral("C")} << 1 << "P_FILTRO_DATA"
-        << "Período por Chegada:";
-    QTest::newRow("exit window caption")
-        << ListFilter{.window = QStringLiteral("S")} << 1 << "P_FILTRO_DATA"
-        << "Período por Saída:";
+    QTest::newRow("arrival window caption") << ListFilter{.window = QStringLiteral("C")} << 1 << "P_FILTRO_DATA"
+                                            << "Período por Chegada:";
+    QTest::newRow("exit window caption") << ListFilter{.window = QStringLiteral("S")} << 1 << "P_FILTRO_DATA"
+                                         << "Período por Saída:";
     QTest::newRow("window caption") << ListFilter{.from = at(-1, 9, 0)} << 1 << "P_DATA"
                                     << "09/03/2024 à 10/03/2024";
-    QTest::newRow("pending or all")
-        << ListFilter{.kind = QStringLiteral("P")} << 7 << "P_TIPO_FILTRO"
-        << "P";
+    QTest::newRow("pending or all") << ListFilter{.kind = QStringLiteral("P")} << 7 << "P_TIPO_FILTRO"
+                                    << "P";
     QTest::newRow("no plate filter") << all << 1 << "P_VEICULO"
                                      << "<Todos>";
     QTest::newRow("plate filter X") << ListFilter{.plate = QStringLiteral("X")} << 1 << "P_VEICULO"
                                     << "<Todos>";
-    QTest::newRow("plate filter") << ListFilter{.plate = QStringLiteral("ABC1234")} << 1
-                                  << "P_VEICULO"
+    QTest::newRow("plate filter") << ListFilter{.plate = QStringLiteral("ABC1234")} << 1 << "P_VEICULO"
                                   << "ABC1234";
     QTest::newRow("entry at the day's last minute") << all << 2 << "DESC_DATA_ENTRADA"
                                                     << "10/03/2024 23:59";
@@ -379,11 +355,11 @@ void TestMovementList::columnsAndTypes()
                                   "KM_DIFERENCA",
                                   "P_USUARIO"};
     QCOMPARE(names, expected);
-    for (const char *name : {"DATA_SAIDA", "HORA_SAIDA", "DATA_CHEGADA", "HORA_CHEGADA",
-                             "DATA_ENTRADA", "PREVISAO_RETORNO", "DATA_CRIACAO"})
+    for (const char *name : {"DATA_SAIDA", "HORA_SAIDA", "DATA_CHEGADA", "HORA_CHEGADA", "DATA_ENTRADA",
+                             "PREVISAO_RETORNO", "DATA_CRIACAO"})
         QVERIFY2(q->fieldByName(QLatin1String(name)).dataType() == kdb::FieldType::DateTime, name);
-    for (const char *name : {"SEQUENCIAL_CONTROLE_VEICULO", "KM_SAIDA", "KM_CHEGADA",
-                             "CODIGO_EMPRESA", "CODIGO_VEICULO", "ID_PESAGEM", "KM_DIFERENCA"})
+    for (const char *name : {"SEQUENCIAL_CONTROLE_VEICULO", "KM_SAIDA", "KM_CHEGADA", "CODIGO_EMPRESA",
+                             "CODIGO_VEICULO", "ID_PESAGEM", "KM_DIFERENCA"})
         QVERIFY2(q->fieldByName(QLatin1String(name)).dataType() == kdb::FieldType::Float, name);
 }
 

@@ -30,8 +30,7 @@ QStringList planOf(kdb::Database &db, const QString &sql)
 // The names under which a translated statement reaches the movement table.
 QStringList movementNames(const QString &sql)
 {
-    static const QRegularExpression alias(
-        QStringLiteral(R"("KERVO_PEC\.CONTROLE_VEICULO" AS (\w+))"));
+    static const QRegularExpression alias(QStringLiteral(R"("KERVO_PEC\.CONTROLE_VEICULO" AS (\w+))"));
     QStringList names = {QStringLiteral("KERVO_PEC.CONTROLE_VEICULO")};
     for (const QRegularExpressionMatch &m : alias.globalMatch(sql))
         names << m.captured(1);
@@ -61,16 +60,14 @@ void TestMovementPlans::initTestCase()
         QSKIP("the plans read are SQLite's own");
     m_fresh = std::make_unique<GatehouseDb>();
     m_fresh->fixture().company(1, QStringLiteral("FRIGORÍFICO SUL"));
-    m_fresh->fixture().movement(
-        {.plate = QStringLiteral("ABC1234"), .entry = QDateTime::currentDateTime()});
+    m_fresh->fixture().movement({.plate = QStringLiteral("ABC1234"), .entry = QDateTime::currentDateTime()});
 
     const QString path = m_dir.filePath(QStringLiteral("planta.db"));
     makeDemoDatabase(path, {{plantUser, plantPassword}}, QStringLiteral("papel"),
                      {.seed = 3, .movements = 20000, .endDate = QDate(2024, 6, 28)});
     m_plant = std::make_unique<kdb::Database>();
     m_plant->setDatabaseName(QStringLiteral("PLANTA"));
-    m_plant->setParams({QStringLiteral("SERVER NAME=") + path,
-                        QStringLiteral("USER NAME=") + plantUser,
+    m_plant->setParams({QStringLiteral("SERVER NAME=") + path, QStringLiteral("USER NAME=") + plantUser,
                         QStringLiteral("PASSWORD=") + plantPassword,
                         QStringLiteral("EXTENSION=") + EnterpriseFixture::extensionPath()});
     m_plant->open();
@@ -90,8 +87,7 @@ void TestMovementPlans::plansUseTheirIndexes_data()
     QTest::addColumn<bool>("otherScansAllowed"); // of tables other than the movements
     using namespace MovementStatements;
     const QStringList byDate = {"IX_CONTROLE_VEICULO_CHEGADA", "IX_CONTROLE_VEICULO_ENTRADA",
-                                "IX_CONTROLE_VEICULO_SAIDA", "IX_PESAGEM_CONTROLE_VEICULO",
-                                "IX_EQUIPAMENTO_PLACA"};
+                                "IX_CONTROLE_VEICULO_SAIDA", "IX_PESAGEM_CONTROLE_VEICULO", "IX_EQUIPAMENTO_PLACA"};
     const QStringList byKey = {"sqlite_autoindex_KERVO_PEC.CONTROLE_VEICULO_1"};
     const struct
     {
@@ -111,10 +107,7 @@ void TestMovementPlans::plansUseTheirIndexes_data()
         {"ConfereVeiculo", confereVeiculo(), {}, false},
         {"ConsultaVeiculo", consultaVeiculo(), {"sqlite_autoindex_KERVO_FRO.EQUIPAMENTO_1"}, false},
         {"ConsultaVeiculoPlaca", consultaVeiculoPlaca(), {"IX_EQUIPAMENTO_PLACA"}, false},
-        {"ConsultaMotorista",
-         consultaMotorista(),
-         {"sqlite_autoindex_KERVO_RH.FUNCIONARIO_1"},
-         false},
+        {"ConsultaMotorista", consultaMotorista(), {"sqlite_autoindex_KERVO_RH.FUNCIONARIO_1"}, false},
         {"ListaMotoristas", listaMotoristas(), {"IX_RELACIONAMENTO_TIPO"}, false},
     };
     for (bool analysed : {false, true}) {
@@ -131,8 +124,7 @@ void TestMovementPlans::plansUseTheirIndexes()
     QFETCH(QStringList, indexes);
     QFETCH(bool, otherScansAllowed);
     kdb::Database &db = analysedPlant ? *m_plant : m_fresh->database();
-    const kdb::Translation translation =
-        kdb::translate(sql.join(QLatin1Char('\n')), kdb::Dialect::Sqlite);
+    const kdb::Translation translation = kdb::translate(sql.join(QLatin1Char('\n')), kdb::Dialect::Sqlite);
     QCOMPARE(translation.statements.size(), std::size_t(1));
     const QString translated = translation.statements.front().sql;
     const QStringList plan = planOf(db, translated);
@@ -145,8 +137,7 @@ void TestMovementPlans::plansUseTheirIndexes()
             QFAIL(qPrintable(QLatin1String("scans:\n") + planText));
     }
     for (const QString &index : indexes)
-        QVERIFY2(planText.contains(index),
-                 qPrintable(index + QLatin1String(" not in:\n") + planText));
+        QVERIFY2(planText.contains(index), qPrintable(index + QLatin1String(" not in:\n") + planText));
 }
 
 QTEST_MAIN(TestMovementPlans)

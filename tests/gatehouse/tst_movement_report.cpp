@@ -39,7 +39,8 @@ QDateTime at(int hour, int minute)
 
 void setCurrentCompany(double company)
 {
-    GatehouseDb::exec({QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:e); END;")}, {{QStringLiteral("e"), company}});
+    GatehouseDb::exec({QStringLiteral("BEGIN KERVO.PKG_KERVO.SET_EMPRESA(:e); END;")},
+                      {{QStringLiteral("e"), company}});
 }
 
 } // namespace
@@ -66,7 +67,8 @@ private slots:
     void previewLeavesTheListOnItsRow();
 
 private:
-    std::unique_ptr<kdb::Query> openList(const QString &kind, const QString &plate = {}, const QString &window = QStringLiteral("E"));
+    std::unique_ptr<kdb::Query> openList(const QString &kind, const QString &plate = {},
+                                         const QString &window = QStringLiteral("E"));
     qint64 movement(const MovementRow &row);
 
     std::unique_ptr<GatehouseDb> m_db;
@@ -83,12 +85,23 @@ void TestMovementReport::initTestCase()
     f.company(2, QStringLiteral("FRIGORÍFICO NORTE"));
     f.vehicle({.code = 10, .plate = QStringLiteral("ABC1234"), .type = QStringLiteral("CARRETA BAÚ")});
     f.employee({.code = 77, .name = QStringLiteral("JOÃO DA SILVA")});
-    f.movement({.plate = QStringLiteral("ABC1234"), .tractorPlate = QStringLiteral("XYZ9876"), .vehicle = 10,
-                .arrival = at(6, 50), .entry = at(7, 5), .exit = at(18, 40), .kmArrival = 123456.5,
-                .kmExit = 123999.4, .driverCode = 77, .driverName = QStringLiteral("JOÃO DA SILVA"),
-                .destination = QStringLiteral("FAZENDA BOA VISTA"), .reason = QStringLiteral("BUSCAR GADO")});
-    m_reasonKey = f.movement({.plate = QStringLiteral("DEF5678"), .arrival = at(8, 0), .entry = at(8, 10),
-                              .kmArrival = 1000, .driverName = QStringLiteral("PEDRO"),
+    f.movement({.plate = QStringLiteral("ABC1234"),
+                .tractorPlate = QStringLiteral("XYZ9876"),
+                .vehicle = 10,
+                .arrival = at(6, 50),
+                .entry = at(7, 5),
+                .exit = at(18, 40),
+                .kmArrival = 123456.5,
+                .kmExit = 123999.4,
+                .driverCode = 77,
+                .driverName = QStringLiteral("JOÃO DA SILVA"),
+                .destination = QStringLiteral("FAZENDA BOA VISTA"),
+                .reason = QStringLiteral("BUSCAR GADO")});
+    m_reasonKey = f.movement({.plate = QStringLiteral("DEF5678"),
+                              .arrival = at(8, 0),
+                              .entry = at(8, 10),
+                              .kmArrival = 1000,
+                              .driverName = QStringLiteral("PEDRO"),
                               .destination = QStringLiteral("CIDADE"),
                               .reason = QStringLiteral("PRIMEIRA LINHA\n\nDEPOIS DE UMA LINHA VAZIA "
                                                        "E UM TEXTOMUITOLONGOSEMESPACOSQUEPASSADALARGURADACOLUNA")});
@@ -107,7 +120,8 @@ void TestMovementReport::cleanup()
     m_seam.reset();
 }
 
-std::unique_ptr<kdb::Query> TestMovementReport::openList(const QString &kind, const QString &plate, const QString &window)
+std::unique_ptr<kdb::Query> TestMovementReport::openList(const QString &kind, const QString &plate,
+                                                         const QString &window)
 {
     return GatehouseDb::open(MovementStatements::listQuery(),
                              {{QStringLiteral("FILTRA_DATA"), window},
@@ -145,7 +159,8 @@ void TestMovementReport::elementsAtTheirPlaces_data()
     QTest::newRow("Todos") << "ppLbTodos" << H << R << 253.524 + 6.562 << 16.404 << 7.0 << "Todos";
     QTest::newRow("Placa Veículo:") << "ppLbPlaca" << H << R << 13.494 + 15.610 << 20.108 << 7.0 << "Placa Veículo:";
     QTest::newRow("plate filter") << "P_VEICULO" << H << L << 30.163 << 20.108 << 7.0 << "<Todos>";
-    QTest::newRow("window caption") << "P_FILTRO_DATA" << H << R << 3.440 + 25.665 << 23.813 << 7.0 << "Período por Entrada:";
+    QTest::newRow("window caption") << "P_FILTRO_DATA" << H << R << 3.440 + 25.665 << 23.813 << 7.0
+                                    << "Período por Entrada:";
     QTest::newRow("window") << "P_DATA" << H << L << 30.163 << 23.813 << 7.0 << "10/03/2024 à 10/03/2024";
     QTest::newRow("second line") << "ppLinha2" << H << L << 0.0 << 28.575 << 0.0 << "";
     QTest::newRow("Placa Carreta") << "ppColPlacaCarreta" << H << L << 0.794 << 29.633 << 6.0 << "Placa Carreta";
@@ -200,7 +215,9 @@ void TestMovementReport::elementsAtTheirPlaces()
     const PageObject *o = page.find(item);
     QVERIFY2(o, qPrintable(item));
 
-    const double bandTop = band == QLatin1Char('H') ? margin : band == QLatin1Char('D') ? margin + headerHeight : footerTop;
+    const double bandTop = band == QLatin1Char('H')   ? margin
+                           : band == QLatin1Char('D') ? margin + headerHeight
+                                                      : footerTop;
     const double edge = anchor == QLatin1Char('L') ? o->rect.left() : o->rect.right();
     QVERIFY2(std::abs(edge - (margin + x)) < tolerance, qPrintable(QStringLiteral("edge %1").arg(edge - margin)));
     QVERIFY2(std::abs(o->rect.top() - (bandTop + top)) < tolerance,
@@ -300,10 +317,9 @@ void TestMovementReport::odometersRoundHalvesAwayFromZero()
 {
     QFETCH(double, km);
     QFETCH(QString, printed);
-    const qint64 key = movement({.plate = QStringLiteral("KMT0001"), .entry = at(10, 0), .kmArrival = km, .kmExit = km});
-    const auto drop = qScopeGuard([&] {
-        m_db->fixture().removeMovement(key);
-    });
+    const qint64 key =
+        movement({.plate = QStringLiteral("KMT0001"), .entry = at(10, 0), .kmArrival = km, .kmExit = km});
+    const auto drop = qScopeGuard([&] { m_db->fixture().removeMovement(key); });
     auto list = openList(QStringLiteral("T"), QStringLiteral("KMT0001"));
     TMovementReport report(list.get());
     const Page page = report.ppReport1->layout().pages.first();
@@ -360,9 +376,13 @@ void TestMovementReport::severalPagesSavedAsPdf()
     TestEnterprise &f = m_db->fixture();
     QList<qint64> keys;
     for (int i = 0; i < 150; ++i)
-        keys << f.movement({.plate = QStringLiteral("PDF%1").arg(i, 4, 10, QLatin1Char('0')), .arrival = at(5, 0),
-                            .entry = at(11, i % 60), .kmArrival = 1000.0 * i, .driverName = QStringLiteral("MOTORISTA %1").arg(i),
-                            .destination = QStringLiteral("DESTINO %1").arg(i), .reason = QStringLiteral("MOTIVO %1").arg(i)});
+        keys << f.movement({.plate = QStringLiteral("PDF%1").arg(i, 4, 10, QLatin1Char('0')),
+                            .arrival = at(5, 0),
+                            .entry = at(11, i % 60),
+                            .kmArrival = 1000.0 * i,
+                            .driverName = QStringLiteral("MOTORISTA %1").arg(i),
+                            .destination = QStringLiteral("DESTINO %1").arg(i),
+                            .reason = QStringLiteral("MOTIVO %1").arg(i)});
     const auto drop = qScopeGuard([&] {
         for (const qint64 key : keys)
             f.removeMovement(key);
@@ -381,10 +401,12 @@ void TestMovementReport::severalPagesSavedAsPdf()
     const QString pdf = dir.filePath(QStringLiteral("veiculos.pdf"));
     savePdf(doc, pdf);
     const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))),
+             qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info));
-    const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                                           QString::number(doc.pageCount()), pdf, QStringLiteral("-")});
+    const QString last =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                                    QString::number(doc.pageCount()), pdf, QStringLiteral("-")});
     QVERIFY2(last.contains(QStringLiteral("Relatório de Veículos")), qPrintable(last));
     QVERIFY(last.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+%1").arg(doc.pageCount()))));
     QVERIFY(last.contains(QStringLiteral("QUILLMAR Software")));

@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString pendingPlateMessage = QStringLiteral(
-    "Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! "
-    "Por favor, verifique!");
+const QString pendingPlateMessage =
+    QStringLiteral("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! "
+                   "Por favor, verifique!");
 const QDate today = QDate::currentDate();
 
 QByteArray picture(const char *format)
@@ -47,18 +47,15 @@ QStringList fieldNames(kdb::Query &q)
 
 QString readableMessage(const QString &raw)
 {
-    return GatehouseDb::open(
-               {QStringLiteral("select kervo.pkg_erro.mensagem_erro(:texto) m from dual")},
-               {{QStringLiteral("texto"), raw}})
+    return GatehouseDb::open({QStringLiteral("select kervo.pkg_erro.mensagem_erro(:texto) m from dual")},
+                             {{QStringLiteral("texto"), raw}})
         ->field(0)
         .asString();
 }
 
 qint64 nextKey(const QString &database = QStringLiteral("Data_Base"))
 {
-    return GatehouseDb::open(
-               {QStringLiteral("select kervo_pec.sq_controle_veiculo.nextval from dual")}, {},
-               database)
+    return GatehouseDb::open({QStringLiteral("select kervo_pec.sq_controle_veiculo.nextval from dual")}, {}, database)
         ->field(0)
         .asInteger();
 }
@@ -85,8 +82,7 @@ class TestMovementStatements : public QObject
     kdb::UpdateSql m_update;
 
     // The list query of one company's day with the store statements as its update object.
-    std::unique_ptr<kdb::Query> openStore(const QString &plate,
-                                          const QString &database = QStringLiteral("Data_Base"))
+    std::unique_ptr<kdb::Query> openStore(const QString &plate, const QString &database = QStringLiteral("Data_Base"))
     {
         auto q = std::make_unique<kdb::Query>(database);
         q->setSql(MovementStatements::listQuery());
@@ -159,9 +155,7 @@ void TestMovementStatements::initTestCase()
     f.permit(f.user(), 3);
     // Owner 1 is a carrier; owner 2 is not, which must not hide its vehicles.
     f.carrier(1, QStringLiteral("TRANSPORTES RÁPIDO"), QStringLiteral("00000001/0001-00"));
-    f.vehicle({.code = 10,
-               .plate = QStringLiteral("ABC 1234"),
-               .type = QStringLiteral("CAVALO MECÂNICO")});
+    f.vehicle({.code = 10, .plate = QStringLiteral("ABC 1234"), .type = QStringLiteral("CAVALO MECÂNICO")});
     f.vehicle({.code = 11, .plate = QStringLiteral("DEF5678"), .active = false, .owner = 2});
     f.vehicle({.code = 12, .plate = QStringLiteral("GHI9012"), .writtenOff = QDate(2024, 1, 2)});
     f.vehicle({.code = 13, .plate = QStringLiteral("JKL3456"), .blocked = true});
@@ -187,17 +181,13 @@ void TestMovementStatements::initTestCase()
     f.employee({.code = 603, .name = QStringLiteral("PEDRO AUXILIAR")});
     f.driver({.code = 604, .name = QStringLiteral("LUIZ DEMITIDO"), .active = false});
 
-    f.movement(
-        {.key = 101, .plate = QStringLiteral("VWX 4444"), .entry = QDateTime::currentDateTime()});
+    f.movement({.key = 101, .plate = QStringLiteral("VWX 4444"), .entry = QDateTime::currentDateTime()});
     f.movement({.key = 102, .plate = QStringLiteral("KLM-4B56"), .entry = QDateTime::currentDateTime()});
     f.movement({.key = 103,
                 .plate = QStringLiteral("YZA5555"),
                 .entry = QDateTime::currentDateTime().addDays(-1),
                 .exit = QDateTime::currentDateTime()});
-    f.movement({.key = 104,
-                .plate = QStringLiteral("BCD6666"),
-                .company = 2,
-                .entry = QDateTime::currentDateTime()});
+    f.movement({.key = 104, .plate = QStringLiteral("BCD6666"), .company = 2, .entry = QDateTime::currentDateTime()});
 }
 
 void TestMovementStatements::insertStoresServerTimeAndUser()
@@ -211,15 +201,11 @@ void TestMovementStatements::insertStoresServerTimeAndUser()
     q->fieldByName(QStringLiteral("PLACA_VEICULO")).setValue(QStringLiteral("INS0001"));
     q->fieldByName(QStringLiteral("CODIGO_EMPRESA")).setValue(1.0);
     q->fieldByName(QStringLiteral("DATA_ENTRADA")).setValue(QDateTime::currentDateTime());
-    q->fieldByName(QStringLiteral("DATA_CRIACAO"))
-        .setValue(QDateTime(QDate(2001, 1, 1), QTime(8, 0)));
+    q->fieldByName(QStringLiteral("DATA_CRIACAO")).setValue(QDateTime(QDate(2001, 1, 1), QTime(8, 0)));
     q->fieldByName(QStringLiteral("USUARIO_CRIACAO")).setValue(QStringLiteral("OUTRO"));
     q->post();
     const auto serverNow = [] {
-        return GatehouseDb::open({QStringLiteral("select sysdate from dual")}, {})
-            ->field(0)
-            .asDateTime()
-            .days;
+        return GatehouseDb::open({QStringLiteral("select sysdate from dual")}, {})->field(0).asDateTime().days;
     };
     const double before = serverNow();
     m_db->database().applyUpdates({q.get()});
@@ -232,8 +218,7 @@ void TestMovementStatements::insertStoresServerTimeAndUser()
                                   movementKey(key))
                                .toDateTime()
                                .days;
-    QVERIFY2(created >= before - 1.0 / 86400 && created <= after + 1.0 / 86400,
-             qPrintable(QString::number(created)));
+    QVERIFY2(created >= before - 1.0 / 86400 && created <= after + 1.0 / 86400, qPrintable(QString::number(created)));
     QVERIFY(created - kdb::DateTime::fromQDateTime(QDateTime::currentDateTime()).days > 2.9);
     QCOMPARE(stored(R"(select usuario_criacao from kervo_pec.controle_veiculo
                         where sequencial_controle_veiculo = :sequencial_controle_veiculo)",
@@ -251,8 +236,7 @@ void TestMovementStatements::modifyWritesTheRowItWasReadAs()
                 .entry = QDateTime::currentDateTime(),
                 .createdAt = created,
                 .createdBy = QStringLiteral("PORTEIRO")});
-    f.movement(
-        {.key = 302, .plate = QStringLiteral("MOD0009"), .entry = QDateTime::currentDateTime()});
+    f.movement({.key = 302, .plate = QStringLiteral("MOD0009"), .entry = QDateTime::currentDateTime()});
     auto q = openStore(QStringLiteral("MOD0001"));
     QCOMPARE(q->recordCount(), 1);
     // A DATE holds whole seconds.
@@ -267,10 +251,9 @@ void TestMovementStatements::modifyWritesTheRowItWasReadAs()
     q->post();
     m_db->database().applyUpdates({q.get()});
 
-    const QString row =
-        stored(R"(select placa_veiculo || '|' || destino || '|' || km_saida || '|' || usuario_criacao
+    const QString row = stored(R"(select placa_veiculo || '|' || destino || '|' || km_saida || '|' || usuario_criacao
                     from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 301)")
-            .toString();
+                            .toString();
     QCOMPARE(row, QStringLiteral("MOD 0002|MATRIZ|1234.5|PORTEIRO"));
     QCOMPARE(stored("select data_saida from kervo_pec.controle_veiculo where sequencial_controle_veiculo = 301")
                  .toDateTime()
@@ -288,10 +271,8 @@ void TestMovementStatements::modifyWritesTheRowItWasReadAs()
 void TestMovementStatements::deleteRemovesTheRowItWasReadAs()
 {
     TestEnterprise &f = m_db->fixture();
-    f.movement(
-        {.key = 303, .plate = QStringLiteral("DEL0001"), .entry = QDateTime::currentDateTime()});
-    f.movement(
-        {.key = 304, .plate = QStringLiteral("DEL0002"), .entry = QDateTime::currentDateTime()});
+    f.movement({.key = 303, .plate = QStringLiteral("DEL0001"), .entry = QDateTime::currentDateTime()});
+    f.movement({.key = 304, .plate = QStringLiteral("DEL0002"), .entry = QDateTime::currentDateTime()});
     auto q = openStore(QStringLiteral("DEL0001"));
     QCOMPARE(q->recordCount(), 1);
     q->remove();
@@ -332,14 +313,13 @@ void TestMovementStatements::confereVeiculo()
     QFETCH(double, code);
     QFETCH(QString, plate);
     QFETCH(QString, expected);
-    auto q = GatehouseDb::open(
-        MovementStatements::confereVeiculo(),
-        {{QStringLiteral("codigo_veiculo"), code}, {QStringLiteral("numero_placa"), plate}});
+    auto q = GatehouseDb::open(MovementStatements::confereVeiculo(),
+                               {{QStringLiteral("codigo_veiculo"), code}, {QStringLiteral("numero_placa"), plate}});
     QString found;
     if (!q->isEmpty())
-        found = q->fieldByName(QStringLiteral("ATIVO_INATIVO")).asString() +
-                (q->fieldByName(QStringLiteral("DATA_BAIXA")).isNull() ? QStringLiteral("|no")
-                                                                       : QStringLiteral("|yes"));
+        found =
+            q->fieldByName(QStringLiteral("ATIVO_INATIVO")).asString() +
+            (q->fieldByName(QStringLiteral("DATA_BAIXA")).isNull() ? QStringLiteral("|no") : QStringLiteral("|yes"));
     QCOMPARE(found, expected);
 }
 
@@ -362,9 +342,9 @@ void TestMovementStatements::movimentoAberto()
     QFETCH(double, key);
     QFETCH(QString, plate);
     QFETCH(QStringList, companies);
-    auto q = GatehouseDb::open(MovementStatements::movimentoAberto(),
-                               {{QStringLiteral("sequencial_controle_veiculo"), key},
-                                {QStringLiteral("placa_veiculo"), plate}});
+    auto q =
+        GatehouseDb::open(MovementStatements::movimentoAberto(), {{QStringLiteral("sequencial_controle_veiculo"), key},
+                                                                  {QStringLiteral("placa_veiculo"), plate}});
     QCOMPARE(rowsOf(*q, {QStringLiteral("codigo_empresa")}), companies);
 }
 
@@ -390,10 +370,9 @@ void TestMovementStatements::consultaVeiculo()
 {
     QFETCH(QString, code);
     QFETCH(QString, expected);
-    auto q = GatehouseDb::open(MovementStatements::consultaVeiculo(),
-                               {{QStringLiteral("veiculo"), code}});
-    const QStringList rows = rowsOf(*q, {"CODIGO_EQUIPAMENTO", "NUMERO_PLACA", "SITUACAO_BLOQUEIO",
-                                         "DESCRICAO_TIPO", "ATIVO_INATIVO", "DATA_BAIXA"});
+    auto q = GatehouseDb::open(MovementStatements::consultaVeiculo(), {{QStringLiteral("veiculo"), code}});
+    const QStringList rows = rowsOf(*q, {"CODIGO_EQUIPAMENTO", "NUMERO_PLACA", "SITUACAO_BLOQUEIO", "DESCRICAO_TIPO",
+                                         "ATIVO_INATIVO", "DATA_BAIXA"});
     QCOMPARE(rows.value(0), expected);
     if (!rows.isEmpty())
         QVERIFY(!q->fieldByName(QStringLiteral("DESCRICAO_VEICULO")).isNull());
@@ -415,8 +394,7 @@ void TestMovementStatements::consultaVeiculoPlaca()
 {
     QFETCH(QString, plate);
     QFETCH(QStringList, codes);
-    auto q = GatehouseDb::open(MovementStatements::consultaVeiculoPlaca(),
-                               {{QStringLiteral("numero_placa"), plate}});
+    auto q = GatehouseDb::open(MovementStatements::consultaVeiculoPlaca(), {{QStringLiteral("numero_placa"), plate}});
     QCOMPARE(rowsOf(*q, {QStringLiteral("CODIGO_EQUIPAMENTO")}), codes);
 }
 
@@ -442,13 +420,11 @@ void TestMovementStatements::consultaMotorista()
     QFETCH(double, code);
     QFETCH(QString, name);
     QFETCH(QString, photoFile);
-    auto q = GatehouseDb::open(MovementStatements::consultaMotorista(),
-                               {{QStringLiteral("CODIGO_FUNCIONARIO"), code}});
+    auto q = GatehouseDb::open(MovementStatements::consultaMotorista(), {{QStringLiteral("CODIGO_FUNCIONARIO"), code}});
     QCOMPARE(rowsOf(*q, {QStringLiteral("NOME"), QStringLiteral("NOME_ARQUIVO_FOTO")}).value(0),
              name.isEmpty() ? QString() : name + QLatin1Char('|') + photoFile);
     if (!name.isEmpty()) {
-        const QImage photo =
-            decodeMovementPhoto(q->fieldByName(QStringLiteral("FOTO")).asBytes(), photoFile);
+        const QImage photo = decodeMovementPhoto(q->fieldByName(QStringLiteral("FOTO")).asBytes(), photoFile);
         QCOMPARE(photo.size(), QSize(8, 6));
     }
 }
@@ -460,12 +436,10 @@ void TestMovementStatements::lookupLists_data()
     QTest::addColumn<QStringList>("shown"); // the listed columns, read by caption
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("vehicles: active, not written off")
-        << MovementStatements::listaVeiculos()
-        << QStringList{"Código", "Descrição", "Placa", "Situação"}
+        << MovementStatements::listaVeiculos() << QStringList{"Código", "Descrição", "Placa", "Situação"}
         << QStringList{"Código", "Placa", "Situação"}
-        << QStringList{"10|ABC 1234|Desbloqueado", "13|JKL3456|Bloqueado",
-                       "14|MNO1111|Desbloqueado", "16|PQR2222|Desbloqueado",
-                       "17|STU3333|Desbloqueado"};
+        << QStringList{"10|ABC 1234|Desbloqueado", "13|JKL3456|Bloqueado", "14|MNO1111|Desbloqueado",
+                       "16|PQR2222|Desbloqueado", "17|STU3333|Desbloqueado"};
     QTest::newRow("drivers: active, in the driver role")
         << MovementStatements::listaMotoristas() << QStringList{"Código", "CNPJ/CPF", "Nome"}
         << QStringList{"Código", "CNPJ/CPF", "Nome"}
@@ -490,15 +464,13 @@ void TestMovementStatements::companyList()
     auto q = GatehouseDb::open(MovementStatements::companyList(), {});
     QCOMPARE(fieldNames(*q), (QStringList{"CODIGO_EMPRESA", "DESCRICAO"}));
     QCOMPARE(q->field(0).dataType(), kdb::FieldType::Float);
-    QCOMPARE(rowsOf(*q, fieldNames(*q)),
-             (QStringList{"1|(1) - FRIGORÍFICO SUL", "3|(3) - CURTUME"}));
+    QCOMPARE(rowsOf(*q, fieldNames(*q)), (QStringList{"1|(1) - FRIGORÍFICO SUL", "3|(3) - CURTUME"}));
 }
 
 void TestMovementStatements::photoStatements()
 {
     TestEnterprise &f = m_db->fixture();
-    f.movement(
-        {.key = 201, .plate = QStringLiteral("FOT0001"), .entry = QDateTime::currentDateTime()});
+    f.movement({.key = 201, .plate = QStringLiteral("FOT0001"), .entry = QDateTime::currentDateTime()});
     const QByteArray bytes = picture("JPEG");
     const QueryParams key = {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), 201.0}};
     GatehouseDb::exec(MovementStatements::gravaFoto(),
@@ -508,8 +480,7 @@ void TestMovementStatements::photoStatements()
     auto read = GatehouseDb::open(MovementStatements::leFoto(), key);
     QCOMPARE(fieldNames(*read), (QStringList{"FOTO", "NOME_ARQUIVO_FOTO"}));
     QCOMPARE(read->fieldByName(QStringLiteral("FOTO")).asBytes(), bytes);
-    QCOMPARE(read->fieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).asString(),
-             QStringLiteral("camera.jpg"));
+    QCOMPARE(read->fieldByName(QStringLiteral("NOME_ARQUIVO_FOTO")).asString(), QStringLiteral("camera.jpg"));
 
     GatehouseDb::exec(MovementStatements::apagaFoto(), key);
     read = GatehouseDb::open(MovementStatements::leFoto(), key);
@@ -558,11 +529,9 @@ void TestMovementStatements::onePendingMovementPerPlate_data()
     QTest::addColumn<QString>("secondPlate");
     QTest::addColumn<double>("secondCompany");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("pending twice, blanks differ")
-        << "IDX 0001" << false << "IDX0001" << 1.0 << true;
+    QTest::newRow("pending twice, blanks differ") << "IDX 0001" << false << "IDX0001" << 1.0 << true;
     QTest::newRow("pending twice, other company") << "IDX0002" << false << "IDX0002" << 2.0 << true;
-    QTest::newRow("pending twice, hyphen and blank differ")
-        << "IDX-0006" << false << "IDX 0006" << 1.0 << true;
+    QTest::newRow("pending twice, hyphen and blank differ") << "IDX-0006" << false << "IDX 0006" << 1.0 << true;
     QTest::newRow("the first has left") << "IDX0003" << true << "IDX 0003" << 1.0 << false;
     QTest::newRow("other plate") << "IDX0004" << false << "IDX0005" << 1.0 << false;
 }
@@ -575,8 +544,7 @@ void TestMovementStatements::onePendingMovementPerPlate()
     QFETCH(double, secondCompany);
     QFETCH(bool, refused);
     const QDateTime now = QDateTime::currentDateTime();
-    m_db->fixture().movement(
-        {.plate = firstPlate, .entry = now.addSecs(-3600), .exit = firstLeft ? now : QDateTime()});
+    m_db->fixture().movement({.plate = firstPlate, .entry = now.addSecs(-3600), .exit = firstLeft ? now : QDateTime()});
     const QueryParams second = {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(nextKey())},
                                 {QStringLiteral("PLACA_VEICULO"), secondPlate},
                                 {QStringLiteral("CODIGO_EMPRESA"), secondCompany},
@@ -597,11 +565,10 @@ void TestMovementStatements::racingWorkstationsStoreOnePendingMovement()
     const QString other = QStringLiteral("Guarita2");
     auto secondWorkstation = m_db->connect(other);
     for (const QString &database : {QStringLiteral("Data_Base"), other}) {
-        auto check =
-            GatehouseDb::open(MovementStatements::movimentoAberto(),
-                              {{QStringLiteral("sequencial_controle_veiculo"), 0.0},
-                               {QStringLiteral("placa_veiculo"), QStringLiteral("RAC 0001")}},
-                              database);
+        auto check = GatehouseDb::open(MovementStatements::movimentoAberto(),
+                                       {{QStringLiteral("sequencial_controle_veiculo"), 0.0},
+                                        {QStringLiteral("placa_veiculo"), QStringLiteral("RAC 0001")}},
+                                       database);
         QVERIFY(check->isEmpty());
     }
     auto first = openStore(QStringLiteral("RAC0001"));

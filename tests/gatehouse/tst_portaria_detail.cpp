@@ -95,7 +95,9 @@ private slots:
         db().vehicle({.code = 11, .plate = QStringLiteral("INA0001"), .active = false});
         db().vehicle({.code = 12, .plate = QStringLiteral("BXA0002"), .writtenOff = QDate(2023, 1, 5)});
         db().vehicle({.code = 13, .plate = QStringLiteral("BLQ0003"), .blocked = true});
-        db().driver({.code = 501, .name = QStringLiteral("JOÃO DA SILVA"), .photo = pictureBytes("JPEG"),
+        db().driver({.code = 501,
+                     .name = QStringLiteral("JOÃO DA SILVA"),
+                     .photo = pictureBytes("JPEG"),
                      .photoFile = QStringLiteral("joao.jpg")});
         db().driver({.code = 502, .name = QStringLiteral("PEDRO SEM FOTO")});
         db().employee({.code = 600, .name = QStringLiteral("NÃO MOTORISTA")});
@@ -127,12 +129,12 @@ private slots:
             QTest::keyClick(d.edtVeiculo, Qt::Key_Tab); // the vehicle check puts the register's plate
             afterVehicle = d.MainTable->fieldByName(QStringLiteral("PLACA_VEICULO")).asString();
             d.AdrockDBDateTimeEdit1->setFocus(Qt::MouseFocusReason);
-            QTest::keyClicks(d.AdrockDBDateTimeEdit1, QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + "0000");
+            QTest::keyClicks(d.AdrockDBDateTimeEdit1,
+                             QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + "0000");
             PortariaFixture::typeInto(d.DBEdit3, QStringLiteral("porto"));
             PortariaFixture::typeInto(d.edtMotorista, QStringLiteral("501"));
             storedWithDriver = storedCount(QStringLiteral("placa_veiculo = 'ABC1234' and codigo_motorista = 501"
-                                                          " and foto is not null and destino = 'PORTO'"))
-                               == 1;
+                                                          " and foto is not null and destino = 'PORTO'")) == 1;
             photoShown = !d.Foto->isEmpty();
             photoBoxEnabled = d.Foto->isEnabled();
             QCOMPARE(d.edtNomeMotorista->text(), QStringLiteral("JOÃO DA SILVA"));
@@ -150,7 +152,8 @@ private slots:
         QVERIFY(photoShown);
         QVERIFY(!photoBoxEnabled);
         QCOMPARE(PortariaFixture::plates(*list), QStringList{QStringLiteral("ABC1234")});
-        QCOMPARE(list->MainTable.fieldByName(QStringLiteral("NOME_MOTORISTA")).asString(), QStringLiteral("JOÃO DA SILVA"));
+        QCOMPARE(list->MainTable.fieldByName(QStringLiteral("NOME_MOTORISTA")).asString(),
+                 QStringLiteral("JOÃO DA SILVA"));
         // The list's focused control, as its window is active again.
         QCOMPARE(list->focusWidget(), list->grdPrincipalDBTableView1);
         QCOMPARE(storedCount(QStringLiteral("data_chegada is not null and usuario_criacao is not null")), 1.0);
@@ -164,11 +167,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<double>("vehicle");
         QTest::addColumn<QString>("plateAfter");
-        QTest::newRow("fleet plate") << "ABC1234" << "" << 10.0 << "ABC1234";
-        QTest::newRow("outside the fleet") << "XYZ9999" << "" << 0.0 << "XYZ9999";
-        QTest::newRow("inactive") << "INA0001" << "Veículo encontra-se Inativo no sistema. Verifique!" << 0.0 << "";
-        QTest::newRow("written off") << "BXA 0002" << "Veículo encontra-se Baixado no sistema. Verifique!" << 0.0 << "";
-        QTest::newRow("blocked") << "BLQ0003" << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!" << 0.0 << "";
+        QTest::newRow("fleet plate") << "ABC1234"
+                                     << "" << 10.0 << "ABC1234";
+        QTest::newRow("outside the fleet") << "XYZ9999"
+                                           << "" << 0.0 << "XYZ9999";
+        QTest::newRow("inactive") << "INA0001"
+                                  << "Veículo encontra-se Inativo no sistema. Verifique!" << 0.0 << "";
+        QTest::newRow("written off") << "BXA 0002"
+                                     << "Veículo encontra-se Baixado no sistema. Verifique!" << 0.0 << "";
+        QTest::newRow("blocked") << "BLQ0003"
+                                 << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!"
+                                 << 0.0 << "";
     }
 
     void plateCheck()
@@ -204,11 +213,18 @@ private slots:
         QTest::addColumn<bool>("byPlate");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("inactive plate") << true << "INA0001" << "Veículo encontra-se Inativo no sistema. Verifique!";
-        QTest::newRow("written-off plate") << true << "BXA0002" << "Veículo encontra-se Baixado no sistema. Verifique!";
-        QTest::newRow("blocked plate") << true << "BLQ0003" << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!";
-        QTest::newRow("inactive code") << false << "11" << "Veículo encontra-se Inativo no sistema. Verifique!";
-        QTest::newRow("blocked code") << false << "13" << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!";
+        QTest::newRow("inactive plate") << true << "INA0001"
+                                        << "Veículo encontra-se Inativo no sistema. Verifique!";
+        QTest::newRow("written-off plate") << true << "BXA0002"
+                                           << "Veículo encontra-se Baixado no sistema. Verifique!";
+        QTest::newRow("blocked plate")
+            << true << "BLQ0003"
+            << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!";
+        QTest::newRow("inactive code") << false << "11"
+                                       << "Veículo encontra-se Inativo no sistema. Verifique!";
+        QTest::newRow("blocked code")
+            << false << "13"
+            << "Veículo Informado esta Bloqueado, Verifique o Histórico de Bloqueio Transporte!";
     }
 
     void refusedVehicleTypedAgain()
@@ -282,9 +298,15 @@ private slots:
         // Whether the accepted driver stored the movement at once; left unsaved with Esc, it
         // goes again.
         QTest::addColumn<bool>("stored");
-        QTest::newRow("not a driver") << "NOV0001" << "600" << "Motorista não Cadastrado no Sistema como Funcionário!" << false;
-        QTest::newRow("no plate yet") << "" << "501" << "É Necessário Informar a Placa do Veículo" << false;
-        QTest::newRow("driver without a photograph") << "NOV0001" << "502" << "" << true;
+        QTest::newRow("not a driver") << "NOV0001"
+                                      << "600"
+                                      << "Motorista não Cadastrado no Sistema como Funcionário!" << false;
+        QTest::newRow("no plate yet") << ""
+                                      << "501"
+                                      << "É Necessário Informar a Placa do Veículo" << false;
+        QTest::newRow("driver without a photograph") << "NOV0001"
+                                                     << "502"
+                                                     << "" << true;
     }
 
     void driverCheck()
@@ -329,10 +351,11 @@ private slots:
         QTest::newRow("30 characters") << QString(26, QLatin1Char('a')) + ".jpg" << jpg << "";
         QTest::newRow("31 characters") << QString(27, QLatin1Char('a')) + ".jpg" << jpg
                                        << "O nome do arquivo não pode ter mais que trinta caracteres!";
-        QTest::newRow("a jpeg named bmp") << "foto.bmp" << jpg
-                                          << "O arquivo \"foto.bmp\" não é uma imagem bitmap válida. A foto não foi gravada.";
-        QTest::newRow("no picture at all") << "foto.jpg" << QByteArray("not a picture")
-                                           << "O arquivo \"foto.jpg\" não é uma imagem JPEG válida. A foto não foi gravada.";
+        QTest::newRow("a jpeg named bmp")
+            << "foto.bmp" << jpg << "O arquivo \"foto.bmp\" não é uma imagem bitmap válida. A foto não foi gravada.";
+        QTest::newRow("no picture at all")
+            << "foto.jpg" << QByteArray("not a picture")
+            << "O arquivo \"foto.jpg\" não é uma imagem JPEG válida. A foto não foi gravada.";
         QTest::newRow("larger than 10 MB") << "grande.bmp" << QByteArray(maxMovementPhotoBytes + 1, 'x')
                                            << "O arquivo \"grande.bmp\" tem mais que 10 MB. A foto não foi gravada.";
     }
@@ -355,7 +378,8 @@ private slots:
         QVERIFY(seam().pictureRequests().first().filter.contains(QLatin1String("*.BMP")));
         QCOMPARE(texts(seam()), message);
         QCOMPARE(shown, message.isEmpty());
-        const auto stored = GatehouseDb::open(MovementStatements::leFoto(), {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(key)}});
+        const auto stored = GatehouseDb::open(MovementStatements::leFoto(),
+                                              {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(key)}});
         QCOMPARE(stored->fieldByName(QStringLiteral("FOTO")).isNull(), !message.isEmpty());
         if (message.isEmpty()) {
             QCOMPARE(stored->fieldByName(QStringLiteral("FOTO")).asBytes(), bytes);
@@ -369,9 +393,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("name");
-        QTest::newRow("a FIFO") << "fifo" << "camera.bmp";
-        QTest::newRow("a device behind a link") << "device" << "zero.jpg";
-        QTest::newRow("a folder") << "folder" << "pasta.jpg";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "camera.bmp";
+        QTest::newRow("a device behind a link") << "device"
+                                                << "zero.jpg";
+        QTest::newRow("a folder") << "folder"
+                                  << "pasta.jpg";
     }
 
     void photographThatIsNoFile()
@@ -398,7 +425,8 @@ private slots:
                                                "pipe). A foto não foi gravada.")
                                     .arg(name));
         QVERIFY(!shown);
-        const auto stored = GatehouseDb::open(MovementStatements::leFoto(), {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(key)}});
+        const auto stored = GatehouseDb::open(MovementStatements::leFoto(),
+                                              {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), double(key)}});
         QVERIFY(stored->fieldByName(QStringLiteral("FOTO")).isNull());
     }
 
@@ -421,7 +449,9 @@ private slots:
         const QStringList patterns = first.section(QLatin1Char('('), 1).chopped(1).split(QLatin1Char(' '));
         for (const char *name : {"a.bmp", "A.BMP", "b.jpg", "B.JPG", "c.jpeg", "C.JPEG"}) {
             const bool offered = std::any_of(patterns.begin(), patterns.end(), [&](const QString &pattern) {
-                return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(QLatin1String(name)).hasMatch();
+                return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive)
+                    .match(QLatin1String(name))
+                    .hasMatch();
             });
             QVERIFY2(offered, qPrintable(first + QStringLiteral(" leaves out ") + QLatin1String(name)));
         }
@@ -432,7 +462,10 @@ private slots:
     void removingThePhotograph()
     {
         const QDateTime now = PortariaFixture::todayAt(6, 0);
-        db().movement({.plate = QStringLiteral("FOT0001"), .arrival = now, .entry = now, .photo = pictureBytes("BMP"),
+        db().movement({.plate = QStringLiteral("FOT0001"),
+                       .arrival = now,
+                       .entry = now,
+                       .photo = pictureBytes("BMP"),
                        .photoFile = QStringLiteral("f.bmp")});
         auto list = PortariaFixture::openList();
         bool shownBefore = false, emptyAfter = false;
@@ -465,9 +498,12 @@ private slots:
         QFETCH(bool, exit);
         QFETCH(bool, locked);
         const QDateTime now = PortariaFixture::todayAt(6, 0);
-        const qint64 key = db().movement({.plate = QStringLiteral("LOC0001"), .arrival = now, .entry = now,
+        const qint64 key = db().movement({.plate = QStringLiteral("LOC0001"),
+                                          .arrival = now,
+                                          .entry = now,
                                           .exit = exit ? now.addSecs(60) : QDateTime(),
-                                          .photo = QByteArray("broken"), .photoFile = QStringLiteral("x.jpg")});
+                                          .photo = QByteArray("broken"),
+                                          .photoFile = QStringLiteral("x.jpg")});
         if (weighing)
             db().weighing({.id = 77, .movement = key, .at = now});
         auto list = PortariaFixture::openList();
@@ -495,8 +531,8 @@ private slots:
         QTest::addColumn<qint64>("vehicle"); // 0: outside the fleet
         QTest::addColumn<bool>("weighing");
         QTest::addColumn<QStringList>("before"); // the writable fields ahead of "Placa Cavalo"
-        QTest::newRow("outside the fleet") << "XYZ9999" << qint64(0) << false
-                                           << QStringList{"edtPlacaVeiculo", "edtVeiculo"};
+        QTest::newRow("outside the fleet")
+            << "XYZ9999" << qint64(0) << false << QStringList{"edtPlacaVeiculo", "edtVeiculo"};
         QTest::newRow("fleet vehicle") << "ABC1234" << qint64(10) << false << QStringList{"edtVeiculo"};
         QTest::newRow("locked by a weighing") << "ABC1234" << qint64(10) << true << QStringList{};
     }
@@ -508,8 +544,8 @@ private slots:
         QFETCH(bool, weighing);
         QFETCH(QStringList, before);
         const QDateTime now = PortariaFixture::todayAt(6, 0);
-        const qint64 key = db().movement({.plate = plate, .vehicle = vehicle ? std::optional(vehicle) : std::nullopt,
-                                          .arrival = now, .entry = now});
+        const qint64 key = db().movement(
+            {.plate = plate, .vehicle = vehicle ? std::optional(vehicle) : std::nullopt, .arrival = now, .entry = now});
         if (weighing)
             db().weighing({.id = 77, .movement = key, .at = now});
         auto list = PortariaFixture::openList();
@@ -524,8 +560,8 @@ private slots:
         });
         const QStringList cycle = QStringList{"AdrockDBDateTimeEdit1", "DBEdit6", "edtDataEntrada",
                                               "AdrockDBDateTimeEdit2", "DBEdit5", "edtMotorista",
-                                              "edtNomeMotorista", "DBEdit3", "DBMemo1"}
-                                  + before + QStringList{"edtPlacaCavalo"};
+                                              "edtNomeMotorista",      "DBEdit3", "DBMemo1"} +
+                                  before + QStringList{"edtPlacaCavalo"};
         QCOMPARE(walked, (cycle + cycle).mid(0, 14));
         QCOMPARE(texts(seam()), QString());
     }
@@ -583,10 +619,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("lower case, a hyphen and a blank") << false << "klm-4b 56" << "KLM-4B 56" << 0;
-        QTest::newRow("other characters") << false << "a@b.c_1ç2/3" << "ABC123" << 5;
-        QTest::newRow("longer than the column") << false << "ABCD-123456" << "ABCD-12345" << 0;
-        QTest::newRow("tractor plate") << true << "xy.z-1234 99" << "XYZ-1234 9" << 1;
+        QTest::newRow("lower case, a hyphen and a blank") << false << "klm-4b 56"
+                                                          << "KLM-4B 56" << 0;
+        QTest::newRow("other characters") << false << "a@b.c_1ç2/3"
+                                          << "ABC123" << 5;
+        QTest::newRow("longer than the column") << false << "ABCD-123456"
+                                                << "ABCD-12345" << 0;
+        QTest::newRow("tractor plate") << true << "xy.z-1234 99"
+                                       << "XYZ-1234 9" << 1;
     }
 
     void plateEditsTakeOnlyWhatAPlateHolds()
@@ -680,7 +720,8 @@ private slots:
     void typingOnTheLockedPlateBeeps()
     {
         const QDateTime now = PortariaFixture::todayAt(6, 0);
-        const qint64 key = db().movement({.plate = QStringLiteral("ABC1234"), .vehicle = 10, .arrival = now, .entry = now});
+        const qint64 key =
+            db().movement({.plate = QStringLiteral("ABC1234"), .vehicle = 10, .arrival = now, .entry = now});
         db().weighing({.id = 77, .movement = key, .at = now});
         auto list = PortariaFixture::openList();
         QTest::mouseClick(list->TagPrincipal, Qt::LeftButton, {}, list->TagPrincipal->tabRect(1).center());
@@ -741,8 +782,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         const int pt = kui::TranslationDispatcher::Portuguese;
         const QString arrival = QStringLiteral("KM_CHEGADA");
-        QTest::newRow("thousands separator") << pt << arrival << "513.970" << "1.200,0" << 513970.0 << "";
-        QTest::newRow("malformed") << pt << arrival << "1.2.3" << "1.200,0" << 1200.0
+        QTest::newRow("thousands separator") << pt << arrival << "513.970"
+                                             << "1.200,0" << 513970.0 << "";
+        QTest::newRow("malformed") << pt << arrival << "1.2.3"
+                                   << "1.200,0" << 1200.0
                                    << "\"1.2.3\" não é um número válido. Separe os milhares com \".\" e os decimais "
                                       "com \",\".";
         QTest::newRow("English separators") << int(kui::TranslationDispatcher::English) << arrival << "513,970.5"
@@ -752,8 +795,8 @@ private slots:
                                              << "\"1.23\" no es un número válido. Separe los miles con \".\" y los "
                                                 "decimales con \",\".";
         // No listed row has an exit odometer: the column is a number all the same.
-        QTest::newRow("a column empty in every row") << pt << QStringLiteral("KM_SAIDA") << "1.250,5" << ""
-                                                     << 1250.5 << "";
+        QTest::newRow("a column empty in every row") << pt << QStringLiteral("KM_SAIDA") << "1.250,5"
+                                                     << "" << 1250.5 << "";
     }
 
     // The arrival odometer typed as the screen shows it, with the thousands separator, and
@@ -816,8 +859,9 @@ private slots:
         QVERIFY(locked);
         QCOMPARE(name, QStringLiteral("JOÃO DA SILVA"));
         QCOMPARE(seam().pictureRequests().size(), 0);
-        QCOMPARE(storedCount(QStringLiteral("sequencial_controle_veiculo = :k and codigo_motorista is null and foto is null"),
-                             {{QStringLiteral("k"), double(key)}}),
+        QCOMPARE(storedCount(
+                     QStringLiteral("sequencial_controle_veiculo = :k and codigo_motorista is null and foto is null"),
+                     {{QStringLiteral("k"), double(key)}}),
                  1.0);
     }
 };

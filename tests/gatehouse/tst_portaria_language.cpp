@@ -23,21 +23,21 @@ namespace {
 struct ScreenTexts
 {
     QString listTitle;
-    QString plateLabel;      // the list's plate filter
-    QString entryDateKind;   // the second item of the date kind
+    QString plateLabel;    // the list's plate filter
+    QString entryDateKind; // the second item of the date kind
     QString pendingTab;
-    QString arrivalColumn;   // grid column 1
-    QString exitKmColumn;    // grid column 5
+    QString arrivalColumn; // grid column 1
+    QString exitKmColumn;  // grid column 5
     QString creationBand;
-    QString windowMessage;   // start after end, on the find button
-    QString reportTitle;     // the movement report, laid out
-    QString reportWindow;    // its date window caption, written by the list statement
-    QString reportPlate;     // no plate chosen
-    QString reportBetween;   // between the window's two dates
+    QString windowMessage; // start after end, on the find button
+    QString reportTitle;   // the movement report, laid out
+    QString reportWindow;  // its date window caption, written by the list statement
+    QString reportPlate;   // no plate chosen
+    QString reportBetween; // between the window's two dates
     QString detailTitle;
     QString tractorLabel;
     QString photoBox;
-    QString photoRefusal;    // a picture file that cannot be read
+    QString photoRefusal; // a picture file that cannot be read
 };
 
 const ScreenTexts portuguese{
@@ -172,27 +172,29 @@ private slots:
                                         QStringLiteral("Detalles del vehículo"),
                                         QStringLiteral("Placa tractor"),
                                         QStringLiteral(" Foto "),
-                                        QStringLiteral("No se pudo leer el archivo \"nada.jpg\". La foto no se guardó."),
+                                        QStringLiteral(
+                                            "No se pudo leer el archivo \"nada.jpg\". La foto no se guardó."),
                                     };
-        QTest::newRow("English") << int(kui::TranslationDispatcher::English)
-                                 << ScreenTexts{
-                                        QStringLiteral("Gatehouse"),
-                                        QStringLiteral("Trailer Plate"),
-                                        QStringLiteral("Entry Date"),
-                                        QStringLiteral("Pending"),
-                                        QStringLiteral("Arrival Date"),
-                                        QStringLiteral("Exit Km"),
-                                        QStringLiteral("Created"),
-                                        QStringLiteral("The start date cannot be later than the end date"),
-                                        QStringLiteral("Vehicle Report"),
-                                        QStringLiteral("Period by Entry:"),
-                                        QStringLiteral("<All>"),
-                                        QStringLiteral(" to "),
-                                        QStringLiteral("Vehicle Details"),
-                                        QStringLiteral("Tractor Plate"),
-                                        QStringLiteral(" Photo "),
-                                        QStringLiteral("The file \"nada.jpg\" could not be read. The photo was not saved."),
-                                    };
+        QTest::newRow("English")
+            << int(kui::TranslationDispatcher::English)
+            << ScreenTexts{
+                   QStringLiteral("Gatehouse"),
+                   QStringLiteral("Trailer Plate"),
+                   QStringLiteral("Entry Date"),
+                   QStringLiteral("Pending"),
+                   QStringLiteral("Arrival Date"),
+                   QStringLiteral("Exit Km"),
+                   QStringLiteral("Created"),
+                   QStringLiteral("The start date cannot be later than the end date"),
+                   QStringLiteral("Vehicle Report"),
+                   QStringLiteral("Period by Entry:"),
+                   QStringLiteral("<All>"),
+                   QStringLiteral(" to "),
+                   QStringLiteral("Vehicle Details"),
+                   QStringLiteral("Tractor Plate"),
+                   QStringLiteral(" Photo "),
+                   QStringLiteral("The file \"nada.jpg\" could not be read. The photo was not saved."),
+               };
     }
 
     // The host's language reaches the open list and its hidden detail screen; switched back

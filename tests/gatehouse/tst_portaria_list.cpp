@@ -177,11 +177,15 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
-        QTest::newRow("leaving the start date") << "Data1" << "A data inicial não pode ser maior que a final";
-        QTest::newRow("leaving the end date") << "Data2" << "A data final é menor que a inicial";
-        QTest::newRow("the find button") << "B_Localiza" << "A data inicial não pode ser maior que a final";
+        QTest::newRow("leaving the start date") << "Data1"
+                                                << "A data inicial não pode ser maior que a final";
+        QTest::newRow("leaving the end date") << "Data2"
+                                              << "A data final é menor que a inicial";
+        QTest::newRow("the find button") << "B_Localiza"
+                                         << "A data inicial não pode ser maior que a final";
         // The key goes down on the end date first, which clicks the find button.
-        QTest::newRow("Enter in the end date") << "Data2 Enter" << "A data inicial não pode ser maior que a final";
+        QTest::newRow("Enter in the end date") << "Data2 Enter"
+                                               << "A data inicial não pode ser maior que a final";
     }
 
     void windowTestRefusesAndKeepsTheRows()
@@ -241,7 +245,9 @@ private slots:
         auto list = PortariaFixture::openList();
         list->cmdEmpresa->setCurrentIndex(1);
         emit list->cmdEmpresa->activated(1);
-        const double expectedKey = PortariaFixture::scalar(QStringLiteral("select KERVO_PEC.SQ_CONTROLE_VEICULO.NEXTVAL + 1 from dual")).toDouble();
+        const double expectedKey =
+            PortariaFixture::scalar(QStringLiteral("select KERVO_PEC.SQ_CONTROLE_VEICULO.NEXTVAL + 1 from dual"))
+                .toDouble();
         list->MainTable.insert();
         kdb::Query &row = list->MainTable;
         QCOMPARE(row.fieldByName(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO")).asFloat(), expectedKey);
@@ -260,21 +266,34 @@ private slots:
         QTest::addColumn<double>("vehicle");
         QTest::addColumn<QString>("plate");
         QTest::addColumn<int>("company");
-        QTest::addColumn<int>("entryMinute"); // -1: no entry
+        QTest::addColumn<int>("entryMinute");   // -1: no entry
         QTest::addColumn<int>("arrivalMinute"); // -1: no arrival
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("message");
         const int warning = int(MessageIcon::Warning);
         const int info = int(MessageIcon::Information);
-        QTest::newRow("code and plate of different vehicles") << 10.0 << "INA0001" << 1 << 30 << 0 << warning << "Código Veículo e Número da Placa não cadastrado no Sistema.";
-        QTest::newRow("inactive vehicle") << 11.0 << "INA 0001" << 1 << 30 << 0 << info << "Veículo encontra-se Inativo no sistema. Verifique!";
-        QTest::newRow("written-off vehicle") << 12.0 << "BXA0002" << 1 << 30 << 0 << info << "Veículo encontra-se Baixado no sistema. Verifique!";
-        QTest::newRow("pending in another company") << 0.0 << "PEN 2222" << 1 << 30 << 0 << warning << "Na empresa 2, já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, verifique!";
-        QTest::newRow("pending in the same company") << 0.0 << "PEN1111" << 1 << 30 << 0 << warning << "Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, verifique!";
-        QTest::newRow("no plate") << 0.0 << "  " << 1 << 30 << 0 << warning << "É Necessário Informar a Placa do Veículo";
-        QTest::newRow("no entry") << 0.0 << "NOV0001" << 1 << -1 << 0 << warning << "É Necessário Informar a Data de Entrada ou Data de Chegada";
+        QTest::newRow("code and plate of different vehicles")
+            << 10.0 << "INA0001" << 1 << 30 << 0 << warning
+            << "Código Veículo e Número da Placa não cadastrado no Sistema.";
+        QTest::newRow("inactive vehicle")
+            << 11.0 << "INA 0001" << 1 << 30 << 0 << info << "Veículo encontra-se Inativo no sistema. Verifique!";
+        QTest::newRow("written-off vehicle")
+            << 12.0 << "BXA0002" << 1 << 30 << 0 << info << "Veículo encontra-se Baixado no sistema. Verifique!";
+        QTest::newRow("pending in another company")
+            << 0.0 << "PEN 2222" << 1 << 30 << 0 << warning
+            << "Na empresa 2, já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de "
+               "Saída! Por favor, verifique!";
+        QTest::newRow("pending in the same company") << 0.0 << "PEN1111" << 1 << 30 << 0 << warning
+                                                     << "Já existe um veículo cadastrado com esta mesma placa, que "
+                                                        "ainda não possui Data de Saída! Por favor, verifique!";
+        QTest::newRow("no plate") << 0.0 << "  " << 1 << 30 << 0 << warning
+                                  << "É Necessário Informar a Placa do Veículo";
+        QTest::newRow("no entry") << 0.0 << "NOV0001" << 1 << -1 << 0 << warning
+                                  << "É Necessário Informar a Data de Entrada ou Data de Chegada";
         QTest::newRow("no company") << 0.0 << "NOV0001" << 0 << 30 << 0 << warning << "É Necessário Informar a Empresa";
-        QTest::newRow("arrival a minute after the entry") << 0.0 << "NOV0001" << 1 << 30 << 31 << int(MessageIcon::Error) << "Atenção! Data de Chegada não pode ser maior que a Data de Entrada.";
+        QTest::newRow("arrival a minute after the entry")
+            << 0.0 << "NOV0001" << 1 << 30 << 31 << int(MessageIcon::Error)
+            << "Atenção! Data de Chegada não pode ser maior que a Data de Entrada.";
         QTest::newRow("arrival equal to the entry") << 0.0 << "NOV0001" << 1 << 30 << 30 << 0 << "";
         QTest::newRow("no arrival") << 0.0 << "NOV0001" << 1 << 30 << -1 << 0 << "";
         QTest::newRow("fleet vehicle with its plate") << 10.0 << "ABC1234" << 1 << 30 << 0 << 0 << "";
@@ -296,7 +315,9 @@ private slots:
         m_gate->seam.clear();
         kdb::Query &row = list->MainTable;
         row.insert();
-        const auto set = [&row](const char *name, const kdb::Value &v) { row.fieldByName(QString::fromLatin1(name)).setValue(v); };
+        const auto set = [&row](const char *name, const kdb::Value &v) {
+            row.fieldByName(QString::fromLatin1(name)).setValue(v);
+        };
         set("CODIGO_VEICULO", vehicle == 0 ? kdb::Value() : kdb::Value(vehicle));
         set("PLACA_VEICULO", plate);
         set("CODIGO_EMPRESA", company == 0 ? kdb::Value() : kdb::Value(double(company)));
@@ -340,7 +361,9 @@ private slots:
         m_gate->seam.clear();
         kdb::Query &row = list->MainTable;
         row.insert();
-        const auto set = [&row](const char *name, const kdb::Value &v) { row.fieldByName(QString::fromLatin1(name)).setValue(v); };
+        const auto set = [&row](const char *name, const kdb::Value &v) {
+            row.fieldByName(QString::fromLatin1(name)).setValue(v);
+        };
         const QDateTime base = PortariaFixture::todayAt(10, 0);
         const auto at = [&base](int second) { return second < 0 ? kdb::Value() : kdb::Value(base.addSecs(second)); };
         const auto km = [](double value) { return value < 0 ? kdb::Value() : kdb::Value(value); };
@@ -374,7 +397,8 @@ private slots:
                 PortariaFixture::typeInto(d.DBEdit5, QStringLiteral("900"));
             } else {
                 d.AdrockDBDateTimeEdit2->setFocus(Qt::MouseFocusReason);
-                QTest::keyClicks(d.AdrockDBDateTimeEdit2, QDate::currentDate().addDays(-1).toString(QStringLiteral("ddMMyyyy")) + "0000");
+                QTest::keyClicks(d.AdrockDBDateTimeEdit2,
+                                 QDate::currentDate().addDays(-1).toString(QStringLiteral("ddMMyyyy")) + "0000");
             }
             d.DBEdit3->setFocus(Qt::MouseFocusReason);
             PortariaFixture::press(Qt::CTRL | Qt::Key_S);
@@ -391,7 +415,8 @@ private slots:
                           : QStringLiteral("Atenção! Data de Saída não pode ser menor que a Data de Entrada."));
         QVERIFY(stillShown);
         QVERIFY(exitFocused);
-        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo")).toDouble(), 0.0);
+        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo")).toDouble(),
+                 0.0);
     }
 
     // A new movement stored without its arrival arrived when it entered, so the arrival
@@ -406,7 +431,9 @@ private slots:
         list->B_Novo->click();
         QCOMPARE(m_gate->seam.lastText(), QString());
         QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo"
-                                                        " where data_chegada = data_entrada")).toDouble(), 1.0);
+                                                        " where data_chegada = data_entrada"))
+                     .toDouble(),
+                 1.0);
         QCOMPARE(PortariaFixture::plates(*list), QStringList{QStringLiteral("SEM0001")});
     }
 
@@ -416,8 +443,11 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("exit cleared") << "exit" << "Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, verifique!";
-        QTest::newRow("destination changed") << "destination" << "";
+        QTest::newRow("exit cleared") << "exit"
+                                      << "Já existe um veículo cadastrado com esta mesma placa, que ainda não possui "
+                                         "Data de Saída! Por favor, verifique!";
+        QTest::newRow("destination changed") << "destination"
+                                             << "";
     }
 
     void pendingRuleOnEveryWayToPending()
@@ -426,7 +456,8 @@ private slots:
         QFETCH(QString, message);
         const QDateTime now = PortariaFixture::todayAt(6, 0);
         db().movement({.plate = QStringLiteral("DUP 0001"), .arrival = now, .entry = now});
-        const qint64 left = db().movement({.plate = QStringLiteral("DUP0001"), .arrival = now, .entry = now, .exit = now.addSecs(60)});
+        const qint64 left =
+            db().movement({.plate = QStringLiteral("DUP0001"), .arrival = now, .entry = now, .exit = now.addSecs(60)});
         auto list = PortariaFixture::openList();
         QTest::mouseClick(list->TagPrincipal, Qt::LeftButton, {}, list->TagPrincipal->tabRect(1).center());
         QVERIFY(PortariaFixture::plates(*list).contains(QStringLiteral("DUP0001")));
@@ -450,7 +481,10 @@ private slots:
         }
         QCOMPARE(aborted, !message.isEmpty());
         QCOMPARE(m_gate->seam.lastText(), message);
-        QCOMPARE(PortariaFixture::scalar(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where data_saida is null")).toDouble(), 1.0);
+        QCOMPARE(PortariaFixture::scalar(
+                     QStringLiteral("select count(*) from kervo_pec.controle_veiculo where data_saida is null"))
+                     .toDouble(),
+                 1.0);
     }
 
     // A title click on a date shown as text orders by the date; again, the other way.
@@ -472,7 +506,8 @@ private slots:
         const QDate second = first.addDays(10);
         for (const QDate d : {first, second, QDate::currentDate()}) {
             const QDateTime at(d, QTime(8, 0));
-            db().movement({.plate = d.toString(QStringLiteral("'P'ddMMyy")), .arrival = at, .entry = at, .createdAt = at});
+            db().movement(
+                {.plate = d.toString(QStringLiteral("'P'ddMMyy")), .arrival = at, .entry = at, .createdAt = at});
         }
         auto list = PortariaFixture::openList();
         list->Data1->setDate(first.addDays(-1));
@@ -551,7 +586,8 @@ private slots:
         QCOMPARE(PortariaFixture::plates(*list), after);
         QVERIFY(list->grdPrincipalDBTableView1->hasFocus());
         if (answer == kui::mrNo)
-            QCOMPARE(list->MainTable.fieldByName(QStringLiteral("PLACA_VEICULO")).asString(), QStringLiteral("UM00001"));
+            QCOMPARE(list->MainTable.fieldByName(QStringLiteral("PLACA_VEICULO")).asString(),
+                     QStringLiteral("UM00001"));
     }
 
     // The tool-bar pictures come from the icon theme; without it the buttons only lose them.

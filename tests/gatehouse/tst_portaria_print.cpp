@@ -73,10 +73,14 @@ void TestPortariaPrint::init()
     m_gate = std::make_unique<PortariaFixture>();
     TestEnterprise &f = m_gate->db.fixture();
     for (const char *plate : {"AAA1111", "BBB2222", "CCC3333"})
-        f.movement({.plate = QString::fromLatin1(plate), .arrival = PortariaFixture::todayAt(6, 0),
-                    .entry = PortariaFixture::todayAt(7, 0), .kmArrival = 1500.5});
-    f.movement({.plate = QStringLiteral("SAIU000"), .arrival = PortariaFixture::todayAt(6, 0),
-                .entry = PortariaFixture::todayAt(7, 0), .exit = PortariaFixture::todayAt(9, 0)});
+        f.movement({.plate = QString::fromLatin1(plate),
+                    .arrival = PortariaFixture::todayAt(6, 0),
+                    .entry = PortariaFixture::todayAt(7, 0),
+                    .kmArrival = 1500.5});
+    f.movement({.plate = QStringLiteral("SAIU000"),
+                .arrival = PortariaFixture::todayAt(6, 0),
+                .entry = PortariaFixture::todayAt(7, 0),
+                .exit = PortariaFixture::todayAt(9, 0)});
 }
 
 void TestPortariaPrint::cleanup()

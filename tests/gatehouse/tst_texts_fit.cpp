@@ -33,23 +33,40 @@ void fillPlant(TestEnterprise &f)
 {
     f.company(4, QStringLiteral("Frigorífico Vale do Sul S.A. - Unidade Araguaína"));
     f.permit(f.user(), 4);
-    f.vehicle({.code = 4711, .plate = QStringLiteral("MNO 4521"), .brand = QStringLiteral("VOLKSWAGEN"),
-               .model = QStringLiteral("CONSTELLATION 24.280"), .type = QStringLiteral("CAMINHÃO FRIGORÍFICO")});
-    f.vehicle({.code = 4712, .plate = QStringLiteral("QRS8J10"), .brand = QStringLiteral("FACCHINI"),
-               .model = QStringLiteral("SR FRIGORÍFICA"), .type = QStringLiteral("CARRETA FRIGORÍFICA")});
+    f.vehicle({.code = 4711,
+               .plate = QStringLiteral("MNO 4521"),
+               .brand = QStringLiteral("VOLKSWAGEN"),
+               .model = QStringLiteral("CONSTELLATION 24.280"),
+               .type = QStringLiteral("CAMINHÃO FRIGORÍFICO")});
+    f.vehicle({.code = 4712,
+               .plate = QStringLiteral("QRS8J10"),
+               .brand = QStringLiteral("FACCHINI"),
+               .model = QStringLiteral("SR FRIGORÍFICA"),
+               .type = QStringLiteral("CARRETA FRIGORÍFICA")});
     f.driver({.code = 812, .name = QStringLiteral("SEBASTIÃO NASCIMENTO CONCEIÇÃO")});
     const QDateTime arrival = PortariaFixture::todayAt(0, 5);
-    f.movement({.plate = QStringLiteral("MNO 4521"), .tractorPlate = QStringLiteral("QRS8J10"), .vehicle = 4711,
-                .arrival = arrival, .entry = arrival.addSecs(600), .kmArrival = 987654.0, .driverCode = 812,
+    f.movement({.plate = QStringLiteral("MNO 4521"),
+                .tractorPlate = QStringLiteral("QRS8J10"),
+                .vehicle = 4711,
+                .arrival = arrival,
+                .entry = arrival.addSecs(600),
+                .kmArrival = 987654.0,
+                .driverCode = 812,
                 .driverName = QStringLiteral("SEBASTIÃO NASCIMENTO CONCEIÇÃO"),
                 .destination = QStringLiteral("FAZENDA TRÊS IRMÃOS - RIO VERDE/GO"),
                 .reason = QStringLiteral("Carregamento de cortes congelados (exportação)"),
-                .createdAt = arrival.addSecs(-60), .createdBy = QStringLiteral("PORTARIA01")});
-    f.movement({.plate = QStringLiteral("JKL5B67"), .arrival = arrival.addSecs(60), .entry = arrival.addSecs(900),
-                .exit = arrival.addSecs(7200), .kmArrival = 987654.0, .kmExit = 988123.0,
+                .createdAt = arrival.addSecs(-60),
+                .createdBy = QStringLiteral("PORTARIA01")});
+    f.movement({.plate = QStringLiteral("JKL5B67"),
+                .arrival = arrival.addSecs(60),
+                .entry = arrival.addSecs(900),
+                .exit = arrival.addSecs(7200),
+                .kmArrival = 987654.0,
+                .kmExit = 988123.0,
                 .driverName = QStringLiteral("WANDERLEY GONÇALVES ASSUNÇÃO"),
                 .destination = QStringLiteral("CENTRO DE DISTRIBUIÇÃO - CUIABÁ/MT"),
-                .reason = QStringLiteral("Transferência entre unidades"), .createdAt = arrival,
+                .reason = QStringLiteral("Transferência entre unidades"),
+                .createdAt = arrival,
                 .createdBy = QStringLiteral("PORTARIA02")});
 }
 
@@ -78,8 +95,8 @@ void checkModal(TextFit &fit, const std::function<void()> &open)
 class ShownMultiSelect : public TF_PesquisaGlobal5Report
 {
 public:
-    using TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report;
     using TF_PesquisaGlobal5Report::prepare;
+    using TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report;
 };
 
 } // namespace
@@ -107,7 +124,9 @@ class TestTextsFit : public QObject
         }
         for (const QString &f : faults)
             qWarning().noquote() << f;
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
+        QVERIFY2(
+            faults.isEmpty(),
+            qPrintable(QStringLiteral("%1 texts do not fit, the first: %2").arg(faults.size()).arg(faults.value(0))));
     }
 
     void checkList(TextFit &fit, QSize size)
@@ -152,9 +171,9 @@ class TestTextsFit : public QObject
     void checkMultiSelect(TextFit &fit)
     {
         auto dialog = kui::makeForm<ShownMultiSelect>(m_list.get());
-        dialog->parametrosPesquisa.Sql = QStringLiteral(
-            "SELECT 0 SEL, E.CODIGO_EQUIPAMENTO \"Código\", E.NUMERO_PLACA \"Placa\","
-            " DECODE(E.ATIVO_INATIVO, 'A', 1, 0) ATIVO FROM KERVO_FRO.EQUIPAMENTO E ORDER BY 2");
+        dialog->parametrosPesquisa.Sql =
+            QStringLiteral("SELECT 0 SEL, E.CODIGO_EQUIPAMENTO \"Código\", E.NUMERO_PLACA \"Placa\","
+                           " DECODE(E.ATIVO_INATIVO, 'A', 1, 0) ATIVO FROM KERVO_FRO.EQUIPAMENTO E ORDER BY 2");
         dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
         dialog->prepare();
         dialog->show();
@@ -251,8 +270,10 @@ private slots:
         // Maximised on a small laptop's screen.
         row("TF_Portaria maximised", [](TestTextsFit &t, TextFit &fit) { t.checkList(fit, QSize(1366, 738)); });
         row("TF_PortariaDetalhe", [](TestTextsFit &t, TextFit &fit) { t.checkDetail(fit); });
-        row("vehicle lookup", [](TestTextsFit &t, TextFit &fit) { t.checkLookup5(fit, MovementStatements::listaVeiculos()); });
-        row("driver lookup", [](TestTextsFit &t, TextFit &fit) { t.checkLookup5(fit, MovementStatements::listaMotoristas()); });
+        row("vehicle lookup",
+            [](TestTextsFit &t, TextFit &fit) { t.checkLookup5(fit, MovementStatements::listaVeiculos()); });
+        row("driver lookup",
+            [](TestTextsFit &t, TextFit &fit) { t.checkLookup5(fit, MovementStatements::listaMotoristas()); });
         row("TF_PesquisaGlobal2", [](TestTextsFit &t, TextFit &fit) { t.checkLookup2(fit); });
         row("TF_PesquisaGlobal", [](TestTextsFit &t, TextFit &fit) { t.checkOldestLookup(fit); });
         row("TF_PesquisaGlobal5Report", [](TestTextsFit &t, TextFit &fit) { t.checkMultiSelect(fit); });
@@ -272,14 +293,13 @@ private slots:
     void reportsPrintTheirTextsWhole_data()
     {
         QTest::addColumn<Check>("check");
-        QTest::newRow("Relatório de Veículos") << Check([](TestTextsFit &t, TextFit &fit) {
-            fit.checkReport(*t.m_list->MovementReport.ppReport1);
-        });
+        QTest::newRow("Relatório de Veículos")
+            << Check([](TestTextsFit &t, TextFit &fit) { fit.checkReport(*t.m_list->MovementReport.ppReport1); });
         QTest::newRow("TF_Listagem5") << Check([](TestTextsFit &t, TextFit &fit) { t.checkListing(fit, false); });
-        QTest::newRow("TF_Listagem5 narrowed") << Check([](TestTextsFit &t, TextFit &fit) { t.checkListing(fit, true); });
-        QTest::newRow("Relação Inconsistências") << Check([](TestTextsFit &t, TextFit &fit) {
-            t.checkAccounting(fit, true);
-        });
+        QTest::newRow("TF_Listagem5 narrowed")
+            << Check([](TestTextsFit &t, TextFit &fit) { t.checkListing(fit, true); });
+        QTest::newRow("Relação Inconsistências")
+            << Check([](TestTextsFit &t, TextFit &fit) { t.checkAccounting(fit, true); });
     }
 
     void reportsPrintTheirTextsWhole()

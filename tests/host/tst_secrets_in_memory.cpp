@@ -95,28 +95,29 @@ QStringList placesHolding(const std::vector<Needle *> &needles)
                 for (const auto &[bytes, size] : {std::pair{needle->utf8.data(), needle->utf8Size},
                                                   std::pair{needle->utf16.data(), needle->utf16Size}}) {
                     const char *base = static_cast<const char *>(window);
-                    for (const char *p = base; (p = static_cast<const char *>(
-                                                    ::memmem(p, size_t(got) - size_t(p - base), bytes, size)));
+                    for (const char *p = base;
+                         (p = static_cast<const char *>(::memmem(p, size_t(got) - size_t(p - base), bytes, size)));
                          ++p) {
-                        const char *real = reinterpret_cast<const char *>(at) + (p - base); // NOLINT(performance-no-int-to-ptr): an address read from the maps, compared only
+                        // An address read from the maps, compared only.
+                        // NOLINTNEXTLINE(performance-no-int-to-ptr)
+                        const char *real = reinterpret_cast<const char *>(at) + (p - base);
                         if (inside(real, window, chunk) || inside(real, needle, sizeof(Needle)))
                             continue;
                         // What lies before it tells whose copy it is ("ROLE PASSWORD=", a statement).
                         const qsizetype before = std::min<qsizetype>(p - base, 48);
                         const QByteArray lead(p - before, before);
-                        QString context = size == needle->utf8Size
-                                                    ? QString::fromLatin1(lead)
-                                                    : QString::fromUtf16(reinterpret_cast<const char16_t *>(
-                                                                             lead.constData() + (before % 2)),
-                                                                         before / 2);
+                        QString context =
+                            size == needle->utf8Size
+                                ? QString::fromLatin1(lead)
+                                : QString::fromUtf16(
+                                      reinterpret_cast<const char16_t *>(lead.constData() + (before % 2)), before / 2);
                         for (QChar &c : context)
                             if (!c.isPrint())
                                 c = u'.';
                         places << QStringLiteral("%1 (%2) at %3 in %4 after \"%5\"")
                                       .arg(QLatin1String(needle->label), size == needle->utf8Size ? "UTF-8" : "UTF-16")
                                       .arg(quintptr(real), 0, 16)
-                                      .arg(f.value(5, QStringLiteral("anonymous memory")),
-                                           context);
+                                      .arg(f.value(5, QStringLiteral("anonymous memory")), context);
                     }
                 }
             }

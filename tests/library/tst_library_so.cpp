@@ -67,14 +67,16 @@ private slots:
 
     void exportsExactlyThreeFunctions()
     {
-        const ProgramRun nm = runProgram(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
+        const ProgramRun nm =
+            runProgram(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
         QVERIFY2(nm.finished, qPrintable(nm.err));
         QCOMPARE(nm.exitCode, 0);
         QStringList names;
         for (const QString &line : nm.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             names << line.section(QLatin1Char(' '), -1);
         names.sort();
-        QCOMPARE(names, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Portaria"), QStringLiteral("LibExit")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Portaria"), QStringLiteral("LibExit")}));
     }
 
     // The host's whole round: session rows, DBSync, LibExit; its connection stays usable.
@@ -83,7 +85,9 @@ private slots:
         HostSession host(optionsFor(m_db, m_settings));
         host.connect();
         QVERIFY(count(host.database(), QStringLiteral("select count(*) from kervo.kervo_session")) > 0);
-        QCOMPARE(count(host.database(), QStringLiteral("select count(*) from kervo.kervo_session where name like '*BDE*PASSWORD'")), 0.0);
+        QCOMPARE(count(host.database(),
+                       QStringLiteral("select count(*) from kervo.kervo_session where name like '*BDE*PASSWORD'")),
+                 0.0);
         host.loadLibrary();
         host.dbSync();
         QCOMPARE(count(host.database(), QStringLiteral("select count(*) from kervo.kervo_session")), 0.0);
@@ -132,7 +136,8 @@ private slots:
                 if (at >= from && at < to)
                     left << QString::number(id);
         }
-        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("types of the library left registered: ") + left.join(u' ')));
+        QVERIFY2(left.isEmpty(),
+                 qPrintable(QStringLiteral("types of the library left registered: ") + left.join(u' ')));
     }
 
     // A failure inside a call reaches the host as an exception it can catch by type.
@@ -180,9 +185,9 @@ private slots:
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KERVO_SETTINGS"), broken);
-        const ProgramRun host = runProgram(builtProgram(QStringLiteral("kervo-host")),
-                                           {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")},
-                                           {.environment = env});
+        const ProgramRun host =
+            runProgram(builtProgram(QStringLiteral("kervo-host")),
+                       {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")}, {.environment = env});
         QVERIFY2(host.finished, qPrintable(host.err));
         QVERIFY2(host.exitCode == 0, qPrintable(host.err));
         QVERIFY(host.out.contains(QStringLiteral("Portaria sincronizada")));
@@ -196,13 +201,13 @@ private slots:
         EnterpriseFixture noMovements;
         noMovements.company(1, QStringLiteral("Frigorífico Sul"));
         noMovements.db().exec(QStringLiteral("DROP TABLE \"KERVO_PEC.CONTROLE_VEICULO\""));
-        const QString settings = writeSettings(noMovements, m_dir.filePath(QStringLiteral("no-movements.conf")),
-                                               noMovements.rolePassword());
+        const QString settings =
+            writeSettings(noMovements, m_dir.filePath(QStringLiteral("no-movements.conf")), noMovements.rolePassword());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KERVO_SETTINGS"), settings);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        const ProgramRun host = runProgram(builtProgram(QStringLiteral("kervo-host")), {QStringLiteral("--settings"), settings},
-                                           {.environment = env});
+        const ProgramRun host = runProgram(builtProgram(QStringLiteral("kervo-host")),
+                                           {QStringLiteral("--settings"), settings}, {.environment = env});
         QVERIFY2(host.finished, qPrintable(host.err));
         QCOMPARE(host.exitCode, 1);
         QVERIFY2(host.err.contains(QStringLiteral("CONTROLE_VEICULO"), Qt::CaseInsensitive), qPrintable(host.err));

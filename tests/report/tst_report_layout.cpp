@@ -222,7 +222,8 @@ void TestReportLayout::memoWrapsAndKeepsEmptyLines_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("empty lines kept") << QStringLiteral("um\n\ndois\r\n") << int(WrapMode::Anywhere)
-                                      << QStringList{QStringLiteral("um"), QString(), QStringLiteral("dois"), QString()};
+                                      << QStringList{QStringLiteral("um"), QString(), QStringLiteral("dois"),
+                                                     QString()};
     QTest::newRow("anywhere cuts words") << QStringLiteral("AAAAAAAAAA BBBBBBBBBB") << int(WrapMode::Anywhere)
                                          << QStringList{QStringLiteral("AAAAAAAAAA B"), QStringLiteral("BBBBBBBBB")};
     QTest::newRow("words kept whole") << QStringLiteral("AAAAAAAAAA BBBBBBBBBB") << int(WrapMode::WordOrAnywhere)
@@ -381,7 +382,8 @@ void TestReportLayout::eventsRunBeforeTheirBands()
     Band *header = f.report.firstBand(BandKind::PageHeader);
     header->beforePrint = [&](Band &b) {
         order << QStringLiteral("header");
-        static_cast<ReportLabel *>(b.item(QStringLiteral("title")))->setCaption(QStringLiteral("T%1").arg(order.size()));
+        static_cast<ReportLabel *>(b.item(QStringLiteral("title")))
+            ->setCaption(QStringLiteral("T%1").arg(order.size()));
     };
     const Document doc = f.report.layout();
     QCOMPARE(order, (QStringList{QStringLiteral("report"), QStringLiteral("header"), QStringLiteral("header")}));

@@ -29,8 +29,8 @@ QString infoLine(const QString &pdf, const QString &key)
 QString pageText(const QString &pdf, int page)
 {
     return programOutput(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                QString::number(page), pdf, QStringLiteral("-")});
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                          QString::number(page), pdf, QStringLiteral("-")});
 }
 
 // A listing of rows "ITEM n" with a wrapping reason on every tenth row.
@@ -40,8 +40,11 @@ struct Listing
     {
         for (int r = 1; r <= rows; ++r)
             data.addRow({QStringLiteral("ITEM %1").arg(r), r * 10.0,
-                         r % 10 == 0 ? QStringLiteral("Motivo longo da linha %1 que quebra em varias linhas de texto ao longo da coluna").arg(r)
-                                     : QString()});
+                         r % 10 == 0
+                             ? QStringLiteral(
+                                   "Motivo longo da linha %1 que quebra em varias linhas de texto ao longo da coluna")
+                                   .arg(r)
+                             : QString()});
         report.setDataSource(&data);
         report.setTitle(QStringLiteral("Listagem"));
         auto *detail = report.addBand(BandKind::Detail, QStringLiteral("detail"), 5);
@@ -54,7 +57,8 @@ struct Listing
         memo->setStretch(true);
         add(detail, std::move(memo), 90, 45);
         auto *footer = report.addBand(BandKind::PageFooter, QStringLiteral("footer"), 8);
-        add(footer, std::make_unique<ReportSystemData>(QStringLiteral("page"), ReportSystemData::Kind::PageNumber), 150, 0);
+        add(footer, std::make_unique<ReportSystemData>(QStringLiteral("page"), ReportSystemData::Kind::PageNumber), 150,
+            0);
     }
 
     template<class T>
@@ -151,7 +155,8 @@ void TestReportOutput::pdfWrapsAsTheLayout()
 void TestReportOutput::unwritablePdfFails()
 {
     Listing listing(1);
-    QVERIFY_THROWS_EXCEPTION(ReportError, savePdf(listing.report.layout(), m_dir.filePath(QStringLiteral("no/such/dir/x.pdf"))));
+    QVERIFY_THROWS_EXCEPTION(ReportError,
+                             savePdf(listing.report.layout(), m_dir.filePath(QStringLiteral("no/such/dir/x.pdf"))));
 }
 
 void TestReportOutput::printGoesThroughTheDialogSeam()

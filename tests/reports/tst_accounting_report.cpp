@@ -107,8 +107,8 @@ void TestAccountingReport::gridListsByDateThenKindWithItsCount()
     kdb::Query &q = form->Q_Inconsistencia;
     QString previous;
     for (int r = 0; r < q.recordCount(); ++r) {
-        const QString order = q.cell(r, q.fieldByName(QStringLiteral("DATA")).index()).toString()
-                              + q.cell(r, q.fieldByName(QStringLiteral("ESPECIE")).index()).toString();
+        const QString order = q.cell(r, q.fieldByName(QStringLiteral("DATA")).index()).toString() +
+                              q.cell(r, q.fieldByName(QStringLiteral("ESPECIE")).index()).toString();
         QVERIFY(previous <= order);
         previous = order;
     }
@@ -132,7 +132,8 @@ void TestAccountingReport::headerShowsCompanyAndPeriod_data()
     QTest::addColumn<QString>("text"); // empty: any
 
     const double footer = 296.863 - 19.05 - 5.027;
-    QTest::newRow("title") << "ppLabel1" << QChar('R') << 99.748 + 97.102 << top + 11.377 << "Relação Inconsistências Contabilização";
+    QTest::newRow("title") << "ppLabel1" << QChar('R') << 99.748 + 97.102 << top + 11.377
+                           << "Relação Inconsistências Contabilização";
     QTest::newRow("Empresa:") << "ppLabel2" << QChar('L') << 0.794 << top + 20.638 << "Empresa:";
     QTest::newRow("company") << "pplbEmpresa" << QChar('L') << 15.61 << top + 20.638 << "FRIGORíFICO DO VALE";
     QTest::newRow("Período:") << "ppLabel3" << QChar('L') << 2.117 << top + 25.4 << "Período:";
@@ -141,7 +142,8 @@ void TestAccountingReport::headerShowsCompanyAndPeriod_data()
     QTest::newRow("first line") << "ppLine1" << QChar('L') << 0.265 << top + 18.256 << "";
     QTest::newRow("kind") << "ppDBText6" << QChar('L') << 49.213 << top + 38.1 << "NF-E";
     QTest::newRow("key") << "ppDBText8" << QChar('R') << 30.956 + 17.463 << top + 38.1 << "7";
-    QTest::newRow("product") << "ppLabel28" << QChar('L') << 0.0 << footer + 0.529 << "Kervo - Sistemas Corporativos - RB";
+    QTest::newRow("product") << "ppLabel28" << QChar('L') << 0.0 << footer + 0.529
+                             << "Kervo - Sistemas Corporativos - RB";
     QTest::newRow("Pag.:") << "ppLabel30" << QChar('L') << 178.859 << footer + 0.529 << "Pag.:";
     QTest::newRow("page") << "ppSystemVariable6" << QChar('R') << 194.998 << footer + 0.529 << "1";
 }
@@ -165,7 +167,8 @@ void TestAccountingReport::headerShowsCompanyAndPeriod()
     if (!text.isEmpty())
         QCOMPARE(o->text(), text);
     if (item == QLatin1String("pplbPeriodo"))
-        QVERIFY2(o->text().contains(QRegularExpression(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4}) a \\1$"))), qPrintable(o->text()));
+        QVERIFY2(o->text().contains(QRegularExpression(QStringLiteral("^(\\d\\d/\\d\\d/\\d{4}) a \\1$"))),
+                 qPrintable(o->text()));
 }
 
 // The printed description is whole, wrapped at words; its line grows and the next row
@@ -193,7 +196,8 @@ void TestAccountingReport::longDescriptionGrowsItsLine()
 void TestAccountingReport::printsThroughThePrintDialog()
 {
     for (int i = 0; i < 90; ++i)
-        inconsistency(4, QDate(2024, 5, 1 + i % 20), 100 + i, QStringLiteral("NF-E"), QStringLiteral("Falha %1").arg(i));
+        inconsistency(4, QDate(2024, 5, 1 + i % 20), 100 + i, QStringLiteral("NF-E"),
+                      QStringLiteral("Falha %1").arg(i));
     auto form = screen();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("inconsistencias.pdf"));
@@ -205,7 +209,7 @@ void TestAccountingReport::printsThroughThePrintDialog()
     const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
     const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                                           QString::number(pages), pdf, QStringLiteral("-")});
+                                                                     QString::number(pages), pdf, QStringLiteral("-")});
     QVERIFY2(last.contains(QStringLiteral("Relação Inconsistências Contabilização")), qPrintable(last));
     QVERIFY(last.contains(QStringLiteral("FRIGORíFICO DO VALE")));
     QVERIFY(last.contains(QRegularExpression(QStringLiteral("Pag\\.:\\s+%1").arg(pages))));

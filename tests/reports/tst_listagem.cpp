@@ -131,25 +131,36 @@ void TestListagem::columnsArePlacedJustifiedAndDropped_data()
     QTest::addColumn<QString>("printed"); // name:left:justification of each column kept
     QTest::addColumn<bool>("landscape");
 
-    QTest::newRow("three numeric columns") << "classic" << "a:VALOR:80,b:VALOR:120,c:VALOR:60"
+    QTest::newRow("three numeric columns") << "classic"
+                                           << "a:VALOR:80,b:VALOR:120,c:VALOR:60"
                                            << "a:1:R,b:91:R,c:221:R" << false;
-    QTest::newRow("turns landscape and keeps the column") << "classic" << "a:NOME:300,b:NOME:300,c:NOME:300"
+    QTest::newRow("turns landscape and keeps the column") << "classic"
+                                                          << "a:NOME:300,b:NOME:300,c:NOME:300"
                                                           << "a:1:L,b:311:L,c:621:L" << true;
-    QTest::newRow("right edge at 1047 kept") << "classic" << "a:NOME:700,b:NOME:336" << "a:1:L,b:711:L" << true;
-    QTest::newRow("too wide for landscape dropped, next placed") << "classic" << "a:NOME:300,b:NOME:1100,c:NOME:200"
+    QTest::newRow("right edge at 1047 kept") << "classic"
+                                             << "a:NOME:700,b:NOME:336"
+                                             << "a:1:L,b:711:L" << true;
+    QTest::newRow("too wide for landscape dropped, next placed") << "classic"
+                                                                 << "a:NOME:300,b:NOME:1100,c:NOME:200"
                                                                  << "a:1:L,c:311:L" << true;
     // The date column as wide as its values with their seconds.
-    QTest::newRow("classic grid justifies numbers only") << "classic" << "a:NOME:100,b:DATA:140,c:VALOR:100,d:MOTIVO:100"
+    QTest::newRow("classic grid justifies numbers only") << "classic"
+                                                         << "a:NOME:100,b:DATA:140,c:VALOR:100,d:MOTIVO:100"
                                                          << "a:1:L,b:111:L,c:261:R,d:371:L" << false;
-    QTest::newRow("table view justifies text and dates too") << "view" << "a:NOME:100,b:DATA:140,c:VALOR:100,d:MOTIVO:100"
+    QTest::newRow("table view justifies text and dates too") << "view"
+                                                             << "a:NOME:100,b:DATA:140,c:VALOR:100,d:MOTIVO:100"
                                                              << "a:1:R,b:111:R,c:261:R,d:371:R" << false;
-    QTest::newRow("hidden column of a classic grid prints") << "classic" << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"
+    QTest::newRow("hidden column of a classic grid prints") << "classic"
+                                                            << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"
                                                             << "a:1:L,h:111:R,c:171:R" << false;
-    QTest::newRow("hidden column of a table view prints") << "view" << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"
+    QTest::newRow("hidden column of a table view prints") << "view"
+                                                          << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"
                                                           << "a:1:R,h:111:R,c:171:R" << false;
-    QTest::newRow("hidden column of a banded view does not") << "banded" << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"
+    QTest::newRow("hidden column of a banded view does not") << "banded"
+                                                             << "a:NOME:100,h:VALOR:50:h,c:CODIGO:80"
                                                              << "a:1:R,c:111:R" << false;
-    QTest::newRow("column without a field left out") << "view" << "a:NOME:100,x:NAO_EXISTE:50,c:CODIGO:80"
+    QTest::newRow("column without a field left out") << "view"
+                                                     << "a:NOME:100,x:NAO_EXISTE:50,c:CODIGO:80"
                                                      << "a:1:R,c:111:R" << false;
 }
 
@@ -170,7 +181,9 @@ void TestListagem::columnsArePlacedJustifiedAndDropped()
         if (!o.name.startsWith(QLatin1String("QRLabel_")))
             continue;
         const QString name = o.name.mid(8);
-        found << QStringLiteral("%1:%2:%3").arg(name).arg(pixelsFromMargin(o.rect.left()))
+        found << QStringLiteral("%1:%2:%3")
+                     .arg(name)
+                     .arg(pixelsFromMargin(o.rect.left()))
                      .arg(o.alignment & Qt::AlignRight ? QLatin1Char('R') : QLatin1Char('L'));
         QVERIFY(o.font.bold());
         QCOMPARE(o.text(), name.toUpper());
@@ -217,11 +230,11 @@ void TestListagem::withoutDatasetOnlyHeaderAndFooterPrint()
 
 void TestListagem::pagesCarryTitleColumnsAndNumbers()
 {
-    m_db->sqliteFixture().db().exec(QStringLiteral(
-        "INSERT INTO TESTE_UI (CODIGO, NOME) SELECT CODIGO + 100, 'MAIS ' || CODIGO FROM TESTE_UI"));
+    m_db->sqliteFixture().db().exec(
+        QStringLiteral("INSERT INTO TESTE_UI (CODIGO, NOME) SELECT CODIGO + 100, 'MAIS ' || CODIGO FROM TESTE_UI"));
     for (int i = 0; i < 5; ++i)
-        m_db->sqliteFixture().db().exec(QStringLiteral(
-            "INSERT INTO TESTE_UI (CODIGO, NOME) SELECT CODIGO + (SELECT MAX(CODIGO) FROM TESTE_UI), NOME FROM TESTE_UI"));
+        m_db->sqliteFixture().db().exec(QStringLiteral("INSERT INTO TESTE_UI (CODIGO, NOME) SELECT CODIGO + (SELECT "
+                                                       "MAX(CODIGO) FROM TESTE_UI), NOME FROM TESTE_UI"));
     m_items->refresh();
     const int rows = m_items->recordCount();
     QVERIFY(rows > 200);
@@ -266,7 +279,8 @@ void TestListagem::logoIsReadOncePerReport()
     QCOMPARE(pixelsFromMargin(first.rect.left()), 4.0);
     QCOMPARE(std::round(first.rect.height() / mmPerPixel), 61.0);
 
-    m_db->sqliteFixture().db().exec(QStringLiteral("UPDATE \"KERVO_FIS.EMPRESA\" SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 9"));
+    m_db->sqliteFixture().db().exec(
+        QStringLiteral("UPDATE \"KERVO_FIS.EMPRESA\" SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 9"));
     QCOMPARE(listing->Prepare().pages[0].find(QStringLiteral("QRImage1"))->image.size(), QSize(20, 10));
     QCOMPARE(listing->QRImage1->tag(), 1);
 
@@ -278,8 +292,9 @@ void TestListagem::logoIsReadOncePerReport()
 void TestListagem::listingSavedAsPdf()
 {
     for (int i = 0; i < 6; ++i)
-        m_db->sqliteFixture().db().exec(QStringLiteral(
-            "INSERT INTO TESTE_UI (CODIGO, NOME, VALOR) SELECT CODIGO + (SELECT MAX(CODIGO) FROM TESTE_UI), NOME, VALOR FROM TESTE_UI"));
+        m_db->sqliteFixture().db().exec(
+            QStringLiteral("INSERT INTO TESTE_UI (CODIGO, NOME, VALOR) SELECT CODIGO + (SELECT MAX(CODIGO) FROM "
+                           "TESTE_UI), NOME, VALOR FROM TESTE_UI"));
     m_items->refresh();
     auto listing = listingOf(QStringLiteral("classic"), QStringLiteral("a:CODIGO:80,b:NOME:400,c:VALOR:300"));
     listing->QRLabel1->setCaption(QStringLiteral("Listagem Itens"));
@@ -290,10 +305,12 @@ void TestListagem::listingSavedAsPdf()
     savePdf(doc, pdf);
 
     const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))),
+             qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("842 x 595 pts (A4)")), qPrintable(info)); // landscape
-    const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
-                                                           QString::number(doc.pageCount()), pdf, QStringLiteral("-")});
+    const QString last =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"),
+                                                    QString::number(doc.pageCount()), pdf, QStringLiteral("-")});
     QVERIFY2(last.contains(QStringLiteral("Listagem Itens")), qPrintable(last));
     QVERIFY(last.contains(QStringLiteral("KERVO - Sistemas Corporativos")));
     QVERIFY(last.contains(QRegularExpression(QStringLiteral("Página:\\s+%1").arg(doc.pageCount()))));

@@ -222,11 +222,13 @@ void TestPreview::keysScrollAndCrossPages_data()
     QTest::newRow("PgUp at the top of page 3") << 3 << "top" << int(Qt::Key_PageUp) << none << 2 << "bottom";
     QTest::newRow("PgDn inside the page") << 2 << "top" << int(Qt::Key_PageDown) << none << 2 << "down";
     QTest::newRow("PgUp inside the page") << 2 << "bottom" << int(Qt::Key_PageUp) << none << 2 << "up";
-    QTest::newRow("PgDn at the bottom of the last page") << 4 << "bottom" << int(Qt::Key_PageDown) << none << 4 << "bottom";
+    QTest::newRow("PgDn at the bottom of the last page")
+        << 4 << "bottom" << int(Qt::Key_PageDown) << none << 4 << "bottom";
     QTest::newRow("PgUp at the top of the first page") << 1 << "top" << int(Qt::Key_PageUp) << none << 1 << "top";
     QTest::newRow("Ctrl+End") << 2 << "top" << int(Qt::Key_End) << ctrl << 4 << "bottom";
     QTest::newRow("Ctrl+Home") << 3 << "bottom" << int(Qt::Key_Home) << ctrl << 1 << "top";
-    QTest::newRow("Ctrl+Shift+End only scrolls") << 2 << "top" << int(Qt::Key_End) << int(ctrl | Qt::ShiftModifier) << 2 << "bottom";
+    QTest::newRow("Ctrl+Shift+End only scrolls")
+        << 2 << "top" << int(Qt::Key_End) << int(ctrl | Qt::ShiftModifier) << 2 << "bottom";
     QTest::newRow("End scrolls to the bottom") << 2 << "top" << int(Qt::Key_End) << none << 2 << "bottom";
     QTest::newRow("Home scrolls to the top") << 3 << "bottom" << int(Qt::Key_Home) << none << 3 << "top";
     QTest::newRow("Down") << 2 << "middle" << int(Qt::Key_Down) << none << 2 << "down";
@@ -246,7 +248,9 @@ void TestPreview::keysScrollAndCrossPages()
         QScrollBar *bar = p.ppViewer1->verticalScrollBar();
         QVERIFY(bar->maximum() > 10 * bar->singleStep()); // fitted to the width, the page is taller
         p.ppViewer1->setCurrentPage(page);
-        const int start = at == QLatin1String("top") ? 0 : at == QLatin1String("bottom") ? bar->maximum() : bar->maximum() / 2;
+        const int start = at == QLatin1String("top")      ? 0
+                          : at == QLatin1String("bottom") ? bar->maximum()
+                                                          : bar->maximum() / 2;
         bar->setValue(start);
         press(p, key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(p.ppViewer1->currentPage(), pageAfter);
@@ -324,7 +328,8 @@ void TestPreview::buttonsAndMenuItems()
         QStringList items;
         for (QAction *a : p.PopupMenu1->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-        QCOMPARE(items, (QStringList{"Imprime|Ctrl+P", "-", "Ir para página ...|Ctrl+G", "Zoom|Ctrl+Z", "-", "Sair|Esc"}));
+        QCOMPARE(items,
+                 (QStringList{"Imprime|Ctrl+P", "-", "Ir para página ...|Ctrl+G", "Zoom|Ctrl+Z", "-", "Sair|Esc"}));
         QCOMPARE(m_items->layouts, 1);
     });
 }
@@ -380,7 +385,8 @@ void TestPreview::printsAndSavesThroughTheSeam()
         const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n"))), qPrintable(info));
     }
-    const QString last = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("4"), saved + ".pdf", "-"});
+    const QString last =
+        programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("4"), saved + ".pdf", "-"});
     QVERIFY2(last.contains(QStringLiteral("ITEM 120")), qPrintable(last));
 }
 

@@ -65,7 +65,6 @@ private slots:
     void dialogsFollowTheLanguage();
 
 private:
-
     std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
 };
@@ -99,16 +98,46 @@ void TestLookupDialogs::searchWordFindsWhatItSays_data()
     QTest::addColumn<QString>("result"); // the code returned, or "open" when the dialog stays
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("withoutSeparators"); // the column compares without blanks and hyphens
-    QTest::newRow("apostrophe") << "Nome" << "RadioMaiuscula" << "d'ávila" << "1" << 1 << false;
-    QTest::newRow("accented upper") << "Nome" << "RadioMaiuscula" << "joão" << "1" << 1 << false;
-    QTest::newRow("accented lower") << "Nome" << "RadioMinuscula" << "JOÃO" << "1" << 1 << false;
-    QTest::newRow("exact is exact") << "Nome" << "RadioIdentico" << "joão" << "open" << 0 << false;
-    QTest::newRow("quote cannot widen") << "Nome" << "RadioMaiuscula" << "x' or 'a'='a" << "open" << 0 << false;
-    QTest::newRow("numeric contains") << "Código" << "RadioMaiuscula" << "12" << "112" << 1 << false;
-    QTest::newRow("two matches") << "Nome" << "RadioMaiuscula" << "maria" << "open" << 2 << false;
-    QTest::newRow("blanks and hyphens count") << "Nome" << "RadioMaiuscula" << "maria-da" << "open" << 0 << false;
-    QTest::newRow("without separators") << "Nome" << "RadioMaiuscula" << "maria-da" << "2" << 1 << true;
-    QTest::newRow("without separators, exact") << "Nome" << "RadioIdentico" << "MARIA DASIL" << "2" << 1 << true;
+    QTest::newRow("apostrophe") << "Nome"
+                                << "RadioMaiuscula"
+                                << "d'ávila"
+                                << "1" << 1 << false;
+    QTest::newRow("accented upper") << "Nome"
+                                    << "RadioMaiuscula"
+                                    << "joão"
+                                    << "1" << 1 << false;
+    QTest::newRow("accented lower") << "Nome"
+                                    << "RadioMinuscula"
+                                    << "JOÃO"
+                                    << "1" << 1 << false;
+    QTest::newRow("exact is exact") << "Nome"
+                                    << "RadioIdentico"
+                                    << "joão"
+                                    << "open" << 0 << false;
+    QTest::newRow("quote cannot widen") << "Nome"
+                                        << "RadioMaiuscula"
+                                        << "x' or 'a'='a"
+                                        << "open" << 0 << false;
+    QTest::newRow("numeric contains") << "Código"
+                                      << "RadioMaiuscula"
+                                      << "12"
+                                      << "112" << 1 << false;
+    QTest::newRow("two matches") << "Nome"
+                                 << "RadioMaiuscula"
+                                 << "maria"
+                                 << "open" << 2 << false;
+    QTest::newRow("blanks and hyphens count") << "Nome"
+                                              << "RadioMaiuscula"
+                                              << "maria-da"
+                                              << "open" << 0 << false;
+    QTest::newRow("without separators") << "Nome"
+                                        << "RadioMaiuscula"
+                                        << "maria-da"
+                                        << "2" << 1 << true;
+    QTest::newRow("without separators, exact") << "Nome"
+                                               << "RadioIdentico"
+                                               << "MARIA DASIL"
+                                               << "2" << 1 << true;
 }
 
 void TestLookupDialogs::searchWordFindsWhatItSays()
@@ -154,8 +183,9 @@ void TestLookupDialogs::aWordLongerThanAnyColumnIsRefused()
         QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
     });
     dialog->Open(items, 1, 2, 3, pgWordSearch, QString());
-    QCOMPARE(m_seam->lastText(),
-             QStringLiteral("O texto pesquisado tem mais de 4000 caracteres: nenhuma coluna guarda um texto tão longo."));
+    QCOMPARE(
+        m_seam->lastText(),
+        QStringLiteral("O texto pesquisado tem mais de 4000 caracteres: nenhuma coluna guarda um texto tão longo."));
     QVERIFY(open);
     QCOMPARE(rowsAfter, 5);
 }
@@ -215,8 +245,8 @@ void TestLookupDialogs::okOnEmptyGridReturnsNull()
 {
     auto dialog = kui::makeForm<TF_PesquisaGlobal5>();
     whileShown(dialog.get(), [&] { dialog->B_OK->click(); });
-    QVERIFY(dialog->Open(QStringLiteral("SELECT CODIGO FROM TESTE_UI WHERE 1 = 0"), 1, 1, 3, pgWordSearch, {})
-                .isNull());
+    QVERIFY(
+        dialog->Open(QStringLiteral("SELECT CODIGO FROM TESTE_UI WHERE 1 = 0"), 1, 1, 3, pgWordSearch, {}).isNull());
 }
 
 void TestLookupDialogs::rowIdIsHiddenNeverOfferedAndNeverPreselected_data()
@@ -254,8 +284,8 @@ void TestLookupDialogs::rowIdIsHiddenNeverOfferedAndNeverPreselected()
     });
     QString refused;
     try {
-        dialog->Open(QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Nome\" FROM TESTE_UI"), 2, defaultField,
-                     3, pgWordSearch, QString());
+        dialog->Open(QStringLiteral("SELECT ROWID, CODIGO \"Código\", NOME \"Nome\" FROM TESTE_UI"), 2, defaultField, 3,
+                     pgWordSearch, QString());
     } catch (const kdb::DatabaseError &e) {
         refused = e.message();
     }

@@ -71,7 +71,8 @@ private slots:
     void centredOnTheFormThatOpensIt_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5", "TF_PesquisaGlobal5Report"})
+        for (const char *kind :
+             {"TF_PesquisaGlobal", "TF_PesquisaGlobal2", "TF_PesquisaGlobal5", "TF_PesquisaGlobal5Report"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
@@ -88,7 +89,8 @@ private slots:
         const QSize room = (free.size() - lookup->frameGeometry().size()) / 2;
         QVERIFY2(room.width() > 20 && room.height() > 20, "the screen is too small for the lookup");
         const QPoint centre = free.center();
-        for (const QPoint at : {centre - QPoint(room.width(), room.height()) / 2, centre + QPoint(room.width(), room.height()) / 3}) {
+        for (const QPoint at :
+             {centre - QPoint(room.width(), room.height()) / 2, centre + QPoint(room.width(), room.height()) / 3}) {
             form.move(at - QPoint(form.width(), form.height()) / 2);
             form.show();
             form.activateWindow();
@@ -104,7 +106,10 @@ private slots:
             const QPoint formCentre = form.frameGeometry().center();
             QVERIFY2((shownAt - formCentre).manhattanLength() <= 4,
                      qPrintable(QStringLiteral("lookup centred at %1,%2, form at %3,%4")
-                                    .arg(shownAt.x()).arg(shownAt.y()).arg(formCentre.x()).arg(formCentre.y())));
+                                    .arg(shownAt.x())
+                                    .arg(shownAt.y())
+                                    .arg(formCentre.x())
+                                    .arg(formCentre.y())));
         }
     }
 };

@@ -21,7 +21,8 @@
 namespace {
 
 const QString marked = QStringLiteral("SELECT 0 SEL, CODIGO \"Código\", NOME \"Nome\" FROM TESTE_UI ORDER BY CODIGO");
-const QString withActive = QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\", ATIVO FROM TESTE_UI ORDER BY CODIGO");
+const QString withActive =
+    QStringLiteral("SELECT CODIGO \"Código\", NOME \"Nome\", ATIVO FROM TESTE_UI ORDER BY CODIGO");
 
 void clickCell(kui::DbTableView *view, int row, int column)
 {
@@ -39,9 +40,9 @@ QStringList codesShown(kdb::Query *q)
 
 bool atDefaults(const TParametrosPesquisa &p)
 {
-    return p.Sql.isEmpty() && p.ResultField.toInt() == 1 && p.DefaultField.toInt() == 2
-           && p.DefaultOperator.toInt() == 3 && p.nomeCampoAtivo.isEmpty() && p.Style == pgWordSearch
-           && !p.utilizaMultiplasSelecao;
+    return p.Sql.isEmpty() && p.ResultField.toInt() == 1 && p.DefaultField.toInt() == 2 &&
+           p.DefaultOperator.toInt() == 3 && p.nomeCampoAtivo.isEmpty() && p.Style == pgWordSearch &&
+           !p.utilizaMultiplasSelecao;
 }
 
 } // namespace

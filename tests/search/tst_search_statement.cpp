@@ -30,16 +30,36 @@ void TestSearchStatement::predicado_data()
     QTest::addColumn<QString>("operador");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("contendo") << "Contendo" << "ABC" << "LIKE '%ABC%' ";
-    QTest::newRow("iniciado") << "Iniciado" << "ABC" << "LIKE 'ABC%' ";
-    QTest::newRow("finalizado") << "Finalizado" << "ABC" << "LIKE '%ABC' ";
-    QTest::newRow("igual") << "=" << "12" << "= '12' ";
-    QTest::newRow("diferente") << "<>" << "12" << "<> '12' ";
-    QTest::newRow("trimmed") << "Contendo" << "  ABC  " << "LIKE '%ABC%' ";
-    QTest::newRow("apostrophe doubled") << "Contendo" << "D'AVILA" << "LIKE '%D''AVILA%' ";
-    QTest::newRow("quote breaking out") << "=" << "x' OR '1'='1" << "= 'x'' OR ''1''=''1' ";
-    QTest::newRow("line breaks dropped") << "Iniciado" << "AB\nC\r\n--" << "LIKE 'ABC--%' ";
-    QTest::newRow("wildcards kept") << "Contendo" << "A_B%" << "LIKE '%A_B%%' ";
+    QTest::newRow("contendo") << "Contendo"
+                              << "ABC"
+                              << "LIKE '%ABC%' ";
+    QTest::newRow("iniciado") << "Iniciado"
+                              << "ABC"
+                              << "LIKE 'ABC%' ";
+    QTest::newRow("finalizado") << "Finalizado"
+                                << "ABC"
+                                << "LIKE '%ABC' ";
+    QTest::newRow("igual") << "="
+                           << "12"
+                           << "= '12' ";
+    QTest::newRow("diferente") << "<>"
+                               << "12"
+                               << "<> '12' ";
+    QTest::newRow("trimmed") << "Contendo"
+                             << "  ABC  "
+                             << "LIKE '%ABC%' ";
+    QTest::newRow("apostrophe doubled") << "Contendo"
+                                        << "D'AVILA"
+                                        << "LIKE '%D''AVILA%' ";
+    QTest::newRow("quote breaking out") << "="
+                                        << "x' OR '1'='1"
+                                        << "= 'x'' OR ''1''=''1' ";
+    QTest::newRow("line breaks dropped") << "Iniciado"
+                                         << "AB\nC\r\n--"
+                                         << "LIKE 'ABC--%' ";
+    QTest::newRow("wildcards kept") << "Contendo"
+                                    << "A_B%"
+                                    << "LIKE '%A_B%%' ";
 }
 
 void TestSearchStatement::predicado()
@@ -72,9 +92,9 @@ void TestSearchStatement::conditionConvertsEveryLetterOnBothSides()
     QFETCH(int, option);
     QFETCH(QString, word);
     QFETCH(QString, expected);
-    QCOMPARE(search::conditionLine(QStringLiteral("Nome"), QStringLiteral("Contendo"), word,
-                                   search::CaseOption(option)),
-             expected);
+    QCOMPARE(
+        search::conditionLine(QStringLiteral("Nome"), QStringLiteral("Contendo"), word, search::CaseOption(option)),
+        expected);
 }
 
 void TestSearchStatement::columnNameStaysOneQuotedName()
@@ -97,8 +117,8 @@ void TestSearchStatement::searchReplacesTheConditionAndKeepsTheSort()
 
 void TestSearchStatement::titleSortReplacesTheSortAndKeepsTheCondition()
 {
-    QStringList lines = search::wrappedStatement(QStringLiteral("select 1 \"A\", 2 \"B\" from dual"),
-                                                 QStringLiteral("A"));
+    QStringList lines =
+        search::wrappedStatement(QStringLiteral("select 1 \"A\", 2 \"B\" from dual"), QStringLiteral("A"));
     lines = search::withSearchCondition(lines, QStringLiteral("WHERE \"A\" = '1' "));
     lines = search::withTitleSort(lines, QStringLiteral("B\"x"));
     QCOMPARE(lines.mid(3), (QStringList{kdb::sqltext::whereMarker, QStringLiteral("WHERE \"A\" = '1' "),
@@ -120,17 +140,20 @@ void TestSearchStatement::toggledSort_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no clauses") << "select NOME from T\n" << "NOME"
+    QTest::newRow("no clauses") << "select NOME from T\n"
+                                << "NOME"
                                 << "select NOME from T\n order by \"NOME\" ASC /* ORDER ASC */";
-    QTest::newRow("condition kept") << "select NOME from T where NOME like :W order by CODIGO\n" << "NOME"
+    QTest::newRow("condition kept") << "select NOME from T where NOME like :W order by CODIGO\n"
+                                    << "NOME"
                                     << "select NOME from T  where NOME like :W order by \"NOME\" ASC /* ORDER ASC */";
-    QTest::newRow("second click descends")
-        << "select NOME from T order by \"NOME\" ASC /* ORDER ASC */\n" << "NOME"
-        << "select NOME from T  order by \"NOME\" DESC /* ORDER DESC */";
-    QTest::newRow("third click ascends")
-        << "select NOME from T order by \"NOME\" DESC /* ORDER DESC */\n" << "NOME"
-        << "select NOME from T  order by \"NOME\" ASC /* ORDER ASC */";
-    QTest::newRow("bare own sort dropped") << "select NOME from T order by \"NOME\"\n" << "NOME"
+    QTest::newRow("second click descends") << "select NOME from T order by \"NOME\" ASC /* ORDER ASC */\n"
+                                           << "NOME"
+                                           << "select NOME from T  order by \"NOME\" DESC /* ORDER DESC */";
+    QTest::newRow("third click ascends") << "select NOME from T order by \"NOME\" DESC /* ORDER DESC */\n"
+                                         << "NOME"
+                                         << "select NOME from T  order by \"NOME\" ASC /* ORDER ASC */";
+    QTest::newRow("bare own sort dropped") << "select NOME from T order by \"NOME\"\n"
+                                           << "NOME"
                                            << "select NOME from T ";
 }
 
@@ -147,10 +170,14 @@ void TestSearchStatement::wordSearchParam_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("contains") << int(search::WordMode::Contains) << " joão " << "%JOÃO%";
-    QTest::newRow("starts") << int(search::WordMode::StartsWith) << "ab" << "AB%";
-    QTest::newRow("ends") << int(search::WordMode::EndsWith) << "ab" << "%AB";
-    QTest::newRow("empty") << int(search::WordMode::Contains) << "" << "%%";
+    QTest::newRow("contains") << int(search::WordMode::Contains) << " joão "
+                              << "%JOÃO%";
+    QTest::newRow("starts") << int(search::WordMode::StartsWith) << "ab"
+                            << "AB%";
+    QTest::newRow("ends") << int(search::WordMode::EndsWith) << "ab"
+                          << "%AB";
+    QTest::newRow("empty") << int(search::WordMode::Contains) << ""
+                           << "%%";
 }
 
 void TestSearchStatement::wordSearchParam()

@@ -15,8 +15,8 @@
 inline QString writeOwnerOnlyFile(const QString &path, const QString &text)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        || f.write(text.toUtf8()) < 0) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || f.write(text.toUtf8()) < 0) {
         qWarning("cannot write %s", qPrintable(path));
         return {};
     }
@@ -27,11 +27,13 @@ inline QString writeOwnerOnlyFile(const QString &path, const QString &text)
 // role password given.
 inline QString writeSettings(const TestEnterprise &db, const QString &path, const QString &rolePassword)
 {
-    return writeOwnerOnlyFile(path, (db.logOnParams() << QStringLiteral("ROLE PASSWORD=") + rolePassword).join(u'\n') + u'\n');
+    return writeOwnerOnlyFile(path, (db.logOnParams() << QStringLiteral("ROLE PASSWORD=") + rolePassword).join(u'\n') +
+                                        u'\n');
 }
 
 // The host's own connection, as the desktop shell holds it: logged on, the role enabled.
-inline std::unique_ptr<kdb::Database> hostConnection(const TestEnterprise &db, const QString &name = QStringLiteral("HOST"))
+inline std::unique_ptr<kdb::Database> hostConnection(const TestEnterprise &db,
+                                                     const QString &name = QStringLiteral("HOST"))
 {
     auto host = std::make_unique<kdb::Database>();
     host->setDatabaseName(name);

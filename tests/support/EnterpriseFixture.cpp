@@ -13,7 +13,8 @@ namespace {
 const QString kTestUser = QStringLiteral("KERVO_TESTE");
 constexpr int kEmployeeTypeCode = 5;
 
-template <typename T> QVariant orNull(const std::optional<T> &value)
+template<typename T>
+QVariant orNull(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
@@ -34,24 +35,20 @@ void run(SqliteConnection &db, const char *sql, const QVariantList &binds)
 } // namespace
 
 EnterpriseFixture::EnterpriseFixture()
-    : m_user(kTestUser), m_password(enterprise::randomSecret(16)),
-      m_rolePassword(enterprise::randomSecret(29))
+    : m_user(kTestUser), m_password(enterprise::randomSecret(16)), m_rolePassword(enterprise::randomSecret(29))
 {
     if (!m_dir.isValid())
-        throw enterprise::SqliteError(QStringLiteral("no temporary folder: ") + m_dir.errorString(),
-                                      0);
+        throw enterprise::SqliteError(QStringLiteral("no temporary folder: ") + m_dir.errorString(), 0);
     m_path = m_dir.filePath(QStringLiteral("enterprise.db"));
     // Cheap hashes: tests log on hundreds of times.
-    enterprise::createDatabase(m_path, {{m_user, m_password}}, m_rolePassword,
-                               enterprise::HashStrength::Minimal);
+    enterprise::createDatabase(m_path, {{m_user, m_password}}, m_rolePassword, enterprise::HashStrength::Minimal);
     m_db = openConnection();
 }
 
 QString EnterpriseFixture::extensionPath()
 {
-    const QString bin = qEnvironmentVariableIsSet("KERVO_BUILD_BIN")
-                            ? qEnvironmentVariable("KERVO_BUILD_BIN")
-                            : QStringLiteral(KERVO_TEST_BIN_DIR);
+    const QString bin = qEnvironmentVariableIsSet("KERVO_BUILD_BIN") ? qEnvironmentVariable("KERVO_BUILD_BIN")
+                                                                     : QStringLiteral(KERVO_TEST_BIN_DIR);
     return QDir(bin).filePath(QLatin1String(enterprise::kExtensionFileName));
 }
 
@@ -84,8 +81,7 @@ void EnterpriseFixture::addUser(const QString &user, const QString &password)
 
 void EnterpriseFixture::permit(const QString &user, qint64 company)
 {
-    run(*m_db,
-        R"(INSERT INTO "KERVO.USUARIO_EMPRESA" (NOME_USUARIO, CODIGO_EMPRESA) VALUES (?1, ?2))",
+    run(*m_db, R"(INSERT INTO "KERVO.USUARIO_EMPRESA" (NOME_USUARIO, CODIGO_EMPRESA) VALUES (?1, ?2))",
         {user.toUpper(), company});
 }
 
@@ -115,12 +111,11 @@ void EnterpriseFixture::carrier(qint64 code, const QString &name, const QString 
         {code, cgc, name});
 }
 
-qint64 EnterpriseFixture::ensureNamed(const char *table, const char *keyColumn,
-                                      const char *nameColumn, const QString &name)
+qint64 EnterpriseFixture::ensureNamed(const char *table, const char *keyColumn, const char *nameColumn,
+                                      const QString &name)
 {
-    const QString find =
-        QStringLiteral(R"(SELECT %2 FROM "%1" WHERE %3 = ?1)")
-            .arg(QLatin1String(table), QLatin1String(keyColumn), QLatin1String(nameColumn));
+    const QString find = QStringLiteral(R"(SELECT %2 FROM "%1" WHERE %3 = ?1)")
+                             .arg(QLatin1String(table), QLatin1String(keyColumn), QLatin1String(nameColumn));
     if (const QVariant key = m_db->scalar(find, {name}); !key.isNull())
         return key.toLongLong();
     const qint64 key = m_db->scalar(QStringLiteral(R"(SELECT coalesce(max(%2), 0) + 1 FROM "%1")")
@@ -135,12 +130,10 @@ qint64 EnterpriseFixture::ensureNamed(const char *table, const char *keyColumn,
 
 qint64 EnterpriseFixture::ensureModel(const QString &brandName, const QString &modelName)
 {
-    const qint64 brand =
-        ensureNamed("KERVO_FRO.MARCA", "CODIGO_MARCA", "DESCRICAO_MARCA", brandName);
-    const QVariant found =
-        m_db->scalar(QStringLiteral(R"(SELECT CODIGO_MODELO FROM "KERVO_FRO.MODELO"
+    const qint64 brand = ensureNamed("KERVO_FRO.MARCA", "CODIGO_MARCA", "DESCRICAO_MARCA", brandName);
+    const QVariant found = m_db->scalar(QStringLiteral(R"(SELECT CODIGO_MODELO FROM "KERVO_FRO.MODELO"
                                                            WHERE CODIGO_MARCA = ?1 AND DESCRICAO_MODELO = ?2)"),
-                     {brand, modelName});
+                                        {brand, modelName});
     if (!found.isNull())
         return found.toLongLong();
     const qint64 model = m_db->scalar(QStringLiteral(R"(SELECT coalesce(max(CODIGO_MODELO), 0) + 1
@@ -154,14 +147,12 @@ qint64 EnterpriseFixture::ensureModel(const QString &brandName, const QString &m
 
 void EnterpriseFixture::vehicle(const VehicleRow &row)
 {
-    const QVariant model = row.brand.isEmpty() || row.model.isEmpty()
-                               ? QVariant()
-                               : QVariant(ensureModel(row.brand, row.model));
-    const QVariant type =
-        row.type.isEmpty()
-            ? QVariant()
-            : QVariant(ensureNamed("KERVO_FRO.TIPO_EQUIPAMENTO", "CODIGO_TIPO_EQUIPAMENTO",
-                                   "DESCRICAO_TIPO", row.type));
+    const QVariant model =
+        row.brand.isEmpty() || row.model.isEmpty() ? QVariant() : QVariant(ensureModel(row.brand, row.model));
+    const QVariant type = row.type.isEmpty()
+                              ? QVariant()
+                              : QVariant(ensureNamed("KERVO_FRO.TIPO_EQUIPAMENTO", "CODIGO_TIPO_EQUIPAMENTO",
+                                                     "DESCRICAO_TIPO", row.type));
     if (row.owner)
         run(*m_db,
             R"(INSERT OR IGNORE INTO "KERVO_FRO.PROPRIETARIO" (CODIGO_PROPRIETARIO, NOME, CNPJ_CPF)
@@ -172,9 +163,8 @@ void EnterpriseFixture::vehicle(const VehicleRow &row)
                       CODIGO_TIPO_EQUIPAMENTO, CODIGO_PROPRIETARIO, ATIVO_INATIVO, DATA_BAIXA,
                       SITUACAO_BLOQUEIO)
                   VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8))",
-        {row.code, row.plate, model, type, orNull(row.owner),
-         row.active ? QStringLiteral("A") : QStringLiteral("I"), row.writtenOff,
-         row.blocked ? QStringLiteral("B") : QStringLiteral("D")});
+        {row.code, row.plate, model, type, orNull(row.owner), row.active ? QStringLiteral("A") : QStringLiteral("I"),
+         row.writtenOff, row.blocked ? QStringLiteral("B") : QStringLiteral("D")});
 }
 
 void EnterpriseFixture::ensureEntityType(int code, const QString &description)
@@ -196,8 +186,7 @@ void EnterpriseFixture::writeRole(qint64 entity, int typeCode)
 qint64 EnterpriseFixture::writeEmployee(const EmployeeRow &row)
 {
     const qint64 entity = row.entity.value_or(row.code + 100000);
-    const QString cpf =
-        row.cpf.isNull() ? QStringLiteral("%1").arg(row.code, 11, 10, QLatin1Char('0')) : row.cpf;
+    const QString cpf = row.cpf.isNull() ? QStringLiteral("%1").arg(row.code, 11, 10, QLatin1Char('0')) : row.cpf;
     run(*m_db, R"(INSERT INTO "KERVO_VEN.ENTIDADE" (ID_ENTIDADE, NOME, CPF_CNPJ, TIPO_PESSOA)
                   VALUES (?1, ?2, ?3, 'F'))",
         {entity, row.name, cpf});

@@ -60,8 +60,7 @@ public:
     void removeMovement(qint64 key) override;
 
 private:
-    qint64 ensureNamed(const char *table, const char *keyColumn, const char *nameColumn,
-                       const QString &name);
+    qint64 ensureNamed(const char *table, const char *keyColumn, const char *nameColumn, const QString &name);
     qint64 ensureModel(const QString &brand, const QString &model);
     void ensureEntityType(int code, const QString &description);
     qint64 writeEmployee(const EmployeeRow &row);

@@ -27,7 +27,8 @@ Connection connectTo(const QString &database)
     Connection c(PQconnectdb(conninfo.toUtf8().constData()), PQfinish);
     if (PQstatus(c.get()) != CONNECTION_OK)
         throw kdb::Error(QStringLiteral("KERVO_TEST_PG: ") + QString::fromUtf8(PQerrorMessage(c.get())));
-    PQsetNoticeProcessor(c.get(), [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        c.get(), [](void *, const char *) {}, nullptr);
     return c;
 }
 

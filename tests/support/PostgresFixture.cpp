@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kEmployeeTypeCode = 5;
 
-template <typename T> QVariant orNull(const std::optional<T> &value)
+template<typename T>
+QVariant orNull(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
@@ -105,8 +106,7 @@ void PostgresFixture::addUser(const QString &user, const QString &password)
                         admin.quotedLiteral(admin.scramVerifier(user.toUpper(), password)),
                         admin.quotedIdentifier(m_database)));
     m_extraUsers.append(user.toUpper());
-    m_db->query(QStringLiteral(R"(INSERT INTO "KERVO"."USUARIO" ("NOME_USUARIO") VALUES ($1))"),
-                {user.toUpper()});
+    m_db->query(QStringLiteral(R"(INSERT INTO "KERVO"."USUARIO" ("NOME_USUARIO") VALUES ($1))"), {user.toUpper()});
 }
 
 void PostgresFixture::permit(const QString &user, qint64 company)
@@ -130,9 +130,10 @@ void PostgresFixture::owner(qint64 code, const QString &name, const QString &doc
 
 void PostgresFixture::carrier(qint64 code, const QString &name, const QString &cgc)
 {
-    m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_VEN"."TRANSPORTADORA" ("CODIGO_TRANSPORTADORA", "CGC", "RAZAO_SOCIAL")
+    m_db->query(
+        QStringLiteral(R"(INSERT INTO "KERVO_VEN"."TRANSPORTADORA" ("CODIGO_TRANSPORTADORA", "CGC", "RAZAO_SOCIAL")
                                   VALUES ($1, $2, $3))"),
-                {code, cgc, name});
+        {code, cgc, name});
 }
 
 void PostgresFixture::company(qint64 code, const QString &name, const QByteArray &logo)
@@ -142,8 +143,8 @@ void PostgresFixture::company(qint64 code, const QString &name, const QByteArray
                 {code, name, orNull(logo)});
 }
 
-qint64 PostgresFixture::ensureNamed(const QString &table, const QString &keyColumn,
-                                    const QString &nameColumn, const QString &name)
+qint64 PostgresFixture::ensureNamed(const QString &table, const QString &keyColumn, const QString &nameColumn,
+                                    const QString &name)
 {
     const QVariant found = m_db->scalar(
         QStringLiteral(R"(SELECT "%2" FROM %1 WHERE "%3" = $1)").arg(table, keyColumn, nameColumn), {name});
@@ -161,8 +162,7 @@ void PostgresFixture::vehicle(const VehicleRow &row)
 {
     QVariant model;
     if (!row.brand.isEmpty() && !row.model.isEmpty()) {
-        const qint64 brand = ensureNamed(QStringLiteral(R"("KERVO_FRO"."MARCA")"),
-                                         QStringLiteral("CODIGO_MARCA"),
+        const qint64 brand = ensureNamed(QStringLiteral(R"("KERVO_FRO"."MARCA")"), QStringLiteral("CODIGO_MARCA"),
                                          QStringLiteral("DESCRICAO_MARCA"), row.brand);
         model = m_db->scalar(QStringLiteral(R"(SELECT "CODIGO_MODELO" FROM "KERVO_FRO"."MODELO"
                                                WHERE "CODIGO_MARCA" = $1 AND "DESCRICAO_MODELO" = $2)"),
@@ -174,11 +174,10 @@ void PostgresFixture::vehicle(const VehicleRow &row)
                                   RETURNING "CODIGO_MODELO")"),
                 {brand, row.model});
     }
-    const QVariant type =
-        row.type.isEmpty() ? QVariant()
-                           : QVariant(ensureNamed(QStringLiteral(R"("KERVO_FRO"."TIPO_EQUIPAMENTO")"),
-                                                  QStringLiteral("CODIGO_TIPO_EQUIPAMENTO"),
-                                                  QStringLiteral("DESCRICAO_TIPO"), row.type));
+    const QVariant type = row.type.isEmpty() ? QVariant()
+                                             : QVariant(ensureNamed(QStringLiteral(R"("KERVO_FRO"."TIPO_EQUIPAMENTO")"),
+                                                                    QStringLiteral("CODIGO_TIPO_EQUIPAMENTO"),
+                                                                    QStringLiteral("DESCRICAO_TIPO"), row.type));
     if (row.owner)
         m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_FRO"."PROPRIETARIO" ("CODIGO_PROPRIETARIO", "NOME", "CNPJ_CPF")
                                       VALUES ($1::numeric, 'PROPRIETÁRIO ' || $1::numeric, to_char($1::numeric, 'FM00000000') || '/0001-00')
@@ -196,8 +195,7 @@ void PostgresFixture::vehicle(const VehicleRow &row)
 qint64 PostgresFixture::writeEmployee(const EmployeeRow &row)
 {
     const qint64 entity = row.entity.value_or(row.code + 100000);
-    const QString cpf =
-        row.cpf.isNull() ? QStringLiteral("%1").arg(row.code, 11, 10, QLatin1Char('0')) : row.cpf;
+    const QString cpf = row.cpf.isNull() ? QStringLiteral("%1").arg(row.code, 11, 10, QLatin1Char('0')) : row.cpf;
     m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_VEN"."ENTIDADE" ("ID_ENTIDADE", "NOME", "CPF_CNPJ", "TIPO_PESSOA")
                                   VALUES ($1, $2, $3, 'F'))"),
                 {entity, row.name, cpf});
@@ -213,7 +211,8 @@ qint64 PostgresFixture::writeEmployee(const EmployeeRow &row)
 void PostgresFixture::writeRole(qint64 entity, int typeCode, const QString &description)
 {
     // Ids differ from codes, so a join on the wrong column finds nothing.
-    m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_VEN"."TIPO_ENTIDADE" ("ID_TIPO_ENTIDADE", "CODIGO_TIPO_ENTIDADE", "DESCRICAO")
+    m_db->query(QStringLiteral(
+                    R"(INSERT INTO "KERVO_VEN"."TIPO_ENTIDADE" ("ID_TIPO_ENTIDADE", "CODIGO_TIPO_ENTIDADE", "DESCRICAO")
                                   VALUES (100 + $1::numeric, $1, $2) ON CONFLICT DO NOTHING)"),
                 {typeCode, description});
     m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" ("ID_ENTIDADE", "ID_TIPO_ENTIDADE")
@@ -242,8 +241,7 @@ qint64 PostgresFixture::movement(const MovementRow &row)
                                           greatest($1::bigint, (SELECT last_value FROM "KERVO_PEC"."SQ_CONTROLE_VEICULO"))))"),
                     {key});
     } else {
-        key = m_db->scalar(QStringLiteral(R"(SELECT nextval('"KERVO_PEC"."SQ_CONTROLE_VEICULO"'))"))
-                  .toLongLong();
+        key = m_db->scalar(QStringLiteral(R"(SELECT nextval('"KERVO_PEC"."SQ_CONTROLE_VEICULO"'))")).toLongLong();
     }
     m_db->query(QStringLiteral(R"(INSERT INTO "KERVO_PEC"."CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO",
                       "PLACA_VEICULO", "PLACA_CAVALO", "CODIGO_VEICULO", "CODIGO_EMPRESA", "DATA_CHEGADA",
@@ -252,11 +250,25 @@ qint64 PostgresFixture::movement(const MovementRow &row)
                       "USUARIO_CRIACAO", "FOTO", "NOME_ARQUIVO_FOTO")
                   VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16,
                           $17, $18, $19, $20))"),
-                {key, orNull(row.plate), orNull(row.tractorPlate), orNull(row.vehicle),
-                 orNull(row.company), orNull(row.arrival), orNull(row.kmArrival), orNull(row.entry),
-                 orNull(row.exit), orNull(row.kmExit), orNull(row.driverCode), orNull(row.driverName),
-                 orNull(row.destination), orNull(row.reason), orNull(row.expectedReturn),
-                 orNull(row.costObject), orNull(row.createdAt), orNull(row.createdBy), orNull(row.photo),
+                {key,
+                 orNull(row.plate),
+                 orNull(row.tractorPlate),
+                 orNull(row.vehicle),
+                 orNull(row.company),
+                 orNull(row.arrival),
+                 orNull(row.kmArrival),
+                 orNull(row.entry),
+                 orNull(row.exit),
+                 orNull(row.kmExit),
+                 orNull(row.driverCode),
+                 orNull(row.driverName),
+                 orNull(row.destination),
+                 orNull(row.reason),
+                 orNull(row.expectedReturn),
+                 orNull(row.costObject),
+                 orNull(row.createdAt),
+                 orNull(row.createdBy),
+                 orNull(row.photo),
                  orNull(row.photoFile)});
     return key;
 }
@@ -281,6 +293,7 @@ void PostgresFixture::removeCompany(qint64 code)
 
 void PostgresFixture::removeMovement(qint64 key)
 {
-    m_db->query(QStringLiteral(R"(DELETE FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "SEQUENCIAL_CONTROLE_VEICULO" = $1)"),
-                {key});
+    m_db->query(
+        QStringLiteral(R"(DELETE FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "SEQUENCIAL_CONTROLE_VEICULO" = $1)"),
+        {key});
 }

@@ -66,8 +66,7 @@ public:
     void removeMovement(qint64 key) override;
 
 private:
-    qint64 ensureNamed(const QString &table, const QString &keyColumn, const QString &nameColumn,
-                       const QString &name);
+    qint64 ensureNamed(const QString &table, const QString &keyColumn, const QString &nameColumn, const QString &name);
     qint64 writeEmployee(const EmployeeRow &row);
     void writeRole(qint64 entity, int typeCode, const QString &description);
 

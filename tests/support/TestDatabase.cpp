@@ -13,20 +13,13 @@ namespace {
 QVariant toVariant(const kdb::Value &v)
 {
     switch (v.kind()) {
-    case kdb::Value::Kind::Null:
-        return {};
-    case kdb::Value::Kind::Float:
-        return v.toDouble();
-    case kdb::Value::Kind::Integer:
-        return v.toInteger();
-    case kdb::Value::Kind::DateTime:
-        return v.toQDateTime();
-    case kdb::Value::Kind::Bytes:
-        return v.toBytes();
-    case kdb::Value::Kind::Boolean:
-        return v.toBool();
-    case kdb::Value::Kind::Text:
-        break;
+    case kdb::Value::Kind::Null: return {};
+    case kdb::Value::Kind::Float: return v.toDouble();
+    case kdb::Value::Kind::Integer: return v.toInteger();
+    case kdb::Value::Kind::DateTime: return v.toQDateTime();
+    case kdb::Value::Kind::Bytes: return v.toBytes();
+    case kdb::Value::Kind::Boolean: return v.toBool();
+    case kdb::Value::Kind::Text: break;
     }
     return v.toString();
 }
@@ -51,10 +44,9 @@ TestDatabase::~TestDatabase()
 // second, and the rights given to the enterprise role alone.
 void TestDatabase::createItems()
 {
-    const QString role =
-        m_fixture->engine() == QLatin1String("postgres")
-            ? enterprise::postgresRoleName(static_cast<PostgresFixture &>(*m_fixture).database())
-            : QString();
+    const QString role = m_fixture->engine() == QLatin1String("postgres")
+                             ? enterprise::postgresRoleName(static_cast<PostgresFixture &>(*m_fixture).database())
+                             : QString();
     execAsOwner(QStringLiteral("CREATE TABLE TESTE_UI (CODIGO NUMBER PRIMARY KEY, NOME VARCHAR2(40), DATA DATE,"
                                " VALOR NUMBER, MOTIVO VARCHAR2(250), ATIVO NUMBER)"),
                 QStringLiteral(R"(CREATE TABLE public."TESTE_UI" ("CODIGO" numeric NOT NULL PRIMARY KEY,

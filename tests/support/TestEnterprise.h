@@ -59,12 +59,12 @@ bool testDatabaseAvailable(QString *why);
 // KERVO_TEST_PG_REQUIRED=1: a missing server is a failure, not a skip.
 bool testDatabaseRequired();
 
-#define KERVO_REQUIRE_TEST_DATABASE()                                                          \
-    do {                                                                                       \
-        QString why_;                                                                          \
-        if (!testDatabaseAvailable(&why_)) {                                                   \
-            if (testDatabaseRequired())                                                        \
-                QFAIL(qPrintable(why_ + QStringLiteral(", and KERVO_TEST_PG_REQUIRED=1 requires it"))); \
-            QSKIP(qPrintable(why_));                                                           \
-        }                                                                                      \
+#define KERVO_REQUIRE_TEST_DATABASE()                                                                                  \
+    do {                                                                                                               \
+        QString why_;                                                                                                  \
+        if (!testDatabaseAvailable(&why_)) {                                                                           \
+            if (testDatabaseRequired())                                                                                \
+                QFAIL(qPrintable(why_ + QStringLiteral(", and KERVO_TEST_PG_REQUIRED=1 requires it")));                \
+            QSKIP(qPrintable(why_));                                                                                   \
+        }                                                                                                              \
     } while (false)

@@ -18,11 +18,11 @@ QString testServerOption(const char *keyword);
 QStringList testServerParams(const QString &database);
 
 // In initTestCase or a test: skips without a server, or fails when one is required.
-#define KERVO_REQUIRE_POSTGRES()                                                               \
-    do {                                                                                       \
-        if (testServer().isEmpty()) {                                                          \
-            if (testServerRequired())                                                          \
-                QFAIL("KERVO_TEST_PG is not set, and KERVO_TEST_PG_REQUIRED=1 requires it");   \
-            QSKIP("KERVO_TEST_PG is not set: no PostgreSQL server to test against");          \
-        }                                                                                      \
+#define KERVO_REQUIRE_POSTGRES()                                                                                       \
+    do {                                                                                                               \
+        if (testServer().isEmpty()) {                                                                                  \
+            if (testServerRequired())                                                                                  \
+                QFAIL("KERVO_TEST_PG is not set, and KERVO_TEST_PG_REQUIRED=1 requires it");                           \
+            QSKIP("KERVO_TEST_PG is not set: no PostgreSQL server to test against");                                   \
+        }                                                                                                              \
     } while (false)

@@ -42,8 +42,8 @@ private:
     QString m_settings;
 };
 
-QString TestServerTools::settingsFile(const QString &name, const QString &password,
-                                      const QString &rolePassword, const QString &database)
+QString TestServerTools::settingsFile(const QString &name, const QString &password, const QString &rolePassword,
+                                      const QString &database)
 {
     QString path = m_dir.filePath(name);
     QFile file(path);
@@ -68,36 +68,44 @@ void TestServerTools::initTestCase()
     m_fx->company(1, QStringLiteral("Frigorífico Sul"));
     m_fx->permit(m_fx->user(), 1);
     m_fx->vehicle({.code = 10, .plate = QStringLiteral("ABC 1234")});
-    m_fx->movement({.key = 5, .plate = QStringLiteral("ABC1234"), .vehicle = 10,
+    m_fx->movement({.key = 5,
+                    .plate = QStringLiteral("ABC1234"),
+                    .vehicle = 10,
                     .arrival = QDateTime(QDate(2024, 5, 2), QTime(8, 30))});
     m_settings = settingsFile(QStringLiteral("portaria.conf"), m_fx->password(), m_fx->rolePassword());
 }
 
 void TestServerTools::consoleReadsAndWrites()
 {
-    const ProgramRun read = runTool("kervo-sql", {QStringLiteral("--settings"), m_settings, QStringLiteral("--csv"),
-                                           QStringLiteral("select c.placa_veiculo, to_char(c.data_chegada, 'dd/mm/yyyy hh24:mi') chegada, "
-                                                          "kervo_fro.descricao_equipamento(c.codigo_veiculo) veiculo, user "
-                                                          "from kervo_pec.controle_veiculo c;")});
+    const ProgramRun read = runTool(
+        "kervo-sql", {QStringLiteral("--settings"), m_settings, QStringLiteral("--csv"),
+                      QStringLiteral("select c.placa_veiculo, to_char(c.data_chegada, 'dd/mm/yyyy hh24:mi') chegada, "
+                                     "kervo_fro.descricao_equipamento(c.codigo_veiculo) veiculo, user "
+                                     "from kervo_pec.controle_veiculo c;")});
     QCOMPARE(read.err, QString());
     QCOMPARE(read.exitCode, 0);
-    QCOMPARE(read.out, QStringLiteral("PLACA_VEICULO,CHEGADA,VEICULO,USER\nABC1234,02/05/2024 08:30,VOLVO FH 540 - CAVALO MECÂNICO,%1\n")
-                           .arg(m_fx->user()));
+    QCOMPARE(read.out,
+             QStringLiteral(
+                 "PLACA_VEICULO,CHEGADA,VEICULO,USER\nABC1234,02/05/2024 08:30,VOLVO FH 540 - CAVALO MECÂNICO,%1\n")
+                 .arg(m_fx->user()));
 
     // A block with the sequence and SYSDATE, the console's parameters bound; the password of
     // the user from KERVO_PASSWORD when the command line names the user.
-    const QString insert = QStringLiteral(
-        "insert into kervo_pec.controle_veiculo (sequencial_controle_veiculo, placa_veiculo, codigo_empresa, data_chegada, usuario_criacao) "
-        "values (kervo_pec.sq_controle_veiculo.nextval, :PLACA, 1, sysdate, user);");
+    const QString insert = QStringLiteral("insert into kervo_pec.controle_veiculo (sequencial_controle_veiculo, "
+                                          "placa_veiculo, codigo_empresa, data_chegada, usuario_criacao) "
+                                          "values (kervo_pec.sq_controle_veiculo.nextval, :PLACA, 1, sysdate, user);");
     const QString withoutPassword = settingsFile(QStringLiteral("sem-senha.conf"), QString(), m_fx->rolePassword());
-    const ProgramRun write = runTool("kervo-sql", {QStringLiteral("--settings"), withoutPassword, QStringLiteral("-u"), m_fx->user(),
-                                            QStringLiteral("-d"), m_fx->database(), QStringLiteral("--param"),
-                                            QStringLiteral("PLACA=NEW 0001"), insert},
-                              m_fx->password().toUtf8());
+    const ProgramRun write = runTool("kervo-sql",
+                                     {QStringLiteral("--settings"), withoutPassword, QStringLiteral("-u"), m_fx->user(),
+                                      QStringLiteral("-d"), m_fx->database(), QStringLiteral("--param"),
+                                      QStringLiteral("PLACA=NEW 0001"), insert},
+                                     m_fx->password().toUtf8());
     QCOMPARE(write.err, QString());
     QCOMPARE(write.exitCode, 0);
-    QCOMPARE(m_fx->db().scalar(QStringLiteral(R"(SELECT "USUARIO_CRIACAO" || ' ' || "SEQUENCIAL_CONTROLE_VEICULO"
-                                                 FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "PLACA_VEICULO" = 'NEW 0001')")).toString(),
+    QCOMPARE(m_fx->db()
+                 .scalar(QStringLiteral(R"(SELECT "USUARIO_CRIACAO" || ' ' || "SEQUENCIAL_CONTROLE_VEICULO"
+                                                 FROM "KERVO_PEC"."CONTROLE_VEICULO" WHERE "PLACA_VEICULO" = 'NEW 0001')"))
+                 .toString(),
              m_fx->user() + QStringLiteral(" 6"));
 }
 
@@ -111,7 +119,8 @@ void TestServerTools::consoleRefuses_data()
     QTest::newRow("wrong password") << QStringLiteral("senha.conf") << false << true
                                     << QStringLiteral("password authentication failed");
     QTest::newRow("wrong role password") << QStringLiteral("papel.conf") << true << false
-                                         << QStringLiteral("ORA-01979: missing or invalid password for role 'KERVO_USER'");
+                                         << QStringLiteral(
+                                                "ORA-01979: missing or invalid password for role 'KERVO_USER'");
 }
 
 void TestServerTools::consoleRefuses()
@@ -124,7 +133,8 @@ void TestServerTools::consoleRefuses()
     const QString rolePassword = rightRolePassword ? m_fx->rolePassword() : QStringLiteral("ERRADA2");
     const QString path = settingsFile(settings, password, rolePassword);
 
-    const ProgramRun r = runTool("kervo-sql", {QStringLiteral("--settings"), path, QStringLiteral("select count(*) from kervo_pec.controle_veiculo;")});
+    const ProgramRun r = runTool("kervo-sql", {QStringLiteral("--settings"), path,
+                                               QStringLiteral("select count(*) from kervo_pec.controle_veiculo;")});
 
     QVERIFY(r.exitCode != 0);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -134,7 +144,8 @@ void TestServerTools::consoleRefuses()
 
 void TestServerTools::hostSynchronises()
 {
-    const ProgramRun r = runTool("kervo-host", {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")});
+    const ProgramRun r =
+        runTool("kervo-host", {QStringLiteral("--settings"), m_settings, QStringLiteral("--sync-only")});
 
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QLatin1String("Portaria sincronizada")), qPrintable(r.out + r.err));

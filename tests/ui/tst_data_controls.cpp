@@ -180,12 +180,14 @@ void TestDataControls::exitHandlerAbortsSave()
     QVERIFY(!posted);
     QCOMPARE(m_seam->lastText(), QStringLiteral("É Necessário Informar o Nome"));
     QCOMPARE(m_items->state(), kdb::DataSetState::Edit);
-    QCOMPARE(m_db->stored(QStringLiteral("SELECT NOME FROM TESTE_UI WHERE CODIGO = 1")).toString(), QStringLiteral("ITEM 1"));
+    QCOMPARE(m_db->stored(QStringLiteral("SELECT NOME FROM TESTE_UI WHERE CODIGO = 1")).toString(),
+             QStringLiteral("ITEM 1"));
 
     QTest::keyClicks(nome, QStringLiteral("Corrigido"));
     save();
     QVERIFY(posted);
-    QCOMPARE(m_db->stored(QStringLiteral("SELECT NOME FROM TESTE_UI WHERE CODIGO = 1")).toString(), QStringLiteral("Corrigido"));
+    QCOMPARE(m_db->stored(QStringLiteral("SELECT NOME FROM TESTE_UI WHERE CODIGO = 1")).toString(),
+             QStringLiteral("Corrigido"));
 }
 
 void TestDataControls::exitHandlerRefusalKeepsFocus()

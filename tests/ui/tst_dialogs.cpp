@@ -73,7 +73,8 @@ void TestDialogs::guardRoutesErrorsWithTheDatabaseMessage()
         seenSender = s;
         seen = static_cast<const kdb::Error &>(e).message();
     });
-    kui::guarded(&sender, [] { throw kdb::DatabaseError(QStringLiteral("ORA-00001: restrição exclusiva violada"), 1); });
+    kui::guarded(&sender,
+                 [] { throw kdb::DatabaseError(QStringLiteral("ORA-00001: restrição exclusiva violada"), 1); });
     QCOMPARE(seenSender, &sender);
     QCOMPARE(seen, QStringLiteral("ORA-00001: restrição exclusiva violada"));
 
@@ -124,7 +125,8 @@ void TestDialogs::recordedBoxesAndAnswers()
     kui::RecordingDialogSeam seam;
     seam.answer(kui::mrNo);
     QCOMPARE(kui::confirm(QStringLiteral("Deseja excluir registro?")), int(kui::mrNo));
-    QCOMPARE(kui::confirm(QStringLiteral("Dados alterados. Deseja gravar o registro?"), kui::mbYes | kui::mbNo | kui::mbCancel),
+    QCOMPARE(kui::confirm(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                          kui::mbYes | kui::mbNo | kui::mbCancel),
              int(kui::mrCancel));
     kui::information(QStringLiteral("Pronto"));
     QCOMPARE(seam.messages().size(), 3);
@@ -148,13 +150,13 @@ void TestDialogs::realBoxHasPortugueseButtons_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("defaultButton");
     QTest::newRow("yes no") << (kui::mbYes | kui::mbNo) << QStringList{"&Sim", "&Não"} << "&Não" << int(kui::mrNo) << 0;
-    QTest::newRow("yes no cancel") << (kui::mbYes | kui::mbNo | kui::mbCancel)
-                                   << QStringList{"&Sim", "&Não", "Cancela"} << "&Sim" << int(kui::mrYes) << 0;
+    QTest::newRow("yes no cancel") << (kui::mbYes | kui::mbNo | kui::mbCancel) << QStringList{"&Sim", "&Não", "Cancela"}
+                                   << "&Sim" << int(kui::mrYes) << 0;
     QTest::newRow("escape is cancel") << (kui::mbYes | kui::mbNo | kui::mbCancel)
                                       << QStringList{"&Sim", "&Não", "Cancela"} << "Esc" << int(kui::mrCancel) << 0;
     QTest::newRow("ok") << int(kui::mbOk) << QStringList{"OK"} << "OK" << int(kui::mrOk) << 0;
-    QTest::newRow("enter takes the default no") << (kui::mbYes | kui::mbNo) << QStringList{"&Sim", "&Não"} << "Enter"
-                                                << int(kui::mrNo) << int(kui::mbNo);
+    QTest::newRow("enter takes the default no")
+        << (kui::mbYes | kui::mbNo) << QStringList{"&Sim", "&Não"} << "Enter" << int(kui::mrNo) << int(kui::mbNo);
 }
 
 void TestDialogs::realBoxHasPortugueseButtons()
@@ -202,7 +204,8 @@ void TestDialogs::localizerReadsItsFile()
 {
     kui::GridLocalizer &l = kui::GridLocalizer::instance();
     l.reset();
-    QCOMPARE(l.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Sem dados>")), QStringLiteral("<Sem dados>"));
+    QCOMPARE(l.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Sem dados>")),
+             QStringLiteral("<Sem dados>"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("traducao-grade.ini"));
     QFile f(path);
@@ -213,9 +216,11 @@ void TestDialogs::localizerReadsItsFile()
     QVERIFY(l.loadFile(path));
     QCOMPARE(l.languages(), (QStringList{"English", "Portuguese"}));
     l.setLanguageIndex(1);
-    QCOMPARE(l.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Sem dados>")), QStringLiteral("<Sem dados>"));
+    QCOMPARE(l.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Sem dados>")),
+             QStringLiteral("<Sem dados>"));
     l.setActive(true);
-    QCOMPARE(l.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Sem dados>")), QStringLiteral("<Nenhum dado>"));
+    QCOMPARE(l.text(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Sem dados>")),
+             QStringLiteral("<Nenhum dado>"));
     QCOMPARE(l.text(QStringLiteral("desconhecido"), QStringLiteral("padrão")), QStringLiteral("padrão"));
     QVERIFY(!l.loadFile(dir.filePath(QStringLiteral("nao-existe.ini"))));
     QCOMPARE(l.languages().size(), 2);
@@ -251,10 +256,14 @@ void TestDialogs::qtsOwnDialogsFollowTheLanguage_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("lookIn");
     QTest::addColumn<QString>("help");
-    QTest::newRow("Portuguese") << int(kui::TranslationDispatcher::Portuguese) << "Procurar em:" << "Ajuda";
-    QTest::newRow("Spanish") << int(kui::TranslationDispatcher::Spanish) << "Ver en:" << "Ayuda";
-    QTest::newRow("English") << int(kui::TranslationDispatcher::English) << "Look in:" << "Help";
-    QTest::newRow("unknown, as Portuguese") << 9 << "Procurar em:" << "Ajuda";
+    QTest::newRow("Portuguese") << int(kui::TranslationDispatcher::Portuguese) << "Procurar em:"
+                                << "Ajuda";
+    QTest::newRow("Spanish") << int(kui::TranslationDispatcher::Spanish) << "Ver en:"
+                             << "Ayuda";
+    QTest::newRow("English") << int(kui::TranslationDispatcher::English) << "Look in:"
+                             << "Help";
+    QTest::newRow("unknown, as Portuguese") << 9 << "Procurar em:"
+                                            << "Ajuda";
 }
 
 void TestDialogs::qtsOwnDialogsFollowTheLanguage()

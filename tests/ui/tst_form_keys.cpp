@@ -92,7 +92,8 @@ void TestFormKeys::controlMenuComesBeforeTheForms()
 {
     TestForm form;
     kui::PopupMenu controlMenu(&form);
-    QAction *adiciona = controlMenu.addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
+    QAction *adiciona =
+        controlMenu.addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
     controlMenu.attachTo(form.first);
     QStringList order;
     connect(adiciona, &QAction::triggered, &form, [&] { order << QStringLiteral("control"); });
@@ -184,7 +185,8 @@ void TestFormKeys::formRetranslatesWhenLanguageChanges()
 
 void TestFormKeys::speedButtonLook()
 {
-    kui::SpeedButton b(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"), nullptr);
+    kui::SpeedButton b(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"),
+                       nullptr);
     QCOMPARE(b.size(), QSize(65, 26));
     QVERIFY(b.font().bold());
     QCOMPARE(b.palette().color(QPalette::ButtonText), QColor(0, 0, 128));

@@ -316,8 +316,8 @@ void TestGrids::rowColoursAndCustomDrawing()
     QCOMPARE(pixelOfRow(3), QColor(Qt::yellow));
     QCOMPARE(pixelOfRow(4), kui::look::gridEvenRow);
     QCOMPARE(pixelOfRow(5), kui::look::gridOddRow);
-    const QPoint inHeader = view.titles()->mapTo(&view, QPoint(view.titles()->sectionViewportPosition(1) + 3,
-                                                               view.titles()->height() / 2));
+    const QPoint inHeader =
+        view.titles()->mapTo(&view, QPoint(view.titles()->sectionViewportPosition(1) + 3, view.titles()->height() / 2));
     QCOMPARE(image.pixelColor(inHeader), kui::look::gridHeader);
 }
 

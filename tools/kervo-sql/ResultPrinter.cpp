@@ -88,7 +88,9 @@ void appendCell(QByteArray &out, const kdb::Cursor &cursor, int column)
         cursor.isDateTime(column) ? appendDate(out, cell.number) : appendNumber(out, cell.number);
         return;
     case kdb::CellView::Kind::Text: out.append(cell.bytes); return;
-    case kdb::CellView::Kind::Bytes: out.append(QStringLiteral("<BLOB %1 bytes>").arg(cell.bytes.size()).toUtf8()); return;
+    case kdb::CellView::Kind::Bytes:
+        out.append(QStringLiteral("<BLOB %1 bytes>").arg(cell.bytes.size()).toUtf8());
+        return;
     }
 }
 

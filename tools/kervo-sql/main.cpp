@@ -38,8 +38,9 @@ kdb::Value paramValue(const QString &name, const QString &typed)
         try {
             return kdb::parseShortDateTime(text);
         } catch (const kdb::Error &) {
-            throw kdb::UsageError(QStringLiteral("parâmetro %1: '%2' não é uma data válida (use dd/mm/aaaa [hh:mm[:ss]])")
-                                      .arg(name, text));
+            throw kdb::UsageError(
+                QStringLiteral("parâmetro %1: '%2' não é uma data válida (use dd/mm/aaaa [hh:mm[:ss]])")
+                    .arg(name, text));
         }
     }
     if (number.match(text).hasMatch() && text != QLatin1String("-0"))
@@ -117,17 +118,30 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kervo-sql"));
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral(
-        "Executa SQL Oracle num banco da empresa. Comandos terminam com ';'; blocos BEGIN … END; "
-        "terminam com uma linha contendo apenas '/'."));
+    cli.setApplicationDescription(
+        QStringLiteral("Executa SQL Oracle num banco da empresa. Comandos terminam com ';'; blocos BEGIN … END; "
+                       "terminam com uma linha contendo apenas '/'."));
     cli.addHelpOption();
-    cli.addPositionalArgument(QStringLiteral("sql"), QStringLiteral("Comandos a executar (senão: --file ou a entrada padrão)."));
-    const QCommandLineOption settingsOpt(QStringLiteral("settings"), QStringLiteral("Arquivo de configuração da instalação."), QStringLiteral("arquivo"), InstallationSettings::defaultPath());
-    const QCommandLineOption dbOpt({QStringLiteral("d"), QStringLiteral("database")}, QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."), QStringLiteral("caminho"));
-    const QCommandLineOption userOpt({QStringLiteral("u"), QStringLiteral("user")}, QStringLiteral("Usuário (substitui USER NAME; a senha vem de KERVO_PASSWORD)."), QStringLiteral("nome"));
-    const QCommandLineOption fileOpt({QStringLiteral("f"), QStringLiteral("file")}, QStringLiteral("Lê os comandos de um arquivo."), QStringLiteral("arquivo"));
+    cli.addPositionalArgument(QStringLiteral("sql"),
+                              QStringLiteral("Comandos a executar (senão: --file ou a entrada padrão)."));
+    const QCommandLineOption settingsOpt(QStringLiteral("settings"),
+                                         QStringLiteral("Arquivo de configuração da instalação."),
+                                         QStringLiteral("arquivo"), InstallationSettings::defaultPath());
+    const QCommandLineOption dbOpt(
+        {QStringLiteral("d"), QStringLiteral("database")},
+        QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."),
+        QStringLiteral("caminho"));
+    const QCommandLineOption userOpt({QStringLiteral("u"), QStringLiteral("user")},
+                                     QStringLiteral("Usuário (substitui USER NAME; a senha vem de KERVO_PASSWORD)."),
+                                     QStringLiteral("nome"));
+    const QCommandLineOption fileOpt({QStringLiteral("f"), QStringLiteral("file")},
+                                     QStringLiteral("Lê os comandos de um arquivo."), QStringLiteral("arquivo"));
     const QCommandLineOption csvOpt(QStringLiteral("csv"), QStringLiteral("Resultados em CSV."));
-    const QCommandLineOption paramOpt(QStringLiteral("param"), QStringLiteral("Parâmetro NOME=valor: uma data dd/mm/aaaa [hh:mm[:ss]], um número escrito como se imprime (12, -0.5) ou texto (0012 fica texto)."), QStringLiteral("NOME=valor"));
+    const QCommandLineOption paramOpt(
+        QStringLiteral("param"),
+        QStringLiteral("Parâmetro NOME=valor: uma data dd/mm/aaaa [hh:mm[:ss]], um número escrito como se imprime (12, "
+                       "-0.5) ou texto (0012 fica texto)."),
+        QStringLiteral("NOME=valor"));
     cli.addOptions({settingsOpt, dbOpt, userOpt, fileOpt, csvOpt, paramOpt});
     cli.process(app);
 

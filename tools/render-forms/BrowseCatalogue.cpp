@@ -20,7 +20,8 @@ public:
     explicit SampleList(SampleData &data) : m_rows(data.movements())
     {
         setWindowTitle(QStringLiteral("Movimentos"));
-        MainTable.setSql(QStringLiteral("SELECT * FROM AMOSTRA_MOVIMENTO\n/* Clausula ORDER BY */\nORDER BY PLACA_VEICULO"));
+        MainTable.setSql(
+            QStringLiteral("SELECT * FROM AMOSTRA_MOVIMENTO\n/* Clausula ORDER BY */\nORDER BY PLACA_VEICULO"));
         auto *view = new kui::DbTableView(this);
         view->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
         view->setDataSource(DS_MainTable);
@@ -60,7 +61,8 @@ public:
             Q_Criterio.post();
         };
         for (const CriterionPanel &p : panels())
-            p.DBComboBox1->addItems({QStringLiteral("PLACA_VEICULO"), QStringLiteral("DATA_CHEGADA"), QStringLiteral("NOME_MOTORISTA")});
+            p.DBComboBox1->addItems(
+                {QStringLiteral("PLACA_VEICULO"), QStringLiteral("DATA_CHEGADA"), QStringLiteral("NOME_MOTORISTA")});
         add("E", "PLACA_VEICULO", "INICIADO", "ABC", "");
         add("E", "DATA_CHEGADA", "ENTRE", "01/12/2026", "15/12/2026");
         add("OU", "NOME_MOTORISTA", "CONTENDO", "SILVA", "");
@@ -72,11 +74,9 @@ public:
 
 std::vector<FormEntry> withBrowseForms(std::vector<FormEntry> forms)
 {
-    forms.push_back({QStringLiteral("TF_EntryGrid5"), [](SampleData &data) {
-                         return std::unique_ptr<QWidget>(kui::createForm<SampleList>(data));
-                     }});
-    forms.push_back({QStringLiteral("TF_FiltroGlobal2"), [](SampleData &) {
-                         return std::unique_ptr<QWidget>(kui::createForm<SampleFilter>());
-                     }});
+    forms.push_back({QStringLiteral("TF_EntryGrid5"),
+                     [](SampleData &data) { return std::unique_ptr<QWidget>(kui::createForm<SampleList>(data)); }});
+    forms.push_back({QStringLiteral("TF_FiltroGlobal2"),
+                     [](SampleData &) { return std::unique_ptr<QWidget>(kui::createForm<SampleFilter>()); }});
     return forms;
 }

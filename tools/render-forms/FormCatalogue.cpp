@@ -99,8 +99,10 @@ std::unique_ptr<QWidget> numEditForm(SampleData &)
         int decimals;
         Qt::Alignment alignment;
     };
-    const Row rows[] = {{"Valor", 1234567.5L, 2, Qt::AlignRight}, {"Página", 1, 0, Qt::AlignHCenter},
-                        {"Quantidade", -250, 0, Qt::AlignLeft}, {"Em edição", 98765.4L, 2, Qt::AlignRight}};
+    const Row rows[] = {{"Valor", 1234567.5L, 2, Qt::AlignRight},
+                        {"Página", 1, 0, Qt::AlignHCenter},
+                        {"Quantidade", -250, 0, Qt::AlignLeft},
+                        {"Em edição", 98765.4L, 2, Qt::AlignRight}};
     TNumEdit *last = nullptr;
     int y = 56;
     for (const Row &r : rows) {
@@ -241,8 +243,9 @@ std::unique_ptr<QWidget> filterForm(SampleData &data)
         };
         combo("CONECTOR", 4, 56, {"E", "OU"});
         combo("CAMPO", 64, 200, {"PLACA_VEICULO", "KM_CHEGADA", "NOME_MOTORISTA"});
-        combo("OPERADOR", 268, 120, {"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL", "INICIADO",
-                                     "MAIOR", "MAIOR IGUAL", "MENOR", "MENOR IGUAL", "NULO"});
+        combo("OPERADOR", 268, 120,
+              {"CONTENDO", "DENTRO", "DIFERENTE", "ENTRE", "FINALIZADO", "IGUAL", "INICIADO", "MAIOR", "MAIOR IGUAL",
+               "MENOR", "MENOR IGUAL", "NULO"});
         for (auto [field, x] : {std::pair{"VALOR1", 392}, std::pair{"VALOR2", 476}}) {
             auto *e = placed(new kui::DbEdit(panel), x, 2, 80);
             e->setDataSource(row);
@@ -257,8 +260,10 @@ std::unique_ptr<QWidget> filterForm(SampleData &data)
 const std::vector<FormEntry> &formCatalogue()
 {
     static const std::vector<FormEntry> entries = withBrowseForms(withSearchForms(withGatehouseScreens(withReportForms({
-        {QStringLiteral("TF_Global_Form5"), [](SampleData &) { return std::unique_ptr<TF_Global_Form5>(kui::createForm<TF_Global_Form5>()); }},
-        {QStringLiteral("TF_Single_Form5"), [](SampleData &) { return std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>()); }},
+        {QStringLiteral("TF_Global_Form5"),
+         [](SampleData &) { return std::unique_ptr<TF_Global_Form5>(kui::createForm<TF_Global_Form5>()); }},
+        {QStringLiteral("TF_Single_Form5"),
+         [](SampleData &) { return std::unique_ptr<TF_Single_Form5>(kui::createForm<TF_Single_Form5>()); }},
         {QStringLiteral("TNumEdit"), numEditForm},
         {QStringLiteral("grade"), gridForm},
         {QStringLiteral("controles"), controlsForm},

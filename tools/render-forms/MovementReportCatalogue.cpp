@@ -78,13 +78,15 @@ void sampleInconsistencies()
                                  " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
                                  " values (1, trunc(sysdate) - :d, :c, :k, :doc, :descr)"));
     const char *const kinds[] = {"NF-E", "CT-E", "NF-E", "RECIBO", "NF-E"};
-    const char *const errors[] = {
-        "Conta contábil 3.1.01.002 não encontrada no plano de contas da empresa.",
-        "Centro de custo 410 inativo para o período de competência.",
-        "Histórico padrão 55 sem conta de contrapartida configurada. Verifique o cadastro de integrações " // NOLINT(bugprone-suspicious-missing-comma): one message
-        "contábeis do documento e a natureza de operação informada na nota fiscal de entrada.",
-        "Período contábil fechado para lançamentos.",
-        "Valor do débito diferente do valor do crédito no lote gerado."};
+    // The long one runs over two lines of the report's memo.
+    static const char longError[] =
+        "Histórico padrão 55 sem conta de contrapartida configurada. Verifique o cadastro de "
+        "integrações contábeis do documento e a natureza de operação informada na nota "
+        "fiscal de entrada.";
+    const char *const errors[] = {"Conta contábil 3.1.01.002 não encontrada no plano de contas da empresa.",
+                                  "Centro de custo 410 inativo para o período de competência.", longError,
+                                  "Período contábil fechado para lançamentos.",
+                                  "Valor do débito diferente do valor do crédito no lote gerado."};
     for (int i = 0; i < 5; ++i) {
         const int daysBack = i / 2; // two documents a day
         insert.setParam(QStringLiteral("d"), double(daysBack));
@@ -106,7 +108,8 @@ std::unique_ptr<QWidget> accountingScreen(SampleData &)
 std::unique_ptr<QWidget> accountingReportPage(SampleData &data)
 {
     std::unique_ptr<QWidget> screen = accountingScreen(data);
-    const krep::Document doc = static_cast<TF_ProcessarContabilizacaoInconsistencia *>(screen.get())->Relatorio->layout();
+    const krep::Document doc =
+        static_cast<TF_ProcessarContabilizacaoInconsistencia *>(screen.get())->Relatorio->layout();
     return pageAtRealSize(doc);
 }
 

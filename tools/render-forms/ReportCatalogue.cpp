@@ -41,10 +41,10 @@ krep::Document movementListing(SampleData &data)
         const char *field;
         int width;
     };
-    const C columns[] = {{"Placa", "PLACA_VEICULO", 70},        {"Chegada", "DESC_DATA_CHEGADA", 130},
-                         {"Km Chegada", "KM_CHEGADA", 80},      {"Entrada", "DESC_DATA_ENTRADA", 130},
-                         {"Saída", "DESC_DATA_SAIDA", 130},     {"Km Saída", "KM_SAIDA", 80},
-                         {"Motorista", "NOME_MOTORISTA", 200},  {"Usuário", "USUARIO_CRIACAO", 90}};
+    const C columns[] = {{"Placa", "PLACA_VEICULO", 70},       {"Chegada", "DESC_DATA_CHEGADA", 130},
+                         {"Km Chegada", "KM_CHEGADA", 80},     {"Entrada", "DESC_DATA_ENTRADA", 130},
+                         {"Saída", "DESC_DATA_SAIDA", 130},    {"Km Saída", "KM_SAIDA", 80},
+                         {"Motorista", "NOME_MOTORISTA", 200}, {"Usuário", "USUARIO_CRIACAO", 90}};
     QList<kui::GridColumn> list;
     for (const C &c : columns) {
         kui::GridColumn g;

@@ -8,10 +8,10 @@
 
 namespace {
 
-const char *const plates[] = {"ABC1D23", "MNO 4521", "QRS8J10", "BRA2E19", "KLM 7730", "FGH3C44",
-                              "TUV 1188", "JKL5B67", "XYZ 9034", "DEF6A02", "GHI 3315", "PQR4H81"};
+const char *const plates[] = {"ABC1D23",  "MNO 4521", "QRS8J10",  "BRA2E19", "KLM 7730", "FGH3C44",
+                              "TUV 1188", "JKL5B67",  "XYZ 9034", "DEF6A02", "GHI 3315", "PQR4H81"};
 const char *const drivers[] = {"JOÃO CARLOS DA SILVA", "MARIA APARECIDA SOUZA", "PEDRO HENRIQUE LIMA",
-                               "ANTÔNIO FERREIRA", "LUCAS MARTINS ROCHA", "JOSÉ ROBERTO ALVES"};
+                               "ANTÔNIO FERREIRA",     "LUCAS MARTINS ROCHA",   "JOSÉ ROBERTO ALVES"};
 
 } // namespace
 
@@ -36,8 +36,10 @@ SampleData::SampleData()
             " OPERADOR VARCHAR2(15), VALOR1 VARCHAR2(40), VALOR2 VARCHAR2(40));"
             "INSERT INTO AMOSTRA_EMPRESA VALUES (1, 'FRIGORÍFICO SUL - MATRIZ'), (2, 'FRIGORÍFICO SUL - FILIAL NORTE');"
             "INSERT INTO AMOSTRA_CRITERIO VALUES (1, 'E', 'PLACA_VEICULO', 'INICIADO', 'ABC', NULL),"
-            " (2, 'E', 'KM_CHEGADA', 'ENTRE', '1000', '250000'), (3, 'OU', 'NOME_MOTORISTA', 'CONTENDO', 'SILVA', NULL)"));
-        auto insert = raw.prepare(QStringLiteral("INSERT INTO AMOSTRA_MOVIMENTO VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
+            " (2, 'E', 'KM_CHEGADA', 'ENTRE', '1000', '250000'), (3, 'OU', 'NOME_MOTORISTA', 'CONTENDO', 'SILVA', "
+            "NULL)"));
+        auto insert =
+            raw.prepare(QStringLiteral("INSERT INTO AMOSTRA_MOVIMENTO VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
         const QDateTime start(QDate(2024, 3, 18), QTime(6, 10));
         for (int i = 0; i < 12; ++i) {
             const QDateTime arrival = start.addSecs(qint64(i) * 47 * 60);
@@ -94,5 +96,6 @@ std::unique_ptr<kdb::Query> SampleData::companies()
 
 std::unique_ptr<kdb::Query> SampleData::criteria()
 {
-    return opened(QStringLiteral("SELECT CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2 FROM AMOSTRA_CRITERIO ORDER BY ORDEM"));
+    return opened(
+        QStringLiteral("SELECT CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2 FROM AMOSTRA_CRITERIO ORDER BY ORDEM"));
 }

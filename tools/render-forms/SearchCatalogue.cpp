@@ -75,9 +75,8 @@ std::unique_ptr<QWidget> lookup2(SampleData &)
 std::unique_ptr<QWidget> lookupOldest(SampleData &)
 {
     auto dialog = std::unique_ptr<TF_PesquisaGlobal>(kui::createForm<TF_PesquisaGlobal>());
-    dialog->Query->setSql(QStringLiteral(
-        "SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM KERVO_RH.FUNCIONARIO"
-        " WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME"));
+    dialog->Query->setSql(QStringLiteral("SELECT CODIGO_FUNCIONARIO \"Código\", NOME \"Nome\" FROM KERVO_RH.FUNCIONARIO"
+                                         " WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME"));
     dialog->WordSearch = true;
     return dialog;
 }
@@ -85,9 +84,9 @@ std::unique_ptr<QWidget> lookupOldest(SampleData &)
 std::unique_ptr<QWidget> multiSelect(SampleData &)
 {
     auto dialog = std::unique_ptr<ShownMultiSelect>(kui::createForm<ShownMultiSelect>());
-    dialog->parametrosPesquisa.Sql = QStringLiteral(
-        "SELECT 0 SEL, E.CODIGO_EQUIPAMENTO \"Código\", E.NUMERO_PLACA \"Placa\","
-        " DECODE(E.ATIVO_INATIVO, 'A', 1, 0) ATIVO FROM KERVO_FRO.EQUIPAMENTO E ORDER BY 2");
+    dialog->parametrosPesquisa.Sql =
+        QStringLiteral("SELECT 0 SEL, E.CODIGO_EQUIPAMENTO \"Código\", E.NUMERO_PLACA \"Placa\","
+                       " DECODE(E.ATIVO_INATIVO, 'A', 1, 0) ATIVO FROM KERVO_FRO.EQUIPAMENTO E ORDER BY 2");
     dialog->parametrosPesquisa.utilizaMultiplasSelecao = true;
     dialog->prepare();
     return dialog;

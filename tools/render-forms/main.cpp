@@ -23,10 +23,11 @@ int main(int argc, char *argv[])
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Desenha os formulários em arquivos PNG."));
     cli.addHelpOption();
-    const QCommandLineOption outOpt({QStringLiteral("o"), QStringLiteral("out")},
-                                    QStringLiteral("Pasta dos arquivos."), QStringLiteral("pasta"), QStringLiteral("forms"));
+    const QCommandLineOption outOpt({QStringLiteral("o"), QStringLiteral("out")}, QStringLiteral("Pasta dos arquivos."),
+                                    QStringLiteral("pasta"), QStringLiteral("forms"));
     const QCommandLineOption listOpt(QStringLiteral("list"), QStringLiteral("Lista os formulários."));
-    const QCommandLineOption zoomOpt(QStringLiteral("zoom"), QStringLiteral("Amplia a imagem (pixels repetidos), para inspeção."),
+    const QCommandLineOption zoomOpt(QStringLiteral("zoom"),
+                                     QStringLiteral("Amplia a imagem (pixels repetidos), para inspeção."),
                                      QStringLiteral("fator"), QStringLiteral("1"));
     const QCommandLineOption languageOpt(QStringLiteral("language"),
                                          QStringLiteral("Idioma dos formulários: 1 português, 2 espanhol, 3 inglês."),

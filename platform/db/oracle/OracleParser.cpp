@@ -16,22 +16,20 @@ using Type = OracleToken::Type;
 bool isReserved(const QString &word)
 {
     static const QSet<QString> words = {
-        "SELECT", "FROM",     "WHERE",   "GROUP", "HAVING", "ORDER", "BY",    "UNION",  "INTERSECT",
-        "MINUS",  "EXCEPT",   "CONNECT", "START", "ON",     "JOIN",  "LEFT",  "RIGHT",  "FULL",
-        "INNER",  "CROSS",    "NATURAL", "OUTER", "USING",  "AND",   "OR",    "NOT",    "IS",
-        "IN",     "LIKE",     "BETWEEN", "THEN",  "ELSE",   "END",   "WHEN",  "AS",     "INTO",
-        "VALUES", "SET",      "FOR",     "WITH",  "ASC",    "DESC",  "NULLS", "ESCAPE", "RETURNING",
-        "CASE",   "DISTINCT", "UNIQUE",  "ALL",   "EXISTS", "NULL",  "PRIOR", "ANY",    "SOME",
-        "INSERT", "UPDATE",   "DELETE",  "BEGIN", "DECLARE"};
+        "SELECT",  "FROM",    "WHERE", "GROUP",  "HAVING",    "ORDER",  "BY",       "UNION",  "INTERSECT", "MINUS",
+        "EXCEPT",  "CONNECT", "START", "ON",     "JOIN",      "LEFT",   "RIGHT",    "FULL",   "INNER",     "CROSS",
+        "NATURAL", "OUTER",   "USING", "AND",    "OR",        "NOT",    "IS",       "IN",     "LIKE",      "BETWEEN",
+        "THEN",    "ELSE",    "END",   "WHEN",   "AS",        "INTO",   "VALUES",   "SET",    "FOR",       "WITH",
+        "ASC",     "DESC",    "NULLS", "ESCAPE", "RETURNING", "CASE",   "DISTINCT", "UNIQUE", "ALL",       "EXISTS",
+        "NULL",    "PRIOR",   "ANY",   "SOME",   "INSERT",    "UPDATE", "DELETE",   "BEGIN",  "DECLARE"};
     return words.contains(word);
 }
 
 // Words after which a raw (not understood) piece of text stops.
 bool endsRawPiece(const QString &word)
 {
-    static const QSet<QString> words = {
-        "FROM",   "WHERE",   "GROUP", "HAVING", "ORDER",  "UNION", "INTERSECT", "MINUS",
-        "EXCEPT", "CONNECT", "START", "INTO",   "VALUES", "SET",   "RETURNING", "FOR"};
+    static const QSet<QString> words = {"FROM",   "WHERE",   "GROUP", "HAVING", "ORDER",  "UNION", "INTERSECT", "MINUS",
+                                        "EXCEPT", "CONNECT", "START", "INTO",   "VALUES", "SET",   "RETURNING", "FOR"};
     return words.contains(word);
 }
 
@@ -56,10 +54,9 @@ public:
     {
         ++m_levels;
         if (++m_parser.m_depth > MaxDepth)
-            throw TranslationError(
-                QStringLiteral("statement nested deeper than %1 levels (parentheses, NOT, "
-                               "function calls or a chain of operators)")
-                    .arg(MaxDepth));
+            throw TranslationError(QStringLiteral("statement nested deeper than %1 levels (parentheses, NOT, "
+                                                  "function calls or a chain of operators)")
+                                       .arg(MaxDepth));
     }
 
 private:
@@ -153,8 +150,7 @@ bool OracleParser::atAliasWord() const
 bool OracleParser::atClauseEnd() const
 {
     const OracleToken *t = peek();
-    if (!t || t->isSymbol(QLatin1String(")")) || t->isSymbol(QLatin1String(";")) ||
-        t->isSymbol(QLatin1String(",")))
+    if (!t || t->isSymbol(QLatin1String(")")) || t->isSymbol(QLatin1String(";")) || t->isSymbol(QLatin1String(",")))
         return true;
     return t->type == Type::Word && (endsRawPiece(t->text) || t->text == u"THEN");
 }
@@ -506,9 +502,9 @@ SqlExpr OracleParser::parseCondition()
     const int first = m_pos;
     try {
         SqlExpr e = parseExpr();
-        if (!atClauseEnd() && !atWord("ORDER") && !atWord("GROUP") && !atWord("HAVING") &&
-            !atWord("JOIN") && !atWord("LEFT") && !atWord("RIGHT") && !atWord("FULL") &&
-            !atWord("INNER") && !atWord("CROSS") && !atWord("NATURAL"))
+        if (!atClauseEnd() && !atWord("ORDER") && !atWord("GROUP") && !atWord("HAVING") && !atWord("JOIN") &&
+            !atWord("LEFT") && !atWord("RIGHT") && !atWord("FULL") && !atWord("INNER") && !atWord("CROSS") &&
+            !atWord("NATURAL"))
             fail();
         return e;
     } catch (const Failure &) {
@@ -725,16 +721,13 @@ SqlExpr OracleParser::parsePrimary()
         e.text = t->text;
         return e;
     }
-    case Type::QuotedName:
-        return parseNameExpr();
+    case Type::QuotedName: return parseNameExpr();
     case Type::Symbol:
         if (t->isSymbol(QLatin1String("(")))
             return parseParenthesized();
         fail();
-    case Type::OuterJoinMark:
-        fail();
-    case Type::Word:
-        break;
+    case Type::OuterJoinMark: fail();
+    case Type::Word: break;
     }
     if (acceptWord("NULL"))
         return node(SqlExpr::Kind::Null, first);

@@ -171,8 +171,7 @@ OracleToken OracleTokenizer::readNumber()
     }
     const QChar e = at(m_pos);
     if ((e == u'e' || e == u'E') &&
-        (at(m_pos + 1).isDigit() ||
-         ((at(m_pos + 1) == u'+' || at(m_pos + 1) == u'-') && at(m_pos + 2).isDigit()))) {
+        (at(m_pos + 1).isDigit() || ((at(m_pos + 1) == u'+' || at(m_pos + 1) == u'-') && at(m_pos + 2).isDigit()))) {
         m_pos += 2;
         while (at(m_pos).isDigit())
             ++m_pos;
@@ -230,8 +229,7 @@ OracleToken OracleTokenizer::readSymbol()
         m_pos = end;
         return make(OracleToken::Type::OuterJoinMark, QStringLiteral("(+)"), start);
     }
-    static const char *const twoChar[] = {
-        "||", "<>", "!=", "^=", "~=", "<=", ">=", ":=", "=>", "..", "**"};
+    static const char *const twoChar[] = {"||", "<>", "!=", "^=", "~=", "<=", ">=", ":=", "=>", "..", "**"};
     const QString two = m_sql.mid(m_pos, 2);
     for (const char *s : twoChar) {
         if (two == QLatin1String(s)) {

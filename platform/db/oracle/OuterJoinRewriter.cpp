@@ -39,8 +39,7 @@ void removeMarks(SqlExpr &e)
 
 void splitConjuncts(SqlExpr &&e, std::vector<SqlExpr> &out)
 {
-    const bool parenthesizedAnd =
-        e.kind == SqlExpr::Kind::Paren && e.args.front().kind == SqlExpr::Kind::And;
+    const bool parenthesizedAnd = e.kind == SqlExpr::Kind::Paren && e.args.front().kind == SqlExpr::Kind::And;
     if (e.kind == SqlExpr::Kind::And || parenthesizedAnd) {
         std::vector<SqlExpr> parts = std::move(parenthesizedAnd ? e.args.front().args : e.args);
         for (SqlExpr &p : parts)
@@ -70,8 +69,7 @@ void OuterJoinRewriter::rewrite()
         return;
     for (const SqlFromItem &item : m_select.from) {
         if (!item.join.isEmpty())
-            throw TranslationError(
-                QStringLiteral("outer-join mark (+) together with ANSI %1").arg(item.join));
+            throw TranslationError(QStringLiteral("outer-join mark (+) together with ANSI %1").arg(item.join));
     }
     m_tables.assign(m_select.from.size(), Table());
     std::vector<SqlExpr> conjuncts;
@@ -111,9 +109,8 @@ int OuterJoinRewriter::markedTable(const SqlExpr &conjunct) const
     if (marks.empty())
         return -1;
     if (containsSubquery(conjunct))
-        throw TranslationError(
-            QStringLiteral("outer-join mark (+) in a condition with a subquery: %1")
-                .arg(marks.front()->name.display()));
+        throw TranslationError(QStringLiteral("outer-join mark (+) in a condition with a subquery: %1")
+                                   .arg(marks.front()->name.display()));
     std::set<int> tables;
     for (const SqlExpr *m : marks) {
         if (m->name.size() < 2)
@@ -143,11 +140,10 @@ void OuterJoinRewriter::collectMarks(const SqlExpr &e, bool underOr, bool underI
 {
     if (e.kind == SqlExpr::Kind::Column && e.outerJoin) {
         if (underOr)
-            throw TranslationError(QStringLiteral("outer-join mark (+) in a condition under OR: %1")
-                                       .arg(e.name.display()));
-        if (underIn)
             throw TranslationError(
-                QStringLiteral("outer-join mark (+) in an IN condition: %1").arg(e.name.display()));
+                QStringLiteral("outer-join mark (+) in a condition under OR: %1").arg(e.name.display()));
+        if (underIn)
+            throw TranslationError(QStringLiteral("outer-join mark (+) in an IN condition: %1").arg(e.name.display()));
         marks.push_back(&e);
     }
     underOr = underOr || e.kind == SqlExpr::Kind::Or;
@@ -191,9 +187,8 @@ std::vector<int> OuterJoinRewriter::joinOrder()
     for (bool progress = true; progress;) {
         progress = false;
         for (int i = 0; i < n; ++i) {
-            if (placed.count(i) ||
-                !std::includes(placed.begin(), placed.end(), m_tables[i].dependsOn.begin(),
-                               m_tables[i].dependsOn.end()))
+            if (placed.count(i) || !std::includes(placed.begin(), placed.end(), m_tables[i].dependsOn.begin(),
+                                                  m_tables[i].dependsOn.end()))
                 continue;
             if (order.empty()) {
                 // Nothing to join to: the marks change nothing, the conditions filter.
@@ -212,8 +207,8 @@ std::vector<int> OuterJoinRewriter::joinOrder()
             if (!placed.count(i))
                 names << m_select.from[i].displayName();
         }
-        throw TranslationError(QStringLiteral("outer-join marks (+) form a cycle: %1")
-                                   .arg(names.join(QStringLiteral(", "))));
+        throw TranslationError(
+            QStringLiteral("outer-join marks (+) form a cycle: %1").arg(names.join(QStringLiteral(", "))));
     }
     return order;
 }

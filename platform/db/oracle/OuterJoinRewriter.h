@@ -29,8 +29,7 @@ private:
 
     void classify(SqlExpr &&conjunct);
     int markedTable(const SqlExpr &conjunct) const;
-    void collectMarks(const SqlExpr &e, bool underOr, bool underIn,
-                      std::vector<const SqlExpr *> &marks) const;
+    void collectMarks(const SqlExpr &e, bool underOr, bool underIn, std::vector<const SqlExpr *> &marks) const;
     void collectTables(const SqlExpr &e, std::set<int> &tables) const;
     int tableOf(const SqlName &column) const;
     std::vector<int> joinOrder();

@@ -25,8 +25,7 @@ bool starGivesRowId(const SqlExpr &star, const SqlSelect &s)
 
 bool isRowIdPseudoColumn(const SqlExpr &e)
 {
-    return e.kind == SqlExpr::Kind::Column && e.name.isPlain(e.name.size() - 1) &&
-           e.name.parts.last() == u"ROWID";
+    return e.kind == SqlExpr::Kind::Column && e.name.isPlain(e.name.size() - 1) && e.name.parts.last() == u"ROWID";
 }
 
 // A table's * gives its columns, never its ROWID.
@@ -36,9 +35,8 @@ bool givesRowId(const SqlQuery &q)
     if (term.nested)
         return givesRowId(*term.nested);
     for (const SqlSelectItem &item : term.select->items) {
-        const bool gives = item.expr.kind == SqlExpr::Kind::Star
-                               ? starGivesRowId(item.expr, *term.select)
-                               : isNamedRowId(item);
+        const bool gives =
+            item.expr.kind == SqlExpr::Kind::Star ? starGivesRowId(item.expr, *term.select) : isNamedRowId(item);
         if (gives)
             return true;
     }

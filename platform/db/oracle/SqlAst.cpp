@@ -24,14 +24,12 @@ bool SqlName::sameAs(const SqlName &o) const
 bool SqlFromItem::isNamedBy(const SqlName &qualifier) const
 {
     if (!alias.isEmpty())
-        return qualifier.size() == 1 &&
-               qualifier.parts.at(0).compare(alias, Qt::CaseInsensitive) == 0;
+        return qualifier.size() == 1 && qualifier.parts.at(0).compare(alias, Qt::CaseInsensitive) == 0;
     if (kind != Kind::Table)
         return false;
     if (qualifier.sameAs(table))
         return true;
-    return qualifier.size() == 1 &&
-           qualifier.parts.at(0).compare(table.parts.last(), Qt::CaseInsensitive) == 0;
+    return qualifier.size() == 1 && qualifier.parts.at(0).compare(table.parts.last(), Qt::CaseInsensitive) == 0;
 }
 
 QString SqlFromItem::displayName() const

@@ -22,10 +22,7 @@ struct SqlName
     bool isEmpty() const { return parts.isEmpty(); }
     int size() const { return int(parts.size()); }
     bool isPlain(int i) const { return !quoted.at(i); }
-    bool isPlainWord(QLatin1String upper) const
-    {
-        return parts.size() == 1 && !quoted.at(0) && parts.at(0) == upper;
-    }
+    bool isPlainWord(QLatin1String upper) const { return parts.size() == 1 && !quoted.at(0) && parts.at(0) == upper; }
     SqlName left(int n) const;
     QString display() const { return parts.join(u'.'); }
     bool sameAs(const SqlName &o) const;

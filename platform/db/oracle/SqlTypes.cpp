@@ -55,22 +55,14 @@ private:
 SqlType Typer::type(const SqlExpr &e) const
 {
     switch (e.kind) {
-    case Kind::Number:
-        return of(Type::Number);
-    case Kind::Text:
-        return of(e.text.isEmpty() ? Type::Unknown : Type::Text);
-    case Kind::Bind:
-        return of(Type::Bind);
-    case Kind::Column:
-        return column(e);
-    case Kind::Call:
-        return call(e);
-    case Kind::Unary:
-        return of(Type::Number);
-    case Kind::Binary:
-        return arithmetic(e);
-    case Kind::Paren:
-        return type(e.args.front());
+    case Kind::Number: return of(Type::Number);
+    case Kind::Text: return of(e.text.isEmpty() ? Type::Unknown : Type::Text);
+    case Kind::Bind: return of(Type::Bind);
+    case Kind::Column: return column(e);
+    case Kind::Call: return call(e);
+    case Kind::Unary: return of(Type::Number);
+    case Kind::Binary: return arithmetic(e);
+    case Kind::Paren: return type(e.args.front());
     case Kind::Case: {
         const size_t first = e.hasOperand ? 2 : 1;
         SqlType t = firstTyped(e.args, first, 2);
@@ -87,8 +79,7 @@ SqlType Typer::type(const SqlExpr &e) const
         inner.push_back(&s.from);
         return Typer(inner).type(s.items.front().expr);
     }
-    default:
-        return of(Type::Unknown);
+    default: return of(Type::Unknown);
     }
 }
 
@@ -138,12 +129,10 @@ SqlType Typer::call(const SqlExpr &e) const
 {
     if (e.name.size() != 1 || !e.name.isPlain(0))
         return of(Type::Unknown); // a routine of the enterprise database
-    static const QSet<QString> text = {"UPPER",   "LOWER",  "INITCAP", "SUBSTR",   "REPLACE",
-                                       "TRIM",    "LTRIM",  "RTRIM",   "LPAD",     "RPAD",
-                                       "TO_CHAR", "CONCAT", "CHR",     "TRANSLATE"};
-    static const QSet<QString> number = {"LENGTH", "INSTR", "TO_NUMBER", "COUNT", "SUM",
-                                         "AVG",    "ABS",   "MOD",       "SIGN",  "FLOOR",
-                                         "CEIL",   "POWER", "SQRT"};
+    static const QSet<QString> text = {"UPPER", "LOWER", "INITCAP", "SUBSTR",  "REPLACE", "TRIM", "LTRIM",
+                                       "RTRIM", "LPAD",  "RPAD",    "TO_CHAR", "CONCAT",  "CHR",  "TRANSLATE"};
+    static const QSet<QString> number = {"LENGTH", "INSTR", "TO_NUMBER", "COUNT", "SUM",   "AVG", "ABS",
+                                         "MOD",    "SIGN",  "FLOOR",     "CEIL",  "POWER", "SQRT"};
     static const QSet<QString> date = {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY"};
     static const QSet<QString> likeFirst = {"NVL", "COALESCE", "GREATEST", "LEAST", "MAX", "MIN"};
     const QString &fn = e.name.parts.at(0);
@@ -214,15 +203,13 @@ SqlType Typer::column(const SqlExpr &e) const
 
 // A column of a FROM item: a table's by its name (when it is the only candidate), a
 // subquery's by the select item that gives it.
-std::optional<SqlType> Typer::columnOf(const SqlFromItem &item, const QString &name,
-                                       bool only) const
+std::optional<SqlType> Typer::columnOf(const SqlFromItem &item, const QString &name, bool only) const
 {
     if (item.kind == SqlFromItem::Kind::Derived)
         return columnOf(*item.query, name);
     if (!only)
         return std::nullopt;
-    if (item.table.size() <= 2 && item.table.isPlain(item.table.size() - 1) &&
-        item.table.parts.last() == u"DUAL")
+    if (item.table.size() <= 2 && item.table.isPlain(item.table.size() - 1) && item.table.parts.last() == u"DUAL")
         return of(Type::Text); // DUMMY
     return tableColumn(item.table, name);
 }
@@ -237,9 +224,8 @@ std::optional<SqlType> Typer::columnOf(const SqlQuery &q, const QString &name) c
     const SqlSelect &s = *term.select;
     for (const SqlSelectItem &item : s.items) {
         const SqlExpr &e = item.expr;
-        const bool named = !item.alias.isEmpty()
-                               ? item.alias == name
-                               : e.kind == Kind::Column && e.name.parts.last() == name;
+        const bool named =
+            !item.alias.isEmpty() ? item.alias == name : e.kind == Kind::Column && e.name.parts.last() == name;
         if (named && e.kind != Kind::Star)
             return Typer({&s.from}).type(e);
     }

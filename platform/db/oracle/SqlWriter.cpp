@@ -13,27 +13,22 @@ using Kind = SqlExpr::Kind;
 
 bool isComparisonOperator(const QString &op)
 {
-    return op == u"=" || op == u"<>" || op == u"!=" || op == u"^=" || op == u"~=" || op == u"<" ||
-           op == u">" || op == u"<=" || op == u">=";
+    return op == u"=" || op == u"<>" || op == u"!=" || op == u"^=" || op == u"~=" || op == u"<" || op == u">" ||
+           op == u"<=" || op == u">=";
 }
 
 // Binding strength as the targets see it; an operand weaker than its place is parenthesized.
 int level(const SqlExpr &e)
 {
     switch (e.kind) {
-    case Kind::Or:
-        return 1;
-    case Kind::And:
-        return 2;
-    case Kind::Not:
-        return 3;
+    case Kind::Or: return 1;
+    case Kind::And: return 2;
+    case Kind::Not: return 3;
     case Kind::IsNull:
     case Kind::Like:
     case Kind::Between:
-    case Kind::In:
-        return 4;
-    case Kind::Unary:
-        return 8;
+    case Kind::In: return 4;
+    case Kind::Unary: return 8;
     case Kind::Binary:
         if (isComparisonOperator(e.text))
             return 4;
@@ -42,8 +37,7 @@ int level(const SqlExpr &e)
         if (e.text == u"*")
             return 7;
         return 9; // "||" and "/" are written as a call or in parentheses
-    default:
-        return 9;
+    default: return 9;
     }
 }
 
@@ -78,22 +72,17 @@ bool anyDate(const std::vector<SqlExpr> &args, size_t from, size_t step)
 bool isDateExpr(const SqlExpr &e)
 {
     switch (e.kind) {
-    case Kind::Column:
-        return e.name.isPlainWord(QLatin1String("SYSDATE"));
-    case Kind::Paren:
-        return isDateExpr(e.args.front());
-    case Kind::Case:
-        return anyDate(e.args, e.hasOperand ? 2 : 1, 2) || (e.hasElse && isDateExpr(e.args.back()));
+    case Kind::Column: return e.name.isPlainWord(QLatin1String("SYSDATE"));
+    case Kind::Paren: return isDateExpr(e.args.front());
+    case Kind::Case: return anyDate(e.args, e.hasOperand ? 2 : 1, 2) || (e.hasElse && isDateExpr(e.args.back()));
     case Kind::Binary:
         if (e.text == u"+")
             return isDateExpr(e.args[0]) || isDateExpr(e.args[1]);
         if (e.text == u"-")
             return isDateExpr(e.args[0]) && !isDateExpr(e.args[1]);
         return false;
-    case Kind::Call:
-        break;
-    default:
-        return false;
+    case Kind::Call: break;
+    default: return false;
     }
     if (isPlainFunction(e, "TO_DATE"))
         return true;
@@ -101,8 +90,8 @@ bool isDateExpr(const SqlExpr &e)
         return false;
     if (isPlainFunction(e, "TRUNC") || isPlainFunction(e, "ROUND"))
         return isDateExpr(e.args[0]) || (e.args.size() == 2 && e.args[1].kind == Kind::Text);
-    if (isPlainFunction(e, "NVL") || isPlainFunction(e, "COALESCE") ||
-        isPlainFunction(e, "GREATEST") || isPlainFunction(e, "LEAST"))
+    if (isPlainFunction(e, "NVL") || isPlainFunction(e, "COALESCE") || isPlainFunction(e, "GREATEST") ||
+        isPlainFunction(e, "LEAST"))
         return anyDate(e.args, 0, 1);
     if (isPlainFunction(e, "DECODE"))
         return anyDate(e.args, 2, 2) || (e.args.size() % 2 == 0 && isDateExpr(e.args.back()));
@@ -113,11 +102,9 @@ bool isDateExpr(const SqlExpr &e)
 bool isNumberExpr(const SqlExpr &e)
 {
     switch (e.kind) {
-    case Kind::Number:
-        return true;
+    case Kind::Number: return true;
     case Kind::Paren:
-    case Kind::Unary:
-        return isNumberExpr(e.args.front());
+    case Kind::Unary: return isNumberExpr(e.args.front());
     case Kind::Case:
         for (size_t i = e.hasOperand ? 2 : 1; i < e.args.size(); i += 2)
             if (isNumberExpr(e.args[i]))
@@ -129,8 +116,7 @@ bool isNumberExpr(const SqlExpr &e)
         if (e.text == u"-")
             return !isDateExpr(e);
         return e.text == u"+" && isNumberExpr(e.args[0]) && isNumberExpr(e.args[1]);
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -201,24 +187,12 @@ TranslatedStatement SqlWriter::write(SqlStatement &statement, int first, int end
 void SqlWriter::writeStatement(SqlStatement &st)
 {
     switch (st.kind) {
-    case SqlStatement::Kind::Query:
-        writeQuery(*st.query);
-        break;
-    case SqlStatement::Kind::Insert:
-        writeInsert(st);
-        break;
-    case SqlStatement::Kind::Update:
-        writeUpdate(st);
-        break;
-    case SqlStatement::Kind::Delete:
-        writeDelete(st);
-        break;
-    case SqlStatement::Kind::Call:
-        writeProcedureCall(st.values.front());
-        break;
-    case SqlStatement::Kind::Raw:
-        writeRaw(st.firstToken, st.endToken);
-        break;
+    case SqlStatement::Kind::Query: writeQuery(*st.query); break;
+    case SqlStatement::Kind::Insert: writeInsert(st); break;
+    case SqlStatement::Kind::Update: writeUpdate(st); break;
+    case SqlStatement::Kind::Delete: writeDelete(st); break;
+    case SqlStatement::Kind::Call: writeProcedureCall(st.values.front()); break;
+    case SqlStatement::Kind::Raw: writeRaw(st.firstToken, st.endToken); break;
     }
 }
 
@@ -261,10 +235,9 @@ void SqlWriter::writeUpdate(SqlStatement &st)
         QStringList names;
         for (const SqlName &c : a.columns)
             names << ident(c.parts.last(), !c.isPlain(c.size() - 1));
-        m_out +=
-            (i ? QLatin1String(", ") : QLatin1String("")) +
-            (names.size() == 1 ? names.front() : u'(' + names.join(QLatin1String(", ")) + u')') +
-            QLatin1String(" = ");
+        m_out += (i ? QLatin1String(", ") : QLatin1String("")) +
+                 (names.size() == 1 ? names.front() : u'(' + names.join(QLatin1String(", ")) + u')') +
+                 QLatin1String(" = ");
         writeExpr(a.value);
     }
     if (st.where) {
@@ -320,8 +293,7 @@ void SqlWriter::writeTerm(SqlQueryTerm &term, bool compound, bool outerOrderBy)
         return;
     }
     SqlQuery &nested = *term.nested;
-    const bool plainBlock =
-        nested.terms.size() == 1 && nested.terms.front().select && nested.orderBy.empty();
+    const bool plainBlock = nested.terms.size() == 1 && nested.terms.front().select && nested.orderBy.empty();
     if ((!compound && !(outerOrderBy && !nested.orderBy.empty())) || plainBlock) {
         writeQuery(nested);
         return;
@@ -369,8 +341,7 @@ void SqlWriter::writeSelectItem(const SqlSelectItem &item)
         m_out += QLatin1String(" AS ") + ident(item.alias, item.aliasQuoted);
     else if (rowIdTable(item.expr))
         m_out += QLatin1String(" AS ") + quoteName(QStringLiteral("ROWID"));
-    else if (item.expr.kind != Kind::Star && item.expr.kind != Kind::Raw &&
-             !isPlainColumn(item.expr))
+    else if (item.expr.kind != Kind::Star && item.expr.kind != Kind::Raw && !isPlainColumn(item.expr))
         m_out += QLatin1String(" AS ") + quoteName(oracleColumnName(item.expr));
 }
 
@@ -379,8 +350,7 @@ bool SqlWriter::isPlainColumn(const SqlExpr &e) const
     if (e.kind != Kind::Column)
         return false;
     if (e.name.size() == 1)
-        return !e.name.isPlainWord(QLatin1String("SYSDATE")) &&
-               !e.name.isPlainWord(QLatin1String("USER"));
+        return !e.name.isPlainWord(QLatin1String("SYSDATE")) && !e.name.isPlainWord(QLatin1String("USER"));
     return resolve(e.name.left(e.name.size() - 1)) != nullptr;
 }
 
@@ -405,9 +375,7 @@ void SqlWriter::writeFrom(std::vector<SqlFromItem> &from)
     for (size_t i = 0; i < from.size(); ++i) {
         const SqlFromItem &item = from[i];
         if (i)
-            m_out += !item.join.isEmpty() ? u' ' + item.join + u' '
-                     : joins             ? commaBeforeJoins()
-                                         : QLatin1String(", ");
+            m_out += !item.join.isEmpty() ? u' ' + item.join + u' ' : joins ? commaBeforeJoins() : QLatin1String(", ");
         if (item.kind == SqlFromItem::Kind::Derived) {
             // A subquery in FROM sees the enclosing blocks, not its sibling tables.
             const Scope own = m_scopes.back();
@@ -466,9 +434,9 @@ void SqlWriter::writeRaw(int first, int end)
     for (int i = first; i < end; ++i) {
         const OracleToken &t = m_tokens[i];
         const OracleToken *prev = i > first ? &m_tokens[i - 1] : nullptr;
-        const bool tight = !prev || prev->isSymbol(QLatin1String("(")) ||
-                           prev->isSymbol(QLatin1String(".")) || t.isSymbol(QLatin1String(")")) ||
-                           t.isSymbol(QLatin1String(",")) || t.isSymbol(QLatin1String(".")) ||
+        const bool tight = !prev || prev->isSymbol(QLatin1String("(")) || prev->isSymbol(QLatin1String(".")) ||
+                           t.isSymbol(QLatin1String(")")) || t.isSymbol(QLatin1String(",")) ||
+                           t.isSymbol(QLatin1String(".")) ||
                            (t.isSymbol(QLatin1String("(")) && prev->type == Type::Word);
         if (!tight)
             m_out += u' ';
@@ -478,28 +446,17 @@ void SqlWriter::writeRaw(int first, int end)
                      : t.text == u"USER"  ? runtimeFunction(QLatin1String("user")) + QLatin1String("()")
                                           : t.text;
             break;
-        case Type::QuotedName:
-            m_out += quoteName(t.text);
-            break;
-        case Type::String:
-            m_out += t.text.isEmpty() ? QStringLiteral("NULL") : sqlText(t.text);
-            break;
-        case Type::Number:
-            m_out += t.text;
-            break;
-        case Type::Bind:
-            writeBind(t.text);
-            break;
+        case Type::QuotedName: m_out += quoteName(t.text); break;
+        case Type::String: m_out += t.text.isEmpty() ? QStringLiteral("NULL") : sqlText(t.text); break;
+        case Type::Number: m_out += t.text; break;
+        case Type::Bind: writeBind(t.text); break;
         case Type::OuterJoinMark:
-            throw TranslationError(
-                QStringLiteral("outer-join mark (+) in a construct the translator does not parse"));
+            throw TranslationError(QStringLiteral("outer-join mark (+) in a construct the translator does not parse"));
         case Type::Symbol:
             if (t.text == u"||" || t.text == u"/")
                 throw TranslationError(
-                    QStringLiteral("operator %1 in a construct the translator does not parse")
-                        .arg(t.text));
-            m_out += (t.text == u"!=" || t.text == u"^=" || t.text == u"~=") ? QStringLiteral("<>")
-                                                                             : t.text;
+                    QStringLiteral("operator %1 in a construct the translator does not parse").arg(t.text));
+            m_out += (t.text == u"!=" || t.text == u"^=" || t.text == u"~=") ? QStringLiteral("<>") : t.text;
             break;
         }
     }
@@ -535,34 +492,18 @@ void SqlWriter::writeOperand(const SqlExpr &e, int minLevel)
 void SqlWriter::writeExpr(const SqlExpr &e)
 {
     switch (e.kind) {
-    case Kind::Number:
-        m_out += e.text;
-        break;
-    case Kind::Text:
-        m_out += e.text.isEmpty() ? QStringLiteral("NULL") : sqlText(e.text);
-        break;
-    case Kind::Null:
-        m_out += QLatin1String("NULL");
-        break;
-    case Kind::Bind:
-        writeBind(e.text);
-        break;
-    case Kind::Column:
-        writeColumn(e);
-        break;
-    case Kind::Star:
-        writeStar(e);
-        break;
-    case Kind::Call:
-        writeCall(e);
-        break;
+    case Kind::Number: m_out += e.text; break;
+    case Kind::Text: m_out += e.text.isEmpty() ? QStringLiteral("NULL") : sqlText(e.text); break;
+    case Kind::Null: m_out += QLatin1String("NULL"); break;
+    case Kind::Bind: writeBind(e.text); break;
+    case Kind::Column: writeColumn(e); break;
+    case Kind::Star: writeStar(e); break;
+    case Kind::Call: writeCall(e); break;
     case Kind::Unary:
         m_out += e.text + u' ';
         writeOperand(e.args[0], 8);
         break;
-    case Kind::Binary:
-        writeBinary(e);
-        break;
+    case Kind::Binary: writeBinary(e); break;
     case Kind::And:
     case Kind::Or:
         for (size_t i = 0; i < e.args.size(); ++i) {
@@ -575,9 +516,7 @@ void SqlWriter::writeExpr(const SqlExpr &e)
         m_out += QLatin1String("NOT ");
         writeOperand(e.args[0], 4);
         break;
-    case Kind::Case:
-        writeCase(e);
-        break;
+    case Kind::Case: writeCase(e); break;
     case Kind::Paren:
     case Kind::List:
         m_out += u'(';
@@ -590,12 +529,8 @@ void SqlWriter::writeExpr(const SqlExpr &e)
         writeQuery(*e.query);
         m_out += u')';
         break;
-    case Kind::Raw:
-        writeRaw(e.firstToken, e.endToken);
-        break;
-    default:
-        writePredicate(e);
-        break;
+    case Kind::Raw: writeRaw(e.firstToken, e.endToken); break;
+    default: writePredicate(e); break;
     }
 }
 
@@ -609,8 +544,8 @@ void SqlWriter::writeAsText(const SqlExpr &e, const SqlType &, int minLevel)
     writeOperand(e, minLevel);
 }
 
-void SqlWriter::writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text,
-                                      bool textFirst, const SqlType &type)
+void SqlWriter::writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text, bool textFirst,
+                                      const SqlType &type)
 {
     if (textFirst)
         writeTextAs(text, type);
@@ -698,8 +633,7 @@ void SqlWriter::writeBinary(const SqlExpr &e)
     } else if (op == u"/") {
         writeDivision(e);
     } else if (isComparisonOperator(op)) {
-        const QString written =
-            op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op;
+        const QString written = op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op;
         if (writeRowIdComparison(e, written) || writeTextComparison(e, written))
             return;
         writeOperand(e.args[0], 5);
@@ -717,8 +651,7 @@ void SqlWriter::writeColumn(const SqlExpr &e)
 {
     const SqlName &n = e.name;
     if (e.outerJoin)
-        throw TranslationError(
-            QStringLiteral("outer-join mark (+) outside a WHERE clause: %1").arg(n.display()));
+        throw TranslationError(QStringLiteral("outer-join mark (+) outside a WHERE clause: %1").arg(n.display()));
     if (const SqlFromItem *table = rowIdTable(e)) {
         writeRowIdValue(rowIdText(*table));
         return;
@@ -785,15 +718,13 @@ const SqlFromItem *SqlWriter::rowIdTable(const SqlExpr &e) const
 {
     if (!isRowIdPseudoColumn(e) || e.outerJoin)
         return nullptr;
-    const SqlFromItem *item =
-        e.name.size() > 1 ? resolve(e.name.left(e.name.size() - 1)) : blockOfBareRowId();
+    const SqlFromItem *item = e.name.size() > 1 ? resolve(e.name.left(e.name.size() - 1)) : blockOfBareRowId();
     if (!item || item->kind == SqlFromItem::Kind::Table)
         return item;
     if (givesRowId(*item->query))
         return nullptr;
     throw TranslationError(
-        QStringLiteral("ROWID of a subquery in FROM that does not select ROWID: %1")
-            .arg(item->displayName()));
+        QStringLiteral("ROWID of a subquery in FROM that does not select ROWID: %1").arg(item->displayName()));
 }
 
 // A bare ROWID names the row of the one table (or subquery) of its query block.
@@ -809,9 +740,8 @@ const SqlFromItem *SqlWriter::blockOfBareRowId() const
     QStringList names;
     for (const SqlFromItem &item : from)
         names << item.displayName();
-    throw TranslationError(
-        QStringLiteral("ROWID without a table qualifier in a query of several tables: %1")
-            .arg(names.join(QLatin1String(", "))));
+    throw TranslationError(QStringLiteral("ROWID without a table qualifier in a query of several tables: %1")
+                               .arg(names.join(QLatin1String(", "))));
 }
 
 QString SqlWriter::rowIdText(const SqlFromItem &table) const
@@ -904,15 +834,14 @@ bool SqlWriter::writeBuiltin(const QString &fn, const SqlExpr &e)
         {"NVL2", &SqlWriter::writeNvl2},         {"TRIM", &SqlWriter::writeTrim},
         {"LTRIM", &SqlWriter::writeTrim},        {"RTRIM", &SqlWriter::writeTrim},
         {"GREATEST", &SqlWriter::writeExtreme},  {"LEAST", &SqlWriter::writeExtreme}};
-    static const QHash<QString, QLatin1String> renamed = {{"NVL", QLatin1String("coalesce")},
-                                                          {"UPPER", QLatin1String("upper")},
-                                                          {"LOWER", QLatin1String("lower")}};
+    static const QHash<QString, QLatin1String> renamed = {
+        {"NVL", QLatin1String("coalesce")}, {"UPPER", QLatin1String("upper")}, {"LOWER", QLatin1String("lower")}};
     // Functions whose Oracle meaning the runtime supplies.
     static const QHash<QString, QLatin1String> runtime = {
-        {"TRUNC", QLatin1String("trunc")},         {"ROUND", QLatin1String("round")},
-        {"TO_DATE", QLatin1String("to_date")},     {"TO_NUMBER", QLatin1String("to_number")},
-        {"SUBSTR", QLatin1String("substr")},       {"INSTR", QLatin1String("instr")},
-        {"RPAD", QLatin1String("rpad")},           {"LPAD", QLatin1String("lpad")},
+        {"TRUNC", QLatin1String("trunc")},     {"ROUND", QLatin1String("round")},
+        {"TO_DATE", QLatin1String("to_date")}, {"TO_NUMBER", QLatin1String("to_number")},
+        {"SUBSTR", QLatin1String("substr")},   {"INSTR", QLatin1String("instr")},
+        {"RPAD", QLatin1String("rpad")},       {"LPAD", QLatin1String("lpad")},
         {"MOD", QLatin1String("mod")}};
     if (const Writer w = rewritten.value(fn)) {
         (this->*w)(e);
@@ -1060,14 +989,12 @@ std::vector<ColumnHint> SqlWriter::hintsOf(const SqlQuery &q) const
 {
     std::vector<ColumnHint> hints;
     for (const SqlQueryTerm &term : q.terms) {
-        const std::vector<ColumnHint> h =
-            term.select ? hintsOf(*term.select) : hintsOf(*term.nested);
+        const std::vector<ColumnHint> h = term.select ? hintsOf(*term.select) : hintsOf(*term.nested);
         if (hints.size() < h.size())
             hints.resize(h.size(), ColumnHint::None);
         // A date in any branch types the column; otherwise a number in any branch does.
         for (size_t i = 0; i < h.size(); ++i) {
-            if (h[i] == ColumnHint::DateTime ||
-                (h[i] == ColumnHint::Number && hints[i] == ColumnHint::None))
+            if (h[i] == ColumnHint::DateTime || (h[i] == ColumnHint::Number && hints[i] == ColumnHint::None))
                 hints[i] = h[i];
         }
     }

@@ -19,10 +19,7 @@ namespace kdb {
 class SqlWriter
 {
 public:
-    SqlWriter(const QString &source, const std::vector<OracleToken> &tokens)
-        : m_source(source), m_tokens(tokens)
-    {
-    }
+    SqlWriter(const QString &source, const std::vector<OracleToken> &tokens) : m_source(source), m_tokens(tokens) {}
     virtual ~SqlWriter() = default;
 
     // first/end: the statement's tokens, which number the bind variables by first use.
@@ -68,8 +65,8 @@ protected:
     virtual void writeTextAs(const SqlExpr &text, const SqlType &type) = 0;
     // value op 'text' (or 'text' op value when textFirst): by default the value and the
     // text as writeTextAs converts it.
-    virtual void writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text,
-                                       bool textFirst, const SqlType &type);
+    virtual void writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text, bool textFirst,
+                                       const SqlType &type);
     // Oracle's ROWID of a table (DIALECT.md, "ROWID"): the target's identifier of the row, the
     // table named by its qualifier as the statement writes it.
     virtual QString rowIdOf(const QString &qualifier) const = 0;

@@ -60,8 +60,7 @@ int packSqlState(const QByteArray &state)
     const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
     const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const QByteArray sqlState = state ? QByteArray(state) : QByteArray("08006");
-    const QString message = primary ? QString::fromUtf8(primary)
-                                    : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    const QString message = primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     const int code = packSqlState(sqlState);
     const QString s = QString::fromLatin1(sqlState);
     if (sqlState == "23505")
@@ -139,8 +138,8 @@ QByteArray byteaOf(const char *s, int length)
 
 bool isNumberType(Oid t)
 {
-    return t == NumericOid || t == Int2Oid || t == Int4Oid || t == Int8Oid || t == Float4Oid ||
-           t == Float8Oid || t == OidOid || t == BoolOid;
+    return t == NumericOid || t == Int2Oid || t == Int4Oid || t == Int8Oid || t == Float4Oid || t == Float8Oid ||
+           t == OidOid || t == BoolOid;
 }
 
 bool isDateType(Oid t)
@@ -209,7 +208,7 @@ private:
     enum class State { Idle, Streaming, Done } m_state = State::Idle;
     PgResult m_row;
     std::deque<PgResult> m_buffered;
-    PgResult m_error; // a failure met while buffering, thrown at the next step
+    PgResult m_error;                        // a failure met while buffering, thrown at the next step
     mutable std::vector<QByteArray> m_bytes; // bytea cells of the current row, decoded
     qint64 m_changes = 0;
 };
@@ -290,13 +289,13 @@ private:
     PostgresStatement *m_streaming = nullptr;
     bool m_streamInTransaction = false;
     quint64 m_statements = 0;
-    std::vector<QByteArray> m_deallocate; // names left while a transaction had failed
+    std::vector<QByteArray> m_deallocate;                  // names left while a transaction had failed
     std::vector<std::pair<QByteArray, QByteArray>> m_kept; // settings to set again, in order
     quint64 m_generation = 0;
     bool m_sentInTransaction = false;
-    bool m_lostTransaction = false; // lost with the connection; only ROLLBACK is taken
-    bool m_sessionIncomplete = false; // a reconnection that could not set the session up
-    std::vector<QByteArray> m_noticed; // settings changed, to read back once idle
+    bool m_lostTransaction = false;                           // lost with the connection; only ROLLBACK is taken
+    bool m_sessionIncomplete = false;                         // a reconnection that could not set the session up
+    std::vector<QByteArray> m_noticed;                        // settings changed, to read back once idle
     std::vector<std::pair<QByteArray, QByteArray>> m_session; // set again after a reconnection
     std::optional<Role> m_role;
 };
@@ -304,8 +303,8 @@ private:
 // ---- statement ------------------------------------------------------------------------
 
 PostgresStatement::PostgresStatement(PostgresConnection &connection, QByteArray sql, int parameters)
-    : m_connection(connection), m_sql(std::move(sql)), m_types(parameters, 0),
-      m_values(parameters), m_null(parameters, true), m_formats(parameters, 0)
+    : m_connection(connection), m_sql(std::move(sql)), m_types(parameters, 0), m_values(parameters),
+      m_null(parameters, true), m_formats(parameters, 0)
 {
 }
 
@@ -387,8 +386,7 @@ void PostgresStatement::prepare() const
     const QByteArray name = m_connection.newStatementName();
     PGconn *conn = m_connection.handle();
     m_connection.sending();
-    const PgResult res(PQprepare(conn, name.constData(), m_sql.constData(), int(m_types.size()),
-                                 m_types.data()));
+    const PgResult res(PQprepare(conn, name.constData(), m_sql.constData(), int(m_types.size()), m_types.data()));
     if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
         m_connection.fail(res.get());
     m_name = name;
@@ -439,8 +437,8 @@ bool PostgresStatement::step()
         PGconn *conn = m_connection.handle();
         const bool inTransaction = m_connection.inTransaction();
         m_connection.sending();
-        if (!PQsendQueryPrepared(conn, m_name.constData(), int(values.size()), values.data(),
-                                 lengths.data(), m_formats.data(), 0))
+        if (!PQsendQueryPrepared(conn, m_name.constData(), int(values.size()), values.data(), lengths.data(),
+                                 m_formats.data(), 0))
             m_connection.fail(nullptr);
         // Rows one at a time, so that a large result never sits whole in memory.
         PQsetSingleRowMode(conn);
@@ -522,13 +520,11 @@ std::optional<FieldType> PostgresStatement::declaredType(int column) const
     if (isDateType(c.type))
         return FieldType::DateTime;
     switch (c.type) {
-    case ByteaOid:
-        return FieldType::Blob;
+    case ByteaOid: return FieldType::Blob;
     case TextOid: // a table's text column is a memo; text an expression makes is not
         return c.table ? FieldType::Memo : FieldType::Text;
     case VarcharOid:
-    case BpcharOid:
-        return FieldType::Text;
+    case BpcharOid: return FieldType::Text;
     default:
         // An expression or a set operation's column has no table, but its type is still
         // described: a number stays a number where every row holds null.
@@ -564,14 +560,10 @@ Value PostgresStatement::column(int c) const
 {
     const CellView v = cellView(c);
     switch (v.kind) {
-    case CellView::Kind::Null:
-        return Value();
-    case CellView::Kind::Number:
-        return isDateType(m_columns.at(c).type) ? Value(DateTime{v.number}) : Value(v.number);
-    case CellView::Kind::Text:
-        return Value::fromUtf8(v.bytes.data(), v.bytes.size());
-    case CellView::Kind::Bytes:
-        return Value(v.bytes.toByteArray());
+    case CellView::Kind::Null: return Value();
+    case CellView::Kind::Number: return isDateType(m_columns.at(c).type) ? Value(DateTime{v.number}) : Value(v.number);
+    case CellView::Kind::Text: return Value::fromUtf8(v.bytes.data(), v.bytes.size());
+    case CellView::Kind::Bytes: return Value(v.bytes.toByteArray());
     }
     return Value();
 }
@@ -618,10 +610,10 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
     if (host.contains('\0') || database.contains('\0') || user.contains('\0') || password.contains('\0'))
         throw ConnectionError(QStringLiteral("Parâmetro de conexão com caractere nulo"), -1);
     // Keyword arrays, never a conninfo text: no value can add a keyword of its own.
-    std::vector<const char *> keys = {"host", "dbname", "sslmode", "client_encoding",
-                                      "application_name", "connect_timeout"};
-    std::vector<const char *> values = {host.constData(), database.constData(), sslMode.constData(),
-                                        "UTF8", "kervo", "15"};
+    std::vector<const char *> keys = {"host",           "dbname", "sslmode", "client_encoding", "application_name",
+                                      "connect_timeout"};
+    std::vector<const char *> values = {
+        host.constData(), database.constData(), sslMode.constData(), "UTF8", "kervo", "15"};
     if (!port.isEmpty()) {
         keys.push_back("port");
         values.push_back(port.constData());
@@ -700,8 +692,8 @@ void PostgresConnection::afterCommand()
     const auto names = std::exchange(m_noticed, {});
     for (const QByteArray &name : names) {
         const char *values[] = {name.constData()};
-        const PgResult guard(PQexecParams(m_conn.get(), "SELECT current_setting($1, true)", 1, nullptr, values,
-                                          nullptr, nullptr, 0));
+        const PgResult guard(
+            PQexecParams(m_conn.get(), "SELECT current_setting($1, true)", 1, nullptr, values, nullptr, nullptr, 0));
         PGresult *res = guard.get();
         if (PQresultStatus(res) != PGRES_TUPLES_OK)
             continue;
@@ -746,9 +738,10 @@ void PostgresConnection::reconnect()
     m_sessionIncomplete = true;
     PQreset(m_conn.get());
     if (PQstatus(m_conn.get()) != CONNECTION_OK)
-        throw ConnectionLost(QStringLiteral("A conexão com o servidor de banco de dados caiu e não pôde ser refeita: %1")
-                                 .arg(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed()),
-                             packSqlState("08006"), QStringLiteral("08006"));
+        throw ConnectionLost(
+            QStringLiteral("A conexão com o servidor de banco de dados caiu e não pôde ser refeita: %1")
+                .arg(QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed()),
+            packSqlState("08006"), QStringLiteral("08006"));
     installNoticeReceiver();
     try {
         restoreSession();
@@ -781,8 +774,8 @@ void PostgresConnection::restoreSession()
     }
     for (const auto &[name, value] : m_session) {
         const char *values[] = {name.constData(), value.constData()};
-        const PgResult res(PQexecParams(m_conn.get(), "SELECT set_config($1, $2, false)", 2, nullptr, values,
-                                        nullptr, nullptr, 0));
+        const PgResult res(
+            PQexecParams(m_conn.get(), "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
         if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
             throwResultError(res.get(), m_conn.get());
     }
@@ -821,8 +814,8 @@ void PostgresConnection::connectionLost(const QString &raw)
 // The server's message, never the password: a server or proxy could echo what it was sent.
 void PostgresConnection::failConnect(const QString &context, const QString &password)
 {
-    QString message = m_conn.get() ? QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed()
-                             : QStringLiteral("sem memória");
+    QString message =
+        m_conn.get() ? QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed() : QStringLiteral("sem memória");
     if (password.size() >= 1)
         message.replace(password, QStringLiteral("***"));
     m_conn.reset();
@@ -851,7 +844,8 @@ void PostgresConnection::fail(const PGresult *res)
 {
     if (PQstatus(m_conn.get()) != CONNECTION_OK) {
         const char *primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        connectionLost(primary ? QString::fromUtf8(primary) : QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
+        connectionLost(primary ? QString::fromUtf8(primary)
+                               : QString::fromUtf8(PQerrorMessage(m_conn.get())).trimmed());
     }
     static constexpr char marker[] = "ora-keep-setting:";
     const char *detail = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL) : nullptr;
@@ -877,8 +871,8 @@ void PostgresConnection::restoreKept()
     for (const auto &[name, value] : kept) {
         const char *values[] = {name.constData(), value.constData()};
         // A setting the server refuses is dropped: the caller is told of the first error.
-        const PgResult res(PQexecParams(m_conn.get(), "SELECT set_config($1, $2, false)", 2, nullptr, values,
-                                        nullptr, nullptr, 0));
+        const PgResult res(
+            PQexecParams(m_conn.get(), "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
         if (PQresultStatus(res.get()) == PGRES_TUPLES_OK) {
             std::erase_if(m_session, [&key = name](const auto &s) { return s.first == key; });
             m_session.emplace_back(name, value);
@@ -893,13 +887,12 @@ void PostgresConnection::setUpSession()
 {
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     const char *values[] = {zone.isEmpty() ? "UTC" : zone.constData()};
-    PGresult *res = PQexecParams(
-        m_conn.get(),
-        "SELECT set_config('search_path', 'ora, pg_catalog, public', false),"
-        " set_config('DateStyle', 'ISO, DMY', false), set_config('TimeZone', $1, false),"
-        " set_config('extra_float_digits', '1', false), upper(session_user),"
-        " set_config('client_min_messages', 'notice', false)",
-        1, nullptr, values, nullptr, nullptr, 0);
+    PGresult *res = PQexecParams(m_conn.get(),
+                                 "SELECT set_config('search_path', 'ora, pg_catalog, public', false),"
+                                 " set_config('DateStyle', 'ISO, DMY', false), set_config('TimeZone', $1, false),"
+                                 " set_config('extra_float_digits', '1', false), upper(session_user),"
+                                 " set_config('client_min_messages', 'notice', false)",
+                                 1, nullptr, values, nullptr, nullptr, 0);
     const PgResult guard(res);
     if (PQresultStatus(res) != PGRES_TUPLES_OK)
         throwResultError(res, m_conn.get());
@@ -908,9 +901,9 @@ void PostgresConnection::setUpSession()
 
 void PostgresConnection::checkRuntime()
 {
-    const QString install = QStringLiteral(
-        "instale-o com o comando que cria o banco da empresa no PostgreSQL (kervo-demo --postgres), "
-        "que executa o roteiro do motor (kdb::postgresRuntimeSql)");
+    const QString install =
+        QStringLiteral("instale-o com o comando que cria o banco da empresa no PostgreSQL (kervo-demo --postgres), "
+                       "que executa o roteiro do motor (kdb::postgresRuntimeSql)");
     PGresult *res = PQexec(m_conn.get(), "SELECT ora.runtime_version()");
     const PgResult guard(res);
     if (PQresultStatus(res) != PGRES_TUPLES_OK) {
@@ -1005,8 +998,8 @@ void PostgresConnection::proveRole(const QString &role,
 {
     const QByteArray name = role.toUtf8();
     const char *challengeArgs[] = {name.constData()};
-    PGresult *res = PQexecParams(m_conn.get(), "SELECT ora.desafio_papel($1)", 1, nullptr, challengeArgs, nullptr,
-                                 nullptr, 0);
+    PGresult *res =
+        PQexecParams(m_conn.get(), "SELECT ora.desafio_papel($1)", 1, nullptr, challengeArgs, nullptr, nullptr, 0);
     PgResult guard(res);
     if (PQresultStatus(res) != PGRES_TUPLES_OK)
         fail(res);
@@ -1015,8 +1008,7 @@ void PostgresConnection::proveRole(const QString &role,
     if (parts.size() != 3 || iterations < 1 || iterations > 1000000)
         throw DatabaseError(QStringLiteral("O servidor não deu um desafio para o papel %1").arg(role), 0);
     const QByteArray proof =
-        roleproof::proof(keyFor(QByteArray::fromHex(parts.at(0).toLatin1()), iterations), role, parts.at(2))
-            .toHex();
+        roleproof::proof(keyFor(QByteArray::fromHex(parts.at(0).toLatin1()), iterations), role, parts.at(2)).toHex();
     const char *answerArgs[] = {name.constData(), proof.constData()};
     res = PQexecParams(m_conn.get(), "SELECT ora.set_role_prova($1, $2)", 2, nullptr, answerArgs, nullptr, nullptr, 0);
     guard.reset(res);
@@ -1029,20 +1021,20 @@ void PostgresConnection::proveRole(const QString &role,
 QHash<QString, int> PostgresConnection::textWidths(const QString &table)
 {
     const qsizetype dot = table.indexOf(u'.');
-    auto stmt = prepare(QStringLiteral(
-        "SELECT a.attname,"
-        "       coalesce((SELECT min(substring(pg_get_constraintdef(k.oid)"
-        "                                      FROM 'char_length\\(.*<=\\s*([0-9]+)')::int)"
-        "                   FROM pg_constraint k"
-        "                  WHERE k.conrelid = a.attrelid AND k.contype = 'c'"
-        "                    AND k.conkey = ARRAY[a.attnum]),"
-        "                CASE WHEN a.atttypmod > 4 AND t.typcategory = 'S' THEN a.atttypmod - 4 END)"
-        "  FROM pg_attribute a"
-        "  JOIN pg_class c ON c.oid = a.attrelid"
-        "  JOIN pg_namespace n ON n.oid = c.relnamespace"
-        "  JOIN pg_type t ON t.oid = a.atttypid"
-        " WHERE n.nspname = coalesce($1, current_schema()) AND c.relname = $2"
-        "   AND a.attnum > 0 AND NOT a.attisdropped"));
+    auto stmt = prepare(
+        QStringLiteral("SELECT a.attname,"
+                       "       coalesce((SELECT min(substring(pg_get_constraintdef(k.oid)"
+                       "                                      FROM 'char_length\\(.*<=\\s*([0-9]+)')::int)"
+                       "                   FROM pg_constraint k"
+                       "                  WHERE k.conrelid = a.attrelid AND k.contype = 'c'"
+                       "                    AND k.conkey = ARRAY[a.attnum]),"
+                       "                CASE WHEN a.atttypmod > 4 AND t.typcategory = 'S' THEN a.atttypmod - 4 END)"
+                       "  FROM pg_attribute a"
+                       "  JOIN pg_class c ON c.oid = a.attrelid"
+                       "  JOIN pg_namespace n ON n.oid = c.relnamespace"
+                       "  JOIN pg_type t ON t.oid = a.atttypid"
+                       " WHERE n.nspname = coalesce($1, current_schema()) AND c.relname = $2"
+                       "   AND a.attnum > 0 AND NOT a.attisdropped"));
     stmt->bind(1, dot < 0 ? Value() : Value(table.left(dot)));
     stmt->bind(2, Value(dot < 0 ? table : table.mid(dot + 1)));
     QHash<QString, int> widths;
@@ -1098,12 +1090,9 @@ bool PostgresConnection::inTransaction() const
         return true;
     switch (PQtransactionStatus(m_conn.get())) {
     case PQTRANS_INTRANS:
-    case PQTRANS_INERROR:
-        return true;
-    case PQTRANS_ACTIVE:
-        return m_streamInTransaction;
-    default:
-        return false;
+    case PQTRANS_INERROR: return true;
+    case PQTRANS_ACTIVE: return m_streamInTransaction;
+    default: return false;
     }
 }
 

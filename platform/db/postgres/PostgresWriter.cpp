@@ -32,8 +32,7 @@ QString PostgresWriter::routineName(const SqlName &name) const
 
 QString PostgresWriter::sequenceCall(const SqlName &sequence, bool next) const
 {
-    return (next ? QLatin1String("nextval(") : QLatin1String("currval(")) +
-           sqlText(tableName(sequence)) + u')';
+    return (next ? QLatin1String("nextval(") : QLatin1String("currval(")) + sqlText(tableName(sequence)) + u')';
 }
 
 QString PostgresWriter::runtimeFunction(QLatin1String name) const
@@ -88,8 +87,7 @@ void PostgresWriter::writeExtreme(const SqlExpr &e)
 {
     if (e.args.empty())
         throw TranslationError(QStringLiteral("%1 without arguments").arg(e.name.parts.at(0)));
-    m_out += e.name.parts.at(0) == u"GREATEST" ? QLatin1String("ora.greatest(")
-                                               : QLatin1String("ora.least(");
+    m_out += e.name.parts.at(0) == u"GREATEST" ? QLatin1String("ora.greatest(") : QLatin1String("ora.least(");
     writeList(e.args);
     m_out += u')';
 }

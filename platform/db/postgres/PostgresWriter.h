@@ -21,10 +21,7 @@ protected:
     QString placeholder(int number) const override;
     QLatin1String chrFunction() const override { return QLatin1String("chr"); }
     QLatin1String lengthFunction() const override { return QLatin1String("length"); }
-    QLatin1String nullSafeEquals() const override
-    {
-        return QLatin1String(" IS NOT DISTINCT FROM ");
-    }
+    QLatin1String nullSafeEquals() const override { return QLatin1String(" IS NOT DISTINCT FROM "); }
     QLatin1String noEscape() const override { return QLatin1String(" ESCAPE ''"); }
     // A comma binds looser than JOIN on PostgreSQL; CROSS JOIN keeps the order left to right.
     QLatin1String commaBeforeJoins() const override { return QLatin1String(" CROSS JOIN "); }

@@ -13,12 +13,9 @@ namespace kdb::OracleDates {
 
 namespace {
 
-
-const char *const MonthNames[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
-                                  "MAY",       "JUNE",     "JULY",     "AUGUST",
-                                  "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
-const char *const DayNames[] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
-                                "THURSDAY", "FRIDAY", "SATURDAY"};
+const char *const MonthNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                  "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char *const DayNames[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 enum class Element {
     Literal,
@@ -195,72 +192,36 @@ void appendItem(QString &out, const MaskItem &item, const Moment &m, bool fill)
     const QTime &t = m.time;
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
     switch (item.element) {
-    case Element::Literal:
-        out += item.text;
-        return;
+    case Element::Literal: out += item.text; return;
     case Element::FillMode:
-    case Element::Exact:
-        return;
+    case Element::Exact: return;
     case Element::SignedYear:
     case Element::Year4:
-    case Element::RoundYear4:
-        return appendNumber(out, m.year, 4, fill);
-    case Element::Year3:
-        return appendNumber(out, m.year % 1000, 3, fill);
+    case Element::RoundYear4: return appendNumber(out, m.year, 4, fill);
+    case Element::Year3: return appendNumber(out, m.year % 1000, 3, fill);
     case Element::Year2:
-    case Element::RoundYear2:
-        return appendNumber(out, m.year % 100, 2, fill);
-    case Element::Year1:
-        return appendNumber(out, m.year % 10, 1, fill);
-    case Element::Month:
-        return appendNumber(out, m.month, 2, fill);
-    case Element::MonthName:
-        out += name(MonthNames[m.month - 1], 0, item.text, fill);
-        return;
-    case Element::MonthAbbrev:
-        out += name(MonthNames[m.month - 1], 3, item.text, fill);
-        return;
-    case Element::DayOfYear:
-        return appendNumber(out, d.dayOfYear(), 3, fill);
-    case Element::Day:
-        return appendNumber(out, m.day, 2, fill);
-    case Element::DayName:
-        out += name(DayNames[d.dayOfWeek() % 7], 0, item.text, fill);
-        return;
-    case Element::DayAbbrev:
-        out += name(DayNames[d.dayOfWeek() % 7], 3, item.text, fill);
-        return;
-    case Element::DayOfWeek:
-        out += QString::number(d.dayOfWeek() % 7 + 1);
-        return;
-    case Element::Hour24:
-        return appendNumber(out, t.hour(), 2, fill);
-    case Element::Hour12:
-        return appendNumber(out, hour12, 2, fill);
-    case Element::Minute:
-        return appendNumber(out, t.minute(), 2, fill);
-    case Element::SecondsOfDay:
-        return appendNumber(out, t.msecsSinceStartOfDay() / 1000, 5, fill);
-    case Element::Second:
-        return appendNumber(out, t.second(), 2, fill);
-    case Element::Meridian:
-        out += cased(t.hour() < 12 ? "AM" : "PM", item.text);
-        return;
-    case Element::MeridianDots:
-        out += cased(t.hour() < 12 ? "A.M." : "P.M.", item.text);
-        return;
-    case Element::Quarter:
-        out += QString::number((m.month - 1) / 3 + 1);
-        return;
-    case Element::Julian:
-        return appendNumber(out, d.toJulianDay(), 7, fill);
-    case Element::WeekOfYear:
-        return appendNumber(out, (d.dayOfYear() - 1) / 7 + 1, 2, fill);
-    case Element::WeekOfMonth:
-        out += QString::number((m.day - 1) / 7 + 1);
-        return;
-    case Element::Century:
-        return appendNumber(out, (m.year + 99) / 100, 2, fill);
+    case Element::RoundYear2: return appendNumber(out, m.year % 100, 2, fill);
+    case Element::Year1: return appendNumber(out, m.year % 10, 1, fill);
+    case Element::Month: return appendNumber(out, m.month, 2, fill);
+    case Element::MonthName: out += name(MonthNames[m.month - 1], 0, item.text, fill); return;
+    case Element::MonthAbbrev: out += name(MonthNames[m.month - 1], 3, item.text, fill); return;
+    case Element::DayOfYear: return appendNumber(out, d.dayOfYear(), 3, fill);
+    case Element::Day: return appendNumber(out, m.day, 2, fill);
+    case Element::DayName: out += name(DayNames[d.dayOfWeek() % 7], 0, item.text, fill); return;
+    case Element::DayAbbrev: out += name(DayNames[d.dayOfWeek() % 7], 3, item.text, fill); return;
+    case Element::DayOfWeek: out += QString::number(d.dayOfWeek() % 7 + 1); return;
+    case Element::Hour24: return appendNumber(out, t.hour(), 2, fill);
+    case Element::Hour12: return appendNumber(out, hour12, 2, fill);
+    case Element::Minute: return appendNumber(out, t.minute(), 2, fill);
+    case Element::SecondsOfDay: return appendNumber(out, t.msecsSinceStartOfDay() / 1000, 5, fill);
+    case Element::Second: return appendNumber(out, t.second(), 2, fill);
+    case Element::Meridian: out += cased(t.hour() < 12 ? "AM" : "PM", item.text); return;
+    case Element::MeridianDots: out += cased(t.hour() < 12 ? "A.M." : "P.M.", item.text); return;
+    case Element::Quarter: out += QString::number((m.month - 1) / 3 + 1); return;
+    case Element::Julian: return appendNumber(out, d.toJulianDay(), 7, fill);
+    case Element::WeekOfYear: return appendNumber(out, (d.dayOfYear() - 1) / 7 + 1, 2, fill);
+    case Element::WeekOfMonth: out += QString::number((m.day - 1) / 7 + 1); return;
+    case Element::Century: return appendNumber(out, (m.year + 99) / 100, 2, fill);
     }
     return;
 }
@@ -428,9 +389,7 @@ int DateReader::monthName()
     for (int m = 0; m < 12; ++m) {
         const QString n = QString::fromLatin1(MonthNames[m]);
         for (const QString &candidate : {n, n.left(3)}) {
-            if (QStringView(m_text)
-                    .mid(m_pos, candidate.size())
-                    .compare(candidate, Qt::CaseInsensitive) == 0) {
+            if (QStringView(m_text).mid(m_pos, candidate.size()).compare(candidate, Qt::CaseInsensitive) == 0) {
                 m_pos += int(candidate.size());
                 return m + 1;
             }
@@ -445,9 +404,7 @@ void DateReader::skipDayName(bool abbreviated)
     for (const char *day : DayNames) {
         const QString n = QString::fromLatin1(day);
         const QString candidate = abbreviated ? n.left(3) : n;
-        if (QStringView(m_text)
-                .mid(m_pos, candidate.size())
-                .compare(candidate, Qt::CaseInsensitive) == 0) {
+        if (QStringView(m_text).mid(m_pos, candidate.size()).compare(candidate, Qt::CaseInsensitive) == 0) {
             m_pos += int(candidate.size());
             return;
         }
@@ -500,80 +457,39 @@ void DateReader::read(const MaskItem &item, DateFields &f)
         return; // the text ended: the remaining fields keep their defaults
     const int century = QDate::currentDate().year() / 100 * 100;
     switch (item.element) {
-    case Element::Literal:
-        literal(item.text);
-        break;
+    case Element::Literal: literal(item.text); break;
     case Element::FillMode:
-    case Element::Exact:
-        break;
+    case Element::Exact: break;
     case Element::SignedYear:
-    case Element::Year4:
-        f.year = digits(4);
-        break;
-    case Element::RoundYear4:
-        f.year = roundYear4();
-        break;
-    case Element::Year3:
-        f.year = QDate::currentDate().year() / 1000 * 1000 + digits(3);
-        break;
-    case Element::Year2:
-        f.year = century + digits(2);
-        break;
-    case Element::RoundYear2:
-        f.year = roundYear(digits(2));
-        break;
-    case Element::Year1:
-        f.year = QDate::currentDate().year() / 10 * 10 + digits(1);
-        break;
-    case Element::Month:
-        f.month = digits(2);
-        break;
+    case Element::Year4: f.year = digits(4); break;
+    case Element::RoundYear4: f.year = roundYear4(); break;
+    case Element::Year3: f.year = QDate::currentDate().year() / 1000 * 1000 + digits(3); break;
+    case Element::Year2: f.year = century + digits(2); break;
+    case Element::RoundYear2: f.year = roundYear(digits(2)); break;
+    case Element::Year1: f.year = QDate::currentDate().year() / 10 * 10 + digits(1); break;
+    case Element::Month: f.month = digits(2); break;
     case Element::MonthName:
-    case Element::MonthAbbrev:
-        f.month = monthName();
-        break;
-    case Element::DayOfYear:
-        f.dayOfYear = digits(3);
-        break;
-    case Element::Day:
-        f.day = digits(2);
-        break;
-    case Element::DayName:
-        skipDayName(false);
-        break;
-    case Element::DayAbbrev:
-        skipDayName(true);
-        break;
+    case Element::MonthAbbrev: f.month = monthName(); break;
+    case Element::DayOfYear: f.dayOfYear = digits(3); break;
+    case Element::Day: f.day = digits(2); break;
+    case Element::DayName: skipDayName(false); break;
+    case Element::DayAbbrev: skipDayName(true); break;
     case Element::DayOfWeek:
     case Element::Quarter:
     case Element::WeekOfYear:
     case Element::WeekOfMonth:
-    case Element::Century:
-        digits(2);
-        break;
-    case Element::Hour24:
-        f.hour = digits(2);
-        break;
+    case Element::Century: digits(2); break;
+    case Element::Hour24: f.hour = digits(2); break;
     case Element::Hour12:
         f.hour = digits(2);
         f.hour12 = true;
         break;
-    case Element::Minute:
-        f.minute = digits(2);
-        break;
-    case Element::SecondsOfDay:
-        f.secondsOfDay = digits(5);
-        break;
-    case Element::Second:
-        f.second = digits(2);
-        break;
+    case Element::Minute: f.minute = digits(2); break;
+    case Element::SecondsOfDay: f.secondsOfDay = digits(5); break;
+    case Element::Second: f.second = digits(2); break;
     case Element::Meridian:
-    case Element::MeridianDots:
-        meridian(item.text.size(), f);
-        break;
-    case Element::Julian:
-        f.julian = digits(7);
-        break;
+    case Element::MeridianDots: meridian(item.text.size(), f); break;
+    case Element::Julian: f.julian = digits(7); break;
     }
 }
 
@@ -596,11 +512,10 @@ QString unitOf(const QString &fmt)
 {
     const QString f = fmt.trimmed().toUpper();
     static const QHash<QString, QString> units = {
-        {"DD", "D"},   {"DDD", "D"},  {"J", "D"},     {"MM", "M"},   {"MON", "M"},   {"MONTH", "M"},
-        {"RM", "M"},   {"YYYY", "Y"}, {"SYYYY", "Y"}, {"YEAR", "Y"}, {"SYEAR", "Y"}, {"YYY", "Y"},
-        {"YY", "Y"},   {"Y", "Y"},    {"RRRR", "Y"},  {"RR", "Y"},   {"Q", "Q"},     {"HH", "H"},
-        {"HH12", "H"}, {"HH24", "H"}, {"MI", "N"},    {"DAY", "W"},  {"DY", "W"},    {"D", "W"},
-        {"CC", "C"},   {"SCC", "C"}};
+        {"DD", "D"},   {"DDD", "D"},   {"J", "D"},    {"MM", "M"},    {"MON", "M"},  {"MONTH", "M"}, {"RM", "M"},
+        {"YYYY", "Y"}, {"SYYYY", "Y"}, {"YEAR", "Y"}, {"SYEAR", "Y"}, {"YYY", "Y"},  {"YY", "Y"},    {"Y", "Y"},
+        {"RRRR", "Y"}, {"RR", "Y"},    {"Q", "Q"},    {"HH", "H"},    {"HH12", "H"}, {"HH24", "H"},  {"MI", "N"},
+        {"DAY", "W"},  {"DY", "W"},    {"D", "W"},    {"CC", "C"},    {"SCC", "C"}};
     QString unit = units.value(f);
     if (unit.isEmpty())
         fail("ORA-01821: date format not recognized");
@@ -652,8 +567,7 @@ double round(double days, const QString &fmt)
         start = start.addMonths(1);
     else if (unit == u"Y" && d.month() >= 7)
         start = start.addYears(1);
-    else if (unit == u"Q" &&
-             (d.month() - start.month() >= 2 || (d.month() - start.month() == 1 && d.day() >= 16)))
+    else if (unit == u"Q" && (d.month() - start.month() >= 2 || (d.month() - start.month() == 1 && d.day() >= 16)))
         start = start.addMonths(3);
     else if (unit == u"W" && days - fromDateTime(QDateTime(start, QTime(0, 0))) >= 3.5)
         start = start.addDays(7);

@@ -71,8 +71,7 @@ void Decimal::roundAt(int places, bool truncate)
 
 double Decimal::toDouble() const
 {
-    const QByteArray s =
-        (negative ? "-" : "") + digits + 'e' + QByteArray::number(intDigits - int(digits.size()));
+    const QByteArray s = (negative ? "-" : "") + digits + 'e' + QByteArray::number(intDigits - int(digits.size()));
     return s.toDouble();
 }
 
@@ -113,8 +112,7 @@ QString text(double value)
         return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     const Decimal d = Decimal::of(value);
     if (d.intDigits > 40 || d.intDigits < -38)
-        return QString::number(value, 'E', int(d.digits.size()) - 1)
-            .replace(QLatin1String("E+0"), QLatin1String("E+"));
+        return QString::number(value, 'E', int(d.digits.size()) - 1).replace(QLatin1String("E+0"), QLatin1String("E+"));
     QByteArray frac = d.fractionPart(std::max(0, int(d.digits.size()) - d.intDigits));
     while (frac.endsWith('0'))
         frac.chop(1);
@@ -151,8 +149,7 @@ double parse(const QString &text, const QString &mask)
         t.remove(QLatin1Char(nls::GroupSeparator));
     if (nls::DecimalSeparator != '.')
         t.replace(QLatin1Char(nls::DecimalSeparator), u'.');
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!number.match(t).hasMatch())
         throw Error(QStringLiteral("ORA-01722: invalid number"));
     return t.toDouble();

@@ -42,25 +42,19 @@ bool isNumeric(sqlite3_value *v)
 
 QString rawText(sqlite3_value *v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                             sqlite3_value_bytes(v));
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 // A value as Oracle turns it into text: numbers without a needless ".0", ".5" for 0.5.
 QString textOf(sqlite3_value *v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return OracleNumbers::text(qint64(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return OracleNumbers::text(sqlite3_value_double(v));
+    case SQLITE_INTEGER: return OracleNumbers::text(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return OracleNumbers::text(sqlite3_value_double(v));
     case SQLITE_BLOB:
         return QString::fromLatin1(
-            QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))
-                .toHex()
-                .toUpper());
-    default:
-        return rawText(v);
+            QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)).toHex().toUpper());
+    default: return rawText(v);
     }
 }
 
@@ -128,14 +122,14 @@ void resultText(sqlite3_context *ctx, const QString &text)
         sqlite3_result_error_toobig(ctx);
         return;
     }
-    sqlite3_result_text64(ctx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
-                          SQLITE_UTF8);
+    sqlite3_result_text64(ctx, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 // Errors leave as SQLite function errors carrying the Oracle message.
-template <Function F> void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+template<Function F>
+void guarded(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     try {
         F(ctx, argc, argv);
@@ -203,8 +197,7 @@ void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
         return;
     }
-    const QString mask =
-        argc > 1 ? rawText(argv[1]) : QString::fromLatin1(nls::DateTimeInputFormat);
+    const QString mask = argc > 1 ? rawText(argv[1]) : QString::fromLatin1(nls::DateTimeInputFormat);
     sqlite3_result_double(ctx, OracleDates::parse(rawText(argv[0]), mask));
 }
 
@@ -217,8 +210,7 @@ void toNumber(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (isNumeric(argv[0]))
         sqlite3_result_value(ctx, argv[0]);
     else
-        sqlite3_result_double(
-            ctx, OracleNumbers::parse(rawText(argv[0]), argc > 1 ? rawText(argv[1]) : QString()));
+        sqlite3_result_double(ctx, OracleNumbers::parse(rawText(argv[0]), argc > 1 ? rawText(argv[1]) : QString()));
 }
 
 // The divisor of a division as Oracle takes it: a text read as a number, zero refused. SQLite
@@ -246,8 +238,7 @@ void mod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
-        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const qint64 m = sqlite3_value_int64(argv[0]);
         const qint64 n = sqlite3_value_int64(argv[1]);
         sqlite3_result_int64(ctx, n == 0 ? m : n == -1 ? 0 : m % n);
@@ -259,7 +250,8 @@ void mod(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 // TRUNC and ROUND of a number (places) or of a date (a format such as 'MM').
-template <bool Round> void truncOrRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+template<bool Round>
+void truncOrRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
@@ -269,14 +261,12 @@ template <bool Round> void truncOrRound(sqlite3_context *ctx, int argc, sqlite3_
     if (dateFormat || !readsAsNumber(argv[0])) {
         const double days = dateOf(argv[0]);
         const QString fmt = argc == 2 ? rawText(argv[1]) : QStringLiteral("DD");
-        sqlite3_result_double(ctx, Round ? OracleDates::round(days, fmt)
-                                         : OracleDates::trunc(days, fmt));
+        sqlite3_result_double(ctx, Round ? OracleDates::round(days, fmt) : OracleDates::trunc(days, fmt));
         return;
     }
     const double n = numberOf(argv[0]);
     const int places = argc == 2 ? placesOf(argv[1]) : 0;
-    sqlite3_result_double(ctx, Round ? OracleNumbers::round(n, places)
-                                     : OracleNumbers::trunc(n, places));
+    sqlite3_result_double(ctx, Round ? OracleNumbers::round(n, places) : OracleNumbers::trunc(n, places));
 }
 
 // ---- text -----------------------------------------------------------------------------
@@ -297,14 +287,15 @@ void substr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     // Positions count characters, as Oracle counts them (a character beyond the Basic
     // Multilingual Plane is one, not two UTF-16 units). A stored text that is valid UTF-8 is
     // cut where it lies, as UTF-8: a list cuts a description on every row.
-    const QByteArrayView utf8 = sqlite3_value_type(argv[0]) == SQLITE_TEXT
-                                    ? QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                                     sqlite3_value_bytes(argv[0]))
-                                    : QByteArrayView();
+    const QByteArrayView utf8 =
+        sqlite3_value_type(argv[0]) == SQLITE_TEXT
+            ? QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]))
+            : QByteArrayView();
     const bool cutAsUtf8 = !utf8.isNull() && utf8.isValidUtf8();
     const QList<uint> characters = cutAsUtf8 ? QList<uint>() : textOf(argv[0]).toUcs4();
-    const qint64 size = cutAsUtf8 ? std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; })
-                                  : characters.size();
+    const qint64 size = cutAsUtf8
+                            ? std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; })
+                            : characters.size();
     qint64 pos = integerOf(argv[1]);
     if (pos == 0)
         pos = 1;
@@ -372,7 +363,8 @@ void instr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int64(ctx, found + 1);
 }
 
-template <bool Right> void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+template<bool Right>
+void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv)) {
         sqlite3_result_null(ctx);
@@ -444,12 +436,8 @@ void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 void length(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
-        return;
-    case SQLITE_BLOB:
-        sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
-        return;
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_BLOB: sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0])); return;
     case SQLITE_TEXT: {
         const auto *utf8 = static_cast<const unsigned char *>(sqlite3_value_text(argv[0]));
         const int bytes = sqlite3_value_bytes(argv[0]);
@@ -459,12 +447,12 @@ void length(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_int64(ctx, characters);
         return;
     }
-    default:
-        sqlite3_result_int64(ctx, textOf(argv[0]).size());
+    default: sqlite3_result_int64(ctx, textOf(argv[0]).size());
     }
 }
 
-template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+template<bool Upper>
+void changeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0])) {
         sqlite3_result_null(ctx);
@@ -501,8 +489,7 @@ QByteArray quotedName(const QByteArray &name)
 
 QByteArray bytesOf(sqlite3_value *v)
 {
-    return QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                      sqlite3_value_bytes(v));
+    return QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 // Declared types of views' columns, kept for the life of the connection: a view's column
@@ -523,8 +510,7 @@ Declared viewColumnType(sqlite3_context *ctx, const QByteArray &view, const QByt
         return *known;
     const QByteArray sql = "SELECT " + quotedName(column) + " FROM " + quotedName(view);
     sqlite3_stmt *raw = nullptr;
-    const int rc = sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql.constData(), int(sql.size()), &raw,
-                                      nullptr);
+    const int rc = sqlite3_prepare_v2(sqlite3_context_db_handle(ctx), sql.constData(), int(sql.size()), &raw, nullptr);
     const SqliteStmt stmt(raw);
     if (rc != SQLITE_OK)
         return Declared::Other; // no such view: a name the translator placed wrongly
@@ -543,13 +529,11 @@ Declared declaredType(sqlite3_context *ctx, sqlite3_value **argv, int column)
     const QByteArray name = bytesOf(argv[column]);
     const char *declaration = nullptr;
     const Declared declared =
-        sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), nullptr, table.constData(),
-                                      name.constData(), &declaration, nullptr, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK
+        sqlite3_table_column_metadata(sqlite3_context_db_handle(ctx), nullptr, table.constData(), name.constData(),
+                                      &declaration, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK
             ? declaredAs(declaration)
             : viewColumnType(ctx, table, name);
-    sqlite3_set_auxdata(ctx, column, new Declared(declared),
-                        [](void *p) { delete static_cast<Declared *>(p); });
+    sqlite3_set_auxdata(ctx, column, new Declared(declared), [](void *p) { delete static_cast<Declared *>(p); });
     return declared;
 }
 
@@ -564,8 +548,7 @@ void columnText(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) > 0)
         sqlite3_result_value(ctx, argv[0]); // a text column's value, the common case
     else if (isNumeric(argv[0]) && declaredType(ctx, argv, 2) == Declared::Date)
-        resultText(ctx, OracleDates::format(sqlite3_value_double(argv[0]),
-                                            QLatin1String(nls::DateFormat)));
+        resultText(ctx, OracleDates::format(sqlite3_value_double(argv[0]), QLatin1String(nls::DateFormat)));
     else
         resultText(ctx, textOf(argv[0]));
 }
@@ -580,15 +563,11 @@ void columnLiteral(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     switch (declaredType(ctx, argv, 2)) {
-    case Declared::Number:
-        sqlite3_result_double(ctx, numberOf(argv[0]));
-        return;
+    case Declared::Number: sqlite3_result_double(ctx, numberOf(argv[0])); return;
     case Declared::Date:
-        sqlite3_result_double(
-            ctx, OracleDates::parse(rawText(argv[0]), QLatin1String(nls::DateTimeInputFormat)));
+        sqlite3_result_double(ctx, OracleDates::parse(rawText(argv[0]), QLatin1String(nls::DateTimeInputFormat)));
         return;
-    default:
-        sqlite3_result_value(ctx, argv[0]);
+    default: sqlite3_result_value(ctx, argv[0]);
     }
 }
 
@@ -626,8 +605,7 @@ struct PatternItem
 std::vector<PatternItem> compilePattern(const QString &pattern, const QString &escape)
 {
     if (!escape.isEmpty() && escape.toUcs4().size() != 1)
-        throw Error(
-            QStringLiteral("ORA-01425: escape character must be character string of length 1"));
+        throw Error(QStringLiteral("ORA-01425: escape character must be character string of length 1"));
     const char32_t esc = escape.isEmpty() ? 0 : escape.toUcs4().front();
     std::vector<PatternItem> items;
     const QList<uint> p = pattern.toUcs4();
@@ -635,8 +613,7 @@ std::vector<PatternItem> compilePattern(const QString &pattern, const QString &e
         const char32_t c = p[i];
         if (esc && c == esc) {
             if (i + 1 >= p.size() || (p[i + 1] != '%' && p[i + 1] != '_' && p[i + 1] != esc))
-                throw Error(QStringLiteral(
-                    "ORA-01424: missing or illegal character following the escape character"));
+                throw Error(QStringLiteral("ORA-01424: missing or illegal character following the escape character"));
             items.push_back({PatternItem::Kind::Char, p[++i]});
         } else if (c == '%') {
             items.push_back({PatternItem::Kind::Any, 0});
@@ -657,8 +634,7 @@ bool matches(const QList<uint> &s, const std::vector<PatternItem> &p)
         if (pi < qsizetype(p.size()) && p[pi].kind == PatternItem::Kind::Any) {
             starP = pi++;
             starS = si;
-        } else if (pi < qsizetype(p.size()) &&
-                   (p[pi].kind == PatternItem::Kind::One || p[pi].ch == s[si])) {
+        } else if (pi < qsizetype(p.size()) && (p[pi].kind == PatternItem::Kind::One || p[pi].ch == s[si])) {
             ++pi;
             ++si;
         } else if (starP >= 0) {
@@ -691,8 +667,7 @@ void like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     auto *pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 0));
     if (!pattern || pattern->escape != escape) {
         pattern = new CompiledPattern{escape, compilePattern(textOf(argv[0]), escape)};
-        sqlite3_set_auxdata(ctx, 0, pattern,
-                            [](void *p) { delete static_cast<CompiledPattern *>(p); });
+        sqlite3_set_auxdata(ctx, 0, pattern, [](void *p) { delete static_cast<CompiledPattern *>(p); });
         pattern = static_cast<CompiledPattern *>(sqlite3_get_auxdata(ctx, 0));
         if (!pattern) {
             sqlite3_result_error_nomem(ctx);
@@ -759,8 +734,7 @@ void registerFunction(sqlite3 *db, const Registration &r, void *data, void (*des
 {
     const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.pure ? SQLITE_DETERMINISTIC : 0);
     // SQLite calls destroy also when the registration fails.
-    const int rc = sqlite3_create_function_v2(db, r.name, r.argc, flags, data, r.function, nullptr,
-                                              nullptr, destroy);
+    const int rc = sqlite3_create_function_v2(db, r.name, r.argc, flags, data, r.function, nullptr, nullptr, destroy);
     if (rc != SQLITE_OK)
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
 }
@@ -777,8 +751,8 @@ void registerOracleRuntime(sqlite3 *db)
         registerFunction(db, r, new SharedViewColumns(views),
                          [](void *p) { delete static_cast<SharedViewColumns *>(p); });
     char *error = nullptr;
-    const int rc = sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY",
-                                nullptr, nullptr, &error);
+    const int rc =
+        sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY", nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error);
         sqlite3_free(error);

@@ -25,9 +25,10 @@ namespace {
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw UniqueViolation(msg, code);
     if ((code & 0xff) == SQLITE_READONLY)
-        throw DatabaseError(QStringLiteral("O banco de dados está disponível somente para leitura: nada foi gravado (") +
-                                msg + QLatin1Char(')'),
-                            code);
+        throw DatabaseError(
+            QStringLiteral("O banco de dados está disponível somente para leitura: nada foi gravado (") + msg +
+                QLatin1Char(')'),
+            code);
     throw DatabaseError(msg, code);
 }
 
@@ -82,9 +83,9 @@ public:
         case Value::Kind::Text: {
             // Oracle keeps no empty text: '' is null.
             const QByteArray utf8 = storableUtf8(v.toString());
-            rc = utf8.isEmpty() ? sqlite3_bind_null(m_stmt.get(), index)
-                                : sqlite3_bind_text(m_stmt.get(), index, utf8.constData(), int(utf8.size()),
-                                                    SQLITE_TRANSIENT);
+            rc = utf8.isEmpty()
+                     ? sqlite3_bind_null(m_stmt.get(), index)
+                     : sqlite3_bind_text(m_stmt.get(), index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             break;
         }
         case Value::Kind::Bytes: {
@@ -208,7 +209,8 @@ QString extensionPath(const QString &setting)
     const QString path = folder.filePath(setting.isEmpty() ? QStringLiteral(KDB_EXTENSION_FILE) : setting);
     const QFileInfo file(path);
     if (!file.isFile())
-        throw ConnectionError(QStringLiteral("Extensão do banco de dados não encontrada: %1").arg(path), SQLITE_CANTOPEN);
+        throw ConnectionError(QStringLiteral("Extensão do banco de dados não encontrada: %1").arg(path),
+                              SQLITE_CANTOPEN);
     if (QFileInfo(file.canonicalFilePath()).path() != folder.canonicalPath())
         throw ConnectionError(QStringLiteral("A extensão do banco de dados %1 não está na pasta de instalação (%2): "
                                              "ela não foi carregada")
@@ -230,8 +232,8 @@ public:
             throw ConnectionError(QStringLiteral("Banco de dados não encontrado: %1").arg(path), SQLITE_CANTOPEN);
         // SQLite would take an empty file for a new database; here it only means a lost one.
         if (file.size() == 0)
-            throw ConnectionError(QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(path),
-                                  SQLITE_NOTADB);
+            throw ConnectionError(
+                QStringLiteral("O arquivo %1 está vazio: não é um banco de dados da empresa").arg(path), SQLITE_NOTADB);
         const int busyTimeout = busyTimeoutOf(params);
         // A database on read-only media (or a file we may not write) is read as it is: the
         // write-ahead log's index cannot be made beside it, so it is opened as unchanging.
@@ -245,7 +247,8 @@ public:
         if (!touchSchema())
             throwConnect(QStringLiteral("O arquivo %1 não é um banco de dados: ").arg(path));
         if (scalarText("SELECT count(*) FROM sqlite_schema WHERE name = 'KERVO.USUARIO'") != QLatin1String("1"))
-            throwConnect(QStringLiteral("O arquivo %1 não é um banco de dados da empresa: não tem as tabelas do KERVO").arg(path),
+            throwConnect(QStringLiteral("O arquivo %1 não é um banco de dados da empresa: não tem as tabelas do KERVO")
+                             .arg(path),
                          SQLITE_NOTADB);
         if (!readOnly)
             useWriteAheadLog(path);
@@ -261,7 +264,6 @@ public:
         wipe(password);
     }
 
-
     Dialect dialect() const override { return Dialect::Sqlite; }
 
     std::unique_ptr<DriverStatement> prepare(const QString &sql) override
@@ -269,8 +271,8 @@ public:
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db.get(), utf8.constData(), int(utf8.size()),
-                                          SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+        const int rc =
+            sqlite3_prepare_v3(m_db.get(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         if (rc != SQLITE_OK)
             fail(m_db.get(), rc);
         auto prepared = std::make_unique<SqliteStatement>(m_db.get(), stmt);
@@ -334,9 +336,9 @@ private:
         bool ok = false;
         const int ms = text.toInt(&ok);
         if (!ok || ms < 0 || ms > 600000)
-            throw ConnectionError(QStringLiteral("BUSY TIMEOUT inválido: '%1' (informe milissegundos, de 0 a 600000)")
-                                      .arg(text),
-                                  SQLITE_MISUSE);
+            throw ConnectionError(
+                QStringLiteral("BUSY TIMEOUT inválido: '%1' (informe milissegundos, de 0 a 600000)").arg(text),
+                SQLITE_MISUSE);
         return ms;
     }
 
@@ -344,10 +346,7 @@ private:
     // every commit is synced in full, so a saved movement survives a power cut.
     enum class Open { ReadWrite, ReadOnly, Unchanging };
 
-    static bool writable(const QString &path)
-    {
-        return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
-    }
+    static bool writable(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
 
     void open(const QString &path, Open mode, int busyTimeout)
     {
@@ -358,10 +357,9 @@ private:
             rc = sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         } else {
-            rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                                 (mode == Open::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                                     SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+            rc = sqlite3_open_v2(
+                QFile::encodeName(path).constData(), &db,
+                (mode == Open::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
         }
         m_db.reset(db); // closed with the connection, also when the open failed
         if (rc != SQLITE_OK)
@@ -396,9 +394,8 @@ private:
         if (prepared != SQLITE_OK)
             throwConnect();
         const int rc = sqlite3_step(raw);
-        QString text = rc == SQLITE_ROW
-                                 ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)))
-                                 : QString();
+        QString text = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(raw, 0)))
+                                        : QString();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             throwConnect();
         return text;
@@ -409,7 +406,8 @@ private:
     [[noreturn]] void throwConnect(const QString &context = QString(), int ownCode = 0)
     {
         const int code = ownCode ? ownCode : m_db.get() ? sqlite3_extended_errcode(m_db.get()) : SQLITE_CANTOPEN;
-        const QString raw = m_db.get() ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("out of memory");
+        const QString raw =
+            m_db.get() ? QString::fromUtf8(sqlite3_errmsg(m_db.get())) : QStringLiteral("out of memory");
         m_db.reset();
         throw ConnectionError(ownCode ? context : context + raw, code);
     }

@@ -45,8 +45,7 @@ QString SqliteWriter::routineName(const SqlName &name) const
 
 QString SqliteWriter::sequenceCall(const SqlName &sequence, bool next) const
 {
-    return (next ? QLatin1String("ora_nextval(") : QLatin1String("ora_currval(")) +
-           sqlText(sequence.display()) + u')';
+    return (next ? QLatin1String("ora_nextval(") : QLatin1String("ora_currval(")) + sqlText(sequence.display()) + u')';
 }
 
 QString SqliteWriter::runtimeFunction(QLatin1String name) const
@@ -130,28 +129,22 @@ void SqliteWriter::writeAsText(const SqlExpr &e, const SqlType &type, int minLev
 void SqliteWriter::writeTextAs(const SqlExpr &text, const SqlType &type)
 {
     switch (type.kind) {
-    case SqlType::Kind::Number:
-        m_out += QLatin1String("ora_to_number(");
-        break;
-    case SqlType::Kind::Date:
-        m_out += QLatin1String("ora_to_date(");
-        break;
+    case SqlType::Kind::Number: m_out += QLatin1String("ora_to_number("); break;
+    case SqlType::Kind::Date: m_out += QLatin1String("ora_to_date("); break;
     case SqlType::Kind::Column:
         m_out += QLatin1String("ora_column_literal(");
         writeExpr(text);
         m_out += QLatin1String(", ") + columnArguments(type) + u')';
         return;
-    default:
-        writeExpr(text);
-        return;
+    default: writeExpr(text); return;
     }
     writeExpr(text);
     m_out += u')';
 }
 
 // A value of no known type is compared by the runtime, as its value is a number or a text.
-void SqliteWriter::writeComparedWithText(const SqlExpr &value, const QString &op,
-                                         const SqlExpr &text, bool textFirst, const SqlType &type)
+void SqliteWriter::writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text, bool textFirst,
+                                         const SqlType &type)
 {
     if (!type.is(SqlType::Kind::Unknown)) {
         SqlWriter::writeComparedWithText(value, op, text, textFirst, type);

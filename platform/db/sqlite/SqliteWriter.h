@@ -25,18 +25,15 @@ protected:
     // SQLite reads commas and joins left to right.
     QLatin1String commaBeforeJoins() const override { return QLatin1String(", "); }
     // SQLite keeps a rowid for every table (the enterprise has no WITHOUT ROWID table).
-    QString rowIdOf(const QString &qualifier) const override
-    {
-        return qualifier + QLatin1String(".ROWID");
-    }
+    QString rowIdOf(const QString &qualifier) const override { return qualifier + QLatin1String(".ROWID"); }
     QString derivedAlias() override { return QString(); }
     void writeDivision(const SqlExpr &e) override;
     void writeConcat(const std::vector<const SqlExpr *> &operands) override;
     void writeExtreme(const SqlExpr &e) override;
     void writeAsText(const SqlExpr &e, const SqlType &type, int minLevel) override;
     void writeTextAs(const SqlExpr &text, const SqlType &type) override;
-    void writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text,
-                               bool textFirst, const SqlType &type) override;
+    void writeComparedWithText(const SqlExpr &value, const QString &op, const SqlExpr &text, bool textFirst,
+                               const SqlType &type) override;
 
 private:
     QString columnArguments(const SqlType &type) const;

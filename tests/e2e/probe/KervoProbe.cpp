@@ -93,7 +93,9 @@ QJsonObject describe(const QWidget *w)
         o.insert("index", t->currentIndex());
         QJsonArray tabs;
         for (int i = 0; i < t->count(); ++i)
-            tabs.append(QJsonObject{{"text", t->tabText(i)}, {"rect", QJsonObject{{"x", t->mapToGlobal(t->tabRect(i).center()).x()}, {"y", t->mapToGlobal(t->tabRect(i).center()).y()}}}});
+            tabs.append(QJsonObject{{"text", t->tabText(i)},
+                                    {"rect", QJsonObject{{"x", t->mapToGlobal(t->tabRect(i).center()).x()},
+                                                         {"y", t->mapToGlobal(t->tabRect(i).center()).y()}}}});
         o.insert("tabs", tabs);
     }
     if (auto *v = qobject_cast<const QAbstractItemView *>(w)) {
@@ -110,8 +112,8 @@ QJsonObject describe(const QWidget *w)
             const QHeaderView *h = t->horizontalHeader();
             QJsonArray titles;
             for (int c = 0; m && c < m->columnCount(); ++c) {
-                const QPoint at = h->mapToGlobal(
-                    QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() - 6));
+                const QPoint at =
+                    h->mapToGlobal(QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() - 6));
                 titles.append(QJsonObject{{"x", at.x()}, {"y", at.y()}, {"hidden", h->isSectionHidden(c)}});
             }
             o.insert("titles", titles);
