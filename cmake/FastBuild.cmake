@@ -10,9 +10,22 @@ if(NOT KERVO_FULL_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
-# The default linker (bfd). lld 14 was tried: with GCC's hot and cold function splitting it
-# wrote unwind tables in which an exception thrown on a cold path found no handler and ended
-# the program.
+# gold links the many test executables about twice as fast as the default linker. (lld 14 was
+# tried too: with GCC's hot and cold function splitting it wrote unwind tables in which an
+# exception thrown on a cold path found no handler and ended the program.)
+option(KERVO_USE_GOLD "Link with gold when the compiler accepts it" ON)
+if(KERVO_USE_GOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold KERVO_HAVE_GOLD)
+  if(KERVO_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
+
+# The tests' own code is optimised for compile time (-Og): what they test, the libraries and
+# programs, keeps -O2.
+option(KERVO_TESTS_OPTIMIZE_LESS "Compile the tests' own code with -Og" ON)
+set(KERVO_TEST_OPTIMIZATION $<$<AND:$<BOOL:${KERVO_TESTS_OPTIMIZE_LESS}>,$<CONFIG:RelWithDebInfo>>:-Og>)
 
 # Every target this project defines, in the folders below DIR.
 function(_kervo_targets_below dir out)
@@ -90,6 +103,9 @@ function(_kervo_pch_donor kind headers)
     target_link_libraries(${donor} PRIVATE ${ARGN})
     set_target_properties(${donor} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
     target_precompile_headers(${donor} PRIVATE ${headers})
+    if(kind MATCHES "^test_")
+      target_compile_options(${donor} PRIVATE ${KERVO_TEST_OPTIMIZATION})
+    endif()
   endif()
 endfunction()
 
@@ -111,6 +127,10 @@ function(kervo_speed_up_targets)
     if(KERVO_UNITY_BUILD AND count GREATER 1)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
+    _kervo_qt_modules(${target} modules)
+    if("Test" IN_LIST modules)
+      target_compile_options(${target} PRIVATE ${KERVO_TEST_OPTIMIZATION})
+    endif()
 
     if(NOT KERVO_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       continue()
@@ -127,7 +147,6 @@ function(kervo_speed_up_targets)
       set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
-    _kervo_qt_modules(${target} modules)
     if("Test" IN_LIST modules)
       if("Network" IN_LIST modules)
         continue()
