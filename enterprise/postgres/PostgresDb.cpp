@@ -9,6 +9,7 @@
 #include "db/PostgresRuntime.h"
 #include "db/RoleProof.h"
 
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 namespace enterprise {
@@ -67,13 +68,21 @@ void grantRights(PgConnection &db, const QString &role)
                 .arg(schemas, r));
 }
 
-void buildSchema(const QString &server, const QString &database, const QString &role, const QString &rolePassword)
+// The engine's runtime first: the enterprise script replaces its SYSDATE.
+void runScripts(PgConnection &db)
+{
+    db.exec(kdb::postgresRuntimeSql());
+    db.exec(postgresSchemaSql());
+}
+
+// copied: the database is a copy of the schema template, which holds the scripts' work.
+void buildSchema(const QString &server, const QString &database, const QString &role, const QString &rolePassword,
+                 bool copied)
 {
     PgConnection db(server, database);
     db.exec(QStringLiteral("SET client_min_messages = warning; BEGIN"));
-    // The engine's runtime first: the enterprise script replaces its SYSDATE.
-    db.exec(kdb::postgresRuntimeSql());
-    db.exec(postgresSchemaSql());
+    if (!copied)
+        runScripts(db);
     // The key the role is taken by is made here, so that the server never sees the password
     // it is made from.
     QByteArray salt(16, '\0');
@@ -112,7 +121,7 @@ QString postgresRoleName(const QString &database)
 }
 
 void createPostgresDatabase(const QString &server, const QString &database, const QList<Account> &users,
-                            const QString &rolePassword)
+                            const QString &rolePassword, const QString &schemaTemplate)
 {
     if (database.isEmpty() || database.toUtf8().size() > 40)
         throw PgError(QStringLiteral("42602"), QStringLiteral("the database name must have 1 to 40 bytes"));
@@ -120,12 +129,16 @@ void createPostgresDatabase(const QString &server, const QString &database, cons
     admin.exec(QStringLiteral("SET client_min_messages = warning"));
     const QString db = admin.quotedIdentifier(database);
     const QString role = postgresRoleName(database);
-    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
+    // A small template is copied fastest file by file.
+    admin.exec(schemaTemplate.isEmpty()
+                   ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db)
+                   : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                         .arg(db, admin.quotedIdentifier(schemaTemplate)));
     try {
         admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(db));
         if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = $1"), {role}).isValid())
             admin.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(admin.quotedIdentifier(role)));
-        buildSchema(server, database, role, rolePassword);
+        buildSchema(server, database, role, rolePassword, !schemaTemplate.isEmpty());
         for (const Account &account : users)
             writeUser(admin, database, account);
         writeUserRows(server, database, users);
@@ -136,6 +149,40 @@ void createPostgresDatabase(const QString &server, const QString &database, cons
         }
         throw;
     }
+}
+
+QString postgresSchemaTemplate(const QString &server)
+{
+    const QByteArray scripts = kdb::postgresRuntimeSql().toUtf8() + '\0' + postgresSchemaSql().toUtf8();
+    const QString name =
+        QStringLiteral("kervo_modelo_") +
+        QString::fromLatin1(QCryptographicHash::hash(scripts, QCryptographicHash::Sha256).toHex().left(16));
+    PgConnection admin(server);
+    admin.exec(QStringLiteral("SET client_min_messages = warning"));
+    const QString exists = QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1");
+    if (admin.scalar(exists, {name}).isValid())
+        return name;
+    // Built under a name of its own and renamed when whole, so that no one copies it half
+    // built; of two processes building at once, the second to finish drops its own.
+    const QString building = name + QLatin1Char('_') + QString::number(QRandomGenerator::system()->generate(), 16);
+    admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(building));
+    try {
+        {
+            PgConnection db(server, building);
+            db.exec(QStringLiteral("SET client_min_messages = warning; BEGIN"));
+            runScripts(db);
+            db.exec(QStringLiteral("COMMIT"));
+        }
+        admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(building));
+        admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
+    } catch (const PgError &) {
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+        if (admin.scalar(exists, {name}).isValid())
+            return name;
+        throw;
+    }
+    admin.exec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true").arg(name));
+    return name;
 }
 
 void dropPostgresDatabase(const QString &server, const QString &database)

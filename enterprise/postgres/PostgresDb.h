@@ -16,8 +16,17 @@ namespace enterprise {
 // server is a libpq conninfo of a role that may create databases and roles (its own
 // database name is only used to log on); no password is stored in the clear or sent as
 // statement text. Throws PgError; a half-built database is dropped.
+// With schemaTemplate (a name from postgresSchemaTemplate()), the database is a copy of that one
+// rather than built by the scripts again; roles, rights, keys and rows are made as above.
 void createPostgresDatabase(const QString &server, const QString &database, const QList<Account> &users,
-                            const QString &rolePassword);
+                            const QString &rolePassword, const QString &schemaTemplate = {});
+
+// A database of the server holding the engine's runtime and the enterprise script, without
+// roles, rights or rows, for createPostgresDatabase to copy: a copy costs a fraction of
+// running the scripts, which matters where many databases are made (the tests make one per
+// case). Made on first use, once for each version of the scripts (the name carries their
+// digest), and safe when several processes ask at once. server as for createPostgresDatabase.
+QString postgresSchemaTemplate(const QString &server);
 
 // Drops the database (closing its sessions) and its enterprise role; users stay.
 void dropPostgresDatabase(const QString &server, const QString &database);

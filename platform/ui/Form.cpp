@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
@@ -140,6 +141,11 @@ void Form::previewKeyPress(QWidget *, QChar &) {}
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_followed && watched != this) {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+            centreOn(m_followed->frameGeometry());
+        return false;
+    }
     if (event->type() == QEvent::KeyRelease) {
         m_routedEvent = nullptr;
         return false;
@@ -217,7 +223,8 @@ void Form::showEvent(QShowEvent *event)
 void Form::place()
 {
     if (m_centredOnOpener) {
-        if (const QWidget *window = opener()) {
+        if (QWidget *window = opener()) {
+            followOpener(window);
             centreOn(window->frameGeometry());
             return;
         }
@@ -231,6 +238,29 @@ void Form::place()
 
 // The window the user works in as this one opens: the active one, else the modal one on
 // top, else the parent's window when it shows (the library's own main window never does).
+// While open, the form stays centred on the window it opened over. That window's place may
+// still change after this one was placed: the window manager reports where it put a window
+// that has just appeared only a little later, and in between its position reads as the
+// screen's corner.
+void Form::followOpener(QWidget *window)
+{
+    if (m_followed == window)
+        return;
+    if (m_followed)
+        m_followed->removeEventFilter(this);
+    m_followed = window;
+    window->installEventFilter(this);
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    if (m_followed && !event->spontaneous()) {
+        m_followed->removeEventFilter(this);
+        m_followed = nullptr;
+    }
+    QDialog::hideEvent(event);
+}
+
 QWidget *Form::opener() const
 {
     QWidget *parentWindow = parentWidget() ? parentWidget()->window() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -88,6 +89,7 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -98,11 +100,13 @@ private:
     void place();
     QWidget *opener() const;
     void centreOn(const QRect &area);
+    void followOpener(QWidget *window);
 
     bool m_created = false;
     bool m_centred = false;
     bool m_centredOnOpener = false;
     bool m_placed = false;
+    QPointer<QWidget> m_followed;
     bool m_destroyed = false;
     bool m_showStepDone = false;
     int m_modalResult = 0;

@@ -78,6 +78,7 @@ private slots:
     void descricaoEquipamento_data();
     void descricaoEquipamento();
     void eachFixtureHasItsOwnDatabase();
+    void copyOfTheSchemaTemplateMatchesTheScripts();
     void demoPlantAsOnSqlite();
     void demoCommand();
 
@@ -676,6 +677,61 @@ void TestPostgresDatabase::eachFixtureHasItsOwnDatabase()
     QCOMPARE(admin
                  .scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN ($1, $2)"),
                          {user, enterprise::postgresRoleName(database)})
+                 .toInt(),
+             0);
+}
+
+// The fixtures copy the server's schema template; a copy has the same objects, rights and
+// rows as a database the scripts build, and asking for the template again makes no other.
+void TestPostgresDatabase::copyOfTheSchemaTemplateMatchesTheScripts()
+{
+    const QString server = PostgresFixture::server();
+    const QString tag = enterprise::randomSecret(8).toLower();
+    const QString built = QStringLiteral("kervo_roteiro_") + tag;
+    const QString copied = QStringLiteral("kervo_copia_") + tag;
+    const QString rolePassword = enterprise::randomSecret(20);
+    const QString schemaTemplate = enterprise::postgresSchemaTemplate(server);
+    QCOMPARE(enterprise::postgresSchemaTemplate(server), schemaTemplate);
+    enterprise::createPostgresDatabase(server, built, {}, rolePassword);
+    auto dropBuilt = qScopeGuard([&] { enterprise::dropPostgresDatabase(server, built); });
+    enterprise::createPostgresDatabase(server, copied, {}, rolePassword, schemaTemplate);
+    auto dropCopied = qScopeGuard([&] { enterprise::dropPostgresDatabase(server, copied); });
+
+    // What the database holds, with its own name and role's name written alike.
+    const auto contents = [&](const QString &database) {
+        PgConnection db(server, database);
+        const QString role = enterprise::postgresRoleName(database);
+        QStringList lines;
+        for (const char *sql :
+             {"SELECT n.nspname || '.' || c.relname || ':' || c.relkind::text FROM pg_class c"
+              " JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname !~ '^(pg_|information_schema)'",
+              "SELECT p.oid::regprocedure::text || ':' || coalesce(array_to_string(p.proacl, ','), '') FROM pg_proc p"
+              " JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname !~ '^(pg_|information_schema)'",
+              "SELECT table_schema || '.' || table_name || ':' || grantee || ':' || privilege_type"
+              " FROM information_schema.role_table_grants WHERE grantee <> current_user",
+              "SELECT nome_papel || ':' || papel_pg || ':' || iteracoes FROM kervo_private.papel",
+              "SELECT \"NOME_PARAMETRO\" || '=' || \"VALOR\" FROM \"KERVO\".\"PARAMETRO\""}) {
+            const enterprise::PgRows rows = db.query(QString::fromLatin1(sql));
+            for (int row = 0; row < rows.count(); ++row)
+                lines << rows.value(row, 0).toString().replace(role, QStringLiteral("<papel>"));
+        }
+        lines.sort();
+        return lines;
+    };
+    const QStringList fromScripts = contents(built);
+    QVERIFY(fromScripts.size() > 100);
+    QCOMPARE(contents(copied), fromScripts);
+
+    // One template, and no half-built one left behind.
+    PgConnection admin(server);
+    QCOMPARE(admin
+                 .scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1 AND datistemplate"),
+                         {schemaTemplate})
+                 .toInt(),
+             1);
+    QCOMPARE(admin
+                 .scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE starts_with(datname, $1)"),
+                         {schemaTemplate + QLatin1Char('_')})
                  .toInt(),
              0);
 }

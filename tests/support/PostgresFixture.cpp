@@ -50,7 +50,9 @@ PostgresFixture::PostgresFixture()
     const QString tag = enterprise::randomSecret(10).toLower();
     m_database = QStringLiteral("kervo_teste_") + tag;
     m_user = QStringLiteral("KT_") + tag.toUpper();
-    enterprise::createPostgresDatabase(server(), m_database, {{m_user, m_password}}, m_rolePassword);
+    // A copy of the server's schema template: each case gets a database of its own cheaply.
+    static const QString schemaTemplate = enterprise::postgresSchemaTemplate(server());
+    enterprise::createPostgresDatabase(server(), m_database, {{m_user, m_password}}, m_rolePassword, schemaTemplate);
     m_db = std::make_unique<PgConnection>(server(), m_database);
 }
 

@@ -59,7 +59,7 @@ void showActive(QWidget *w)
 
 } // namespace
 
-// Key routing, closing and retranslation of the forms.
+// Key routing, closing, retranslation and placement of the forms.
 class TestFormKeys : public QObject
 {
     Q_OBJECT
@@ -73,6 +73,7 @@ private slots:
     void modalResultEndsTheModalLoop();
     void formRetranslatesWhenLanguageChanges();
     void speedButtonLook();
+    void staysCentredOnTheWindowItOpenedOver();
 };
 
 void TestFormKeys::formShortcutActsFromAnyControl()
@@ -200,6 +201,40 @@ void TestFormKeys::speedButtonLook()
     b.setGlyph(normal, disabled);
     QCOMPARE(b.icon().pixmap(16, 16, QIcon::Disabled).toImage().pixelColor(8, 8), QColor(Qt::gray));
     QCOMPARE(b.icon().pixmap(16, 16, QIcon::Normal).toImage().pixelColor(8, 8), QColor(Qt::blue));
+}
+
+// The window manager may report where it put the window a dialog opens over only after the
+// dialog was placed (until then the window reads as sitting in the screen's corner).
+void TestFormKeys::staysCentredOnTheWindowItOpenedOver()
+{
+    QWidget opener;
+    opener.setGeometry(40, 50, 600, 400);
+    showActive(&opener);
+    TestForm dialog;
+    dialog.setCentredOnOpener(true);
+    dialog.resize(200, 100);
+    const auto centred = [&] {
+        return (dialog.frameGeometry().center() - opener.frameGeometry().center()).manhattanLength() <= 2;
+    };
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(centred());
+
+    opener.move(320, 240);
+    QTRY_VERIFY(centred());
+    opener.resize(700, 500);
+    QTRY_VERIFY(centred());
+
+    // Once closed, it no longer follows; shown again, it is centred again.
+    dialog.hide();
+    const QPoint closedAt = dialog.pos();
+    opener.move(100, 80);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.pos(), closedAt);
+    QApplication::setActiveWindow(&opener);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(centred());
 }
 
 QTEST_MAIN(TestFormKeys)
