@@ -85,8 +85,7 @@ struct Parameters
 } // namespace
 
 PgError::PgError(const QString &sqlState, const QString &message, const QString &detail)
-    : std::runtime_error(errorText(sqlState, message, detail).toStdString()), m_sqlState(sqlState), m_message(message),
-      m_detail(detail)
+    : std::runtime_error(errorText(sqlState, message, detail).toStdString()), m_sqlState(sqlState), m_message(message)
 {
 }
 

@@ -23,13 +23,11 @@ public:
 
     QString sqlState() const { return m_sqlState; }
     QString message() const { return m_message; }
-    QString detail() const { return m_detail; }
     QString text() const { return QString::fromUtf8(what()); }
 
 private:
     QString m_sqlState;
     QString m_message;
-    QString m_detail;
 };
 
 // libpq's objects in owning handles (closed by libpq's own calls, in the .cpp).

@@ -53,7 +53,6 @@ public:
     Session &session() const { return m_session; }
     const QString &databaseName() const { return m_name; }
     void setDatabaseName(const QString &name) { m_name = name; }
-    const QString &driverName() const { return m_driverName; }
     void setDriverName(const QString &name) { m_driverName = name; }
 
     const ConnectionParameters &params() const { return m_params; }

@@ -14,7 +14,6 @@ public:
 
     const QString &fieldName() const { return m_field.fieldName(); }
     void setFieldName(const QString &fieldName) { m_field.setFieldName(fieldName); }
-    const QString &displayFormat() const { return m_format; }
     void setDisplayFormat(const QString &format) { m_format = format; }
 
     void bind(const RowSource *source) override;

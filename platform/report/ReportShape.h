@@ -16,7 +16,6 @@ public:
 
     Kind kind() const { return m_kind; }
     // The pen's width in millimetres; one design pixel unless set.
-    double penWidth() const { return m_penWidth; }
     void setPenWidth(double mm) { m_penWidth = mm; }
 
     double layout(const LayoutContext &context, QList<PageObject> &out) const override;

@@ -28,7 +28,6 @@ public:
 
     kdb::Field *field() const;
 
-    CharCase charCase() const { return m_charCase; }
     // Converts what is typed.
     void setCharCase(CharCase charCase);
     // Takes only the characters accepts is true for (after the case conversion); typing or

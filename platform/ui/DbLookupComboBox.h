@@ -19,9 +19,7 @@ class DbLookupComboBox : public QComboBox, public FieldBound
 public:
     explicit DbLookupComboBox(QWidget *parent = nullptr);
 
-    DataSource *listSource() const { return m_listSource; }
     void setListSource(DataSource *source);
-    const QString &keyField() const { return m_keyField; }
     void setKeyField(const QString &name);
     void setListField(const QString &name);
 

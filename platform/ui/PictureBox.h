@@ -15,12 +15,10 @@ class PictureBox : public QFrame
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &picture);
     void clear() { setPicture({}); }
     bool isEmpty() const { return m_picture.isNull(); }
 
-    bool stretch() const { return m_stretch; }
     void setStretch(bool on);
     void setProportional(bool on);
 
