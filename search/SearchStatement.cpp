@@ -45,7 +45,7 @@ QString predicado(const QString &operador, const QString &valor)
 
 QString columnExpression(const QString &column, CaseOption option)
 {
-    const QString quoted = kdb::sqltext::quotedIdentifier(column);
+    QString quoted = kdb::sqltext::quotedIdentifier(column);
     switch (option) {
     case CaseOption::Upper: return QStringLiteral("Upper(") + quoted + QLatin1Char(')');
     case CaseOption::Lower: return QStringLiteral("Lower(") + quoted + QLatin1Char(')');
@@ -133,7 +133,7 @@ QString toggledSortText(const QString &text, const QString &fieldName)
 
 QString wordSearchParam(const QString &word, WordMode mode)
 {
-    const QString w = word.trimmed().toUpper();
+    QString w = word.trimmed().toUpper();
     switch (mode) {
     case WordMode::Contains: return QLatin1Char('%') + w + QLatin1Char('%');
     case WordMode::StartsWith: return w + QLatin1Char('%');

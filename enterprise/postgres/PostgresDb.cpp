@@ -154,9 +154,8 @@ void createPostgresDatabase(const QString &server, const QString &database, cons
 QString postgresSchemaTemplate(const QString &server)
 {
     const QByteArray scripts = kdb::postgresRuntimeSql().toUtf8() + '\0' + postgresSchemaSql().toUtf8();
-    const QString name =
-        QStringLiteral("kervo_modelo_") +
-        QString::fromLatin1(QCryptographicHash::hash(scripts, QCryptographicHash::Sha256).toHex().left(16));
+    QString name = QStringLiteral("kervo_modelo_") +
+                   QString::fromLatin1(QCryptographicHash::hash(scripts, QCryptographicHash::Sha256).toHex().left(16));
     PgConnection admin(server);
     admin.exec(QStringLiteral("SET client_min_messages = warning"));
     const QString exists = QStringLiteral("SELECT 1 FROM pg_database WHERE datname = $1");

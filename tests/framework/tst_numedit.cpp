@@ -235,7 +235,7 @@ void TestNumEdit::noSeparatorWithoutDecimals()
     m_edit->SetDecimals(0);
     showAndActivate();
     m_edit->setFocus();
-    m_edit->setCursorPosition(m_edit->text().size());
+    m_edit->setCursorPosition(int(m_edit->text().size()));
     QTest::keyClick(m_edit, Qt::Key_Comma);
     QTest::keyClick(m_edit, Qt::Key_Period);
     QCOMPARE(m_edit->text(), QStringLiteral("0"));

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static fuzz::Sandbox sandbox(
         QDir(qEnvironmentVariable("KERVO_BUILD_BIN")).filePath(QStringLiteral("kervo_enterprise.so")));
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    fuzz::Random random(size ? data[0] * 131u + size : 1);
+    fuzz::Random random(size ? size_t(data[0]) * 131u + size : 1);
     try {
         fuzz::translateAndRun(sandbox, text, random);
     } catch (const std::logic_error &e) {

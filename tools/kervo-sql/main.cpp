@@ -105,6 +105,22 @@ void requireValues(const QStringList &statements, const Binds &binds)
                                   .arg(missing.join(QLatin1String(", :"))));
 }
 
+// The commands: those of the command line, else the file's, else the standard input's.
+QString readCommands(const QCommandLineParser &cli, const QCommandLineOption &fileOpt)
+{
+    if (!cli.positionalArguments().isEmpty())
+        return cli.positionalArguments().join(QLatin1Char(' '));
+    QFile f;
+    if (cli.isSet(fileOpt)) {
+        f.setFileName(cli.value(fileOpt));
+        if (!f.open(QIODevice::ReadOnly))
+            throw kdb::Error(QStringLiteral("não foi possível ler %1: %2").arg(f.fileName(), f.errorString()));
+    } else if (!f.open(stdin, QIODevice::ReadOnly)) {
+        throw kdb::Error(QStringLiteral("não foi possível ler a entrada padrão"));
+    }
+    return readScript(f);
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "kervo-sql: %s\n", message.toUtf8().constData());
@@ -187,19 +203,7 @@ int main(int argc, char *argv[])
     QStringList statements;
     try {
         binds = readParams(cli.values(paramOpt));
-        if (!cli.positionalArguments().isEmpty()) {
-            script = cli.positionalArguments().join(QLatin1Char(' '));
-        } else if (cli.isSet(fileOpt)) {
-            QFile f(cli.value(fileOpt));
-            if (!f.open(QIODevice::ReadOnly))
-                return fail(QStringLiteral("não foi possível ler %1: %2").arg(f.fileName(), f.errorString()));
-            script = readScript(f);
-        } else {
-            QFile f;
-            if (!f.open(stdin, QIODevice::ReadOnly))
-                return fail(QStringLiteral("não foi possível ler a entrada padrão"));
-            script = readScript(f);
-        }
+        script = readCommands(cli, fileOpt);
         statements = splitSqlScript(script);
         requireValues(statements, binds);
     } catch (const kdb::Error &e) {
