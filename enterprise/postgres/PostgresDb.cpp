@@ -172,7 +172,6 @@ QString postgresSchemaTemplate(const QString &server)
             runScripts(db);
             db.exec(QStringLiteral("COMMIT"));
         }
-        admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(building));
         admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
     } catch (const PgError &) {
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
