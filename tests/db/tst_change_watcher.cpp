@@ -89,6 +89,7 @@ private slots:
     void rolledBackAndOwnChangesBreakNothing();
     void quietWhileNothingIsCommitted();
     void toldWhenReadAmongTheScreensStatements();
+    void followsTheDatabaseClosedAndOpenedAgain();
     void toldAgainAfterTheServerEndsTheSession();
     void aTransactionEndedWithTheSessionStaysLost();
 
@@ -269,6 +270,27 @@ void TestChangeWatcher::toldWhenReadAmongTheScreensStatements()
     scalar(*m_board,
            m_fx->engine() == QLatin1String("postgres") ? QStringLiteral("select pg_sleep(0.3) from dual") : own);
     QVERIFY(m_spy->wait());
+}
+
+// A Database closed stops the watch, and opened again starts it on the new connection, told
+// at once (what was committed while it was closed went unheard). The watcher may outlive it.
+void TestChangeWatcher::followsTheDatabaseClosedAndOpenedAgain()
+{
+    const QString update = QStringLiteral("update kervo_pec.controle_veiculo set motivo = '%1' "
+                                          "where sequencial_controle_veiculo = 1");
+    m_board->close();
+    run(*m_other, update.arg(QStringLiteral("com a tela fechada")));
+    QVERIFY(!m_spy->wait(kQuietMs));
+
+    m_board->open();
+    QVERIFY(m_spy->wait());
+    settle();
+    run(*m_other, update.arg(QStringLiteral("com a tela aberta de novo")));
+    QVERIFY(m_spy->wait());
+
+    m_board.reset();
+    run(*m_other, update.arg(QStringLiteral("sem a tela")));
+    QVERIFY(!m_spy->wait(kQuietMs));
 }
 
 // The administrator ends the screen's session: the watcher tells it (what was committed
