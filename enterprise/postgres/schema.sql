@@ -261,6 +261,22 @@ CREATE INDEX "IX_CONTROLE_VEICULO_SAIDA"
 CREATE INDEX "IX_CONTROLE_VEICULO_PLACA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" (replace(replace("PLACA_VEICULO", ' ', ''), '-', ''));
 
+-- Screens that show who is inside (the yard board) read again when another gate commits a
+-- movement: each statement that writes the table announces it on a channel named as the
+-- table, in lower case ('kervo_pec.controle_veiculo'), which the engine's ChangeWatcher
+-- listens to. The server delivers the announcement at commit, once per transaction, and
+-- never for a transaction rolled back.
+CREATE FUNCTION kervo_private.anuncia_mudanca() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    PERFORM pg_notify(lower(TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME), '');
+    RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER anuncia_mudanca AFTER INSERT OR UPDATE OR DELETE ON "KERVO_PEC"."CONTROLE_VEICULO"
+    FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.anuncia_mudanca();
+
 -- Roles by type, for the driver look-ups that start from role type 7.
 CREATE INDEX "IX_RELACIONAMENTO_TIPO"
     ON "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" ("ID_TIPO_ENTIDADE", "ID_ENTIDADE");

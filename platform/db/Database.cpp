@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 
+#include "db/ChangeWatcher.h"
 #include "db/DbError.h"
 #include "db/Drivers.h"
 #include "db/Execution.h"
@@ -43,6 +44,8 @@ Database::~Database()
     } catch (...) {
         // Closing only releases memory and handles; nothing left to report to.
     }
+    for (ChangeWatcher *watcher : m_watchers)
+        watcher->forgetDatabase();
     m_session.remove(this);
 }
 
@@ -90,6 +93,7 @@ void Database::closeDataSets()
 void Database::close()
 {
     closeDataSets();
+    releaseWatchers();
     m_handle = nullptr;
     m_own.reset();
 }
@@ -102,6 +106,7 @@ void Database::setHandle(ConnectionHandle *handle)
     if (handle == m_handle)
         return;
     closeDataSets();
+    releaseWatchers();
     m_own.reset();
     m_handle = handle;
 }
@@ -163,6 +168,12 @@ void Database::applyUpdates(const std::vector<Query *> &queries)
     transaction.commit();
     for (Query *q : queries)
         q->commitUpdates();
+}
+
+void Database::releaseWatchers() noexcept
+{
+    for (ChangeWatcher *watcher : m_watchers)
+        watcher->release();
 }
 
 void Database::attach(Query *q)

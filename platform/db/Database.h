@@ -13,6 +13,7 @@
 
 namespace kdb {
 
+class ChangeWatcher;
 class Query;
 class Session;
 class StatementCache;
@@ -98,10 +99,13 @@ public:
     void applyUpdates(const std::vector<Query *> &queries);
 
 private:
+    friend class ChangeWatcher;
     friend class Query;
     void attach(Query *q);
     void detach(Query *q);
     void run(const QString &sql);
+    // Before the connection goes: the watchers stop listening on it.
+    void releaseWatchers() noexcept;
 
     Session &m_session;
     QString m_name;
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<ConnectionHandle> m_own;
     ConnectionHandle *m_handle = nullptr;
     std::vector<Query *> m_queries;
+    std::vector<ChangeWatcher *> m_watchers;
 };
 
 } // namespace kdb

@@ -62,6 +62,22 @@ public:
     // SET ROLE role IDENTIFIED BY password, where the dialect asks the connection for it
     // (a server: the password must not travel in any statement).
     virtual void setRole(const QString &role, const QString &password);
+
+    // Commits to a table, for ChangeWatcher. The table is named as Oracle names it
+    // (OWNER.TABLE); listen and unlisten are counted, one unlisten for each listen. SQLite
+    // hears of every commit other connections make to its file; a server, of the commits the
+    // table's trigger announces on the channel named as the table, in lower case.
+    virtual void listen(const QString &table) = 0;
+    virtual void unlisten(const QString &table) noexcept = 0;
+    // How many times commits to the table were heard of: a count that only grows, so that
+    // each watcher compares it with the last it saw. Reads, without waiting, what has arrived.
+    // A connection found lost counts as a change, and so does a new session after it: commits
+    // made meanwhile went unheard.
+    virtual quint64 changesHeard(const QString &table) noexcept = 0;
+    // The socket the announcements come on, for an event loop to wait on; -1 when there is
+    // none (changesHeard is then asked at intervals) or none for now, while a statement reads
+    // its rows from it. A reconnection changes it.
+    virtual int noticeSocket() const = 0;
 };
 
 struct ConnectionParameters;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -226,6 +227,10 @@ public:
     QString userName() const override { return m_user; }
     QHash<QString, int> textWidths(const QString &table) override;
     void setRole(const QString &role, const QString &password) override;
+    void listen(const QString &table) override;
+    void unlisten(const QString &table) noexcept override;
+    quint64 changesHeard(const QString &table) noexcept override;
+    int noticeSocket() const override;
 
     PGconn *handle() const { return m_conn.get(); }
     // Counts the sessions this connection has had: a reconnection makes a new one.
@@ -283,6 +288,16 @@ private:
     void setUpSession();
     void checkRuntime();
     void flushDeallocations();
+    // Takes what the server announced, without waiting: NOTIFY messages, or the end of the session.
+    void readNotices();
+    void heardOnEveryChannel();
+
+    // A channel LISTENed to, how many watch it, and how many announcements came on it.
+    struct Channel
+    {
+        int listeners = 0;
+        quint64 heard = 0;
+    };
 
     PgConn m_conn;
     QString m_user;
@@ -298,6 +313,7 @@ private:
     std::vector<QByteArray> m_noticed;                        // settings changed, to read back once idle
     std::vector<std::pair<QByteArray, QByteArray>> m_session; // set again after a reconnection
     std::optional<Role> m_role;
+    std::map<QByteArray, Channel> m_channels;
 };
 
 // ---- statement ------------------------------------------------------------------------
@@ -574,6 +590,19 @@ void PostgresStatement::appendRow(std::vector<Value> &out) const
         out.push_back(column(c));
 }
 
+// The channel a table's commits are announced on, and the command that listens to it.
+QByteArray channelOf(const QString &table)
+{
+    return table.trimmed().toLower().toUtf8();
+}
+
+QByteArray listenCommand(const char *command, const QByteArray &channel)
+{
+    QByteArray quoted = channel;
+    quoted.replace('"', "\"\"");
+    return command + ('"' + quoted + '"');
+}
+
 // ---- connection -----------------------------------------------------------------------
 
 QByteArray utf8Param(const ConnectionParameters &params, const char *name, const char *fallback = "")
@@ -754,6 +783,7 @@ void PostgresConnection::reconnect()
                              e.code(), e.sqlState());
     }
     m_sessionIncomplete = false;
+    heardOnEveryChannel();
 }
 
 // The new session is the old one again: the engine's settings, the role, the settings the
@@ -782,6 +812,90 @@ void PostgresConnection::restoreSession()
     const PgResult res(PQexec(m_conn.get(), "SELECT ora.session_resumed()"));
     if (PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throwResultError(res.get(), m_conn.get());
+    for (const auto &channel : m_channels) {
+        const PgResult listening(PQexec(m_conn.get(), listenCommand("LISTEN ", channel.first).constData()));
+        if (PQresultStatus(listening.get()) != PGRES_COMMAND_OK)
+            throwResultError(listening.get(), m_conn.get());
+    }
+}
+
+// ---- announcements of commits ----------------------------------------------------------
+//
+// A table's trigger announces its commits on a channel named as the table (pg_notify in
+// enterprise/postgres/schema.sql). The server sends them when the session is idle, or among
+// the results of a statement; libpq keeps them until PQnotifies takes them, so none is lost
+// while a statement runs: the next look takes it.
+
+// LISTEN takes effect when its transaction commits, and is forgotten if it is rolled back:
+// a watch starts outside a transaction.
+void PostgresConnection::listen(const QString &table)
+{
+    const QByteArray channel = channelOf(table);
+    if (channel.isEmpty() || channel.contains('\0'))
+        throw UsageError(QStringLiteral("Nome de tabela inválido para acompanhar: '%1'").arg(table));
+    if (inTransaction())
+        throw UsageError(QStringLiteral("Não é possível acompanhar %1 dentro de uma transação").arg(table));
+    if (auto known = m_channels.find(channel); known != m_channels.end()) {
+        ++known->second.listeners;
+        return;
+    }
+    exec(listenCommand("LISTEN ", channel));
+    m_channels[channel].listeners = 1;
+}
+
+// A channel no one watches any more is left at once when the session is idle; otherwise its
+// announcements are only dropped, and a new session does not listen to it.
+void PostgresConnection::unlisten(const QString &table) noexcept
+{
+    const auto channel = m_channels.find(channelOf(table));
+    if (channel == m_channels.end() || --channel->second.listeners > 0)
+        return;
+    const QByteArray command = listenCommand("UNLISTEN ", channel->first);
+    m_channels.erase(channel);
+    if (!m_streaming && PQstatus(m_conn.get()) == CONNECTION_OK && PQtransactionStatus(m_conn.get()) == PQTRANS_IDLE) {
+        const PgResult left(PQexec(m_conn.get(), command.constData()));
+    }
+}
+
+quint64 PostgresConnection::changesHeard(const QString &table) noexcept
+{
+    readNotices();
+    const auto channel = m_channels.find(channelOf(table));
+    return channel == m_channels.end() ? 0 : channel->second.heard;
+}
+
+// While a statement reads its rows the socket carries them: the announcements wait for its end.
+int PostgresConnection::noticeSocket() const
+{
+    if (m_channels.empty() || m_streaming || PQstatus(m_conn.get()) != CONNECTION_OK)
+        return -1;
+    return PQsocket(m_conn.get());
+}
+
+void PostgresConnection::readNotices()
+{
+    if (m_channels.empty() || m_streaming || PQstatus(m_conn.get()) != CONNECTION_OK)
+        return;
+    const bool wasInTransaction = inTransaction();
+    PQconsumeInput(m_conn.get());
+    if (PQstatus(m_conn.get()) != CONNECTION_OK) {
+        // The server ended the session. The next command makes it again, unless a transaction
+        // went with it: that one is refused until it is rolled back, as a command would find.
+        m_lostTransaction = m_lostTransaction || wasInTransaction;
+        heardOnEveryChannel();
+        return;
+    }
+    while (PGnotify *notice = PQnotifies(m_conn.get())) {
+        if (const auto channel = m_channels.find(QByteArray(notice->relname)); channel != m_channels.end())
+            ++channel->second.heard;
+        PQfreemem(notice);
+    }
+}
+
+void PostgresConnection::heardOnEveryChannel()
+{
+    for (auto &channel : m_channels)
+        ++channel.second.heard;
 }
 
 void PostgresConnection::refuseInLostTransaction() const

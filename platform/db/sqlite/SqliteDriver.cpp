@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <dlfcn.h>
@@ -325,7 +327,39 @@ public:
         return stmt->step() ? stmt->column(0).toString() : QString();
     }
 
+    // PRAGMA data_version moves when another connection commits, and only then: the file is
+    // watched as a whole. It belongs to this connection, so it is read here.
+    void listen(const QString &) override
+    {
+        if (m_listeners++ == 0)
+            m_dataVersion = dataVersion();
+    }
+    void unlisten(const QString &) noexcept override { m_listeners = std::max(0, m_listeners - 1); }
+
+    quint64 changesHeard(const QString &) noexcept override
+    {
+        const std::optional<qint64> version = dataVersion();
+        // A file busy for a moment is asked again next time: the version keeps the commit.
+        if (version && version != m_dataVersion) {
+            m_dataVersion = version;
+            ++m_changes;
+        }
+        return m_changes;
+    }
+
+    int noticeSocket() const override { return -1; }
+
 private:
+    std::optional<qint64> dataVersion() noexcept
+    {
+        sqlite3_stmt *raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(m_db.get(), "PRAGMA data_version", -1, &raw, nullptr);
+        const SqliteStmt stmt(raw);
+        if (prepared != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW)
+            return std::nullopt;
+        return sqlite3_column_int64(raw, 0);
+    }
+
     // Milliseconds a statement waits for another connection's lock before it fails. A gate's
     // burst of saves queues behind one another well within the default.
     static int busyTimeoutOf(const ConnectionParameters &params)
@@ -472,6 +506,9 @@ private:
     }
 
     SqliteDb m_db;
+    int m_listeners = 0;
+    std::optional<qint64> m_dataVersion;
+    quint64 m_changes = 0;
 };
 
 } // namespace
