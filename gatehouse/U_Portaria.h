@@ -103,12 +103,6 @@ private:
     // Makes the movement with that key current again (else the first one) and gives the grid
     // the focus.
     void focusMovement(const kdb::Value &key, const kdb::Value &fallback);
-    void validateVehicle(kdb::Query &row);
-    void validatePendingPlate(kdb::Query &row);
-    void validateDates(kdb::Query &row);
-    void confirmPlateFormats(kdb::Query &row);
-    void takeEntryAsArrival(kdb::Query &row);
-    [[noreturn]] void refuseAt(QWidget *editor, const QString &message);
 
     bool m_searching = false;
     kdb::Value m_insertedKey;
