@@ -3,6 +3,7 @@
 #include "gatehouse/MovementRules.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/Plates.h"
+#include "gatehouse/QuickExit.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
 #include "boundary/U_KERVO.h"
@@ -19,12 +20,16 @@
 #include "ui/Icons.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
 #include "ui/WaitCursor.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -124,6 +129,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
 
     buildFilterPanel();
     buildGrid();
+    buildQuickExit();
     B_Filtro->hide();
     // No grid is handed to the browse form's listing: "&Imprime" prints the movement report.
     const auto glyph = [](kui::SpeedButton *b, const char *icon) {
@@ -137,6 +143,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     glyph(B_Filtro, "view-filter");
     glyph(B_Print, "document-print");
     glyph(B_Sair, "application-exit");
+    glyph(B_Saida, "go-next");
     connectScreenHandlers();
     translateScreenTexts();
     setClientSize(1126, 583);
@@ -204,6 +211,43 @@ void TF_Portaria::buildGrid()
     clientLayout()->addWidget(grdPrincipalDBTableView1, 1);
 }
 
+// The button sits with the record actions, the menu item above "Sair"; the message line under
+// the grid shows once there is something to say.
+void TF_Portaria::buildQuickExit()
+{
+    B_Saida = new kui::SpeedButton(ToolBar1);
+    B_Saida->setObjectName(QStringLiteral("B_Saida"));
+    if (auto *row = qobject_cast<QHBoxLayout *>(ToolBar1->layout()))
+        row->insertWidget(row->indexOf(Template_Separator2), B_Saida, 0, Qt::AlignTop);
+    Saida1 = PopupMenu1->addItem(QStringLiteral("Saida1"), QString(), QKeySequence(Qt::Key_F8));
+    PopupMenu1->removeAction(Saida1);
+    PopupMenu1->insertAction(N2, Saida1);
+    kui::connectGuarded(B_Saida, &QToolButton::clicked, this, [this] { B_SaidaClick(B_Saida); });
+    kui::connectGuarded(Saida1, &QAction::triggered, this, [this] { B_SaidaClick(Saida1); });
+    connect(MainTable.notifier(), &kdb::QueryNotifier::stateChanged, this, [this] { enableQuickExit(); });
+    connect(MainTable.notifier(), &kdb::QueryNotifier::layoutChanged, this, [this] { enableQuickExit(); });
+    connect(MainTable.notifier(), &kdb::QueryNotifier::currentChanged, this, [this] { enableQuickExit(); });
+    lblMensagem = new QLabel(this);
+    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    lblMensagem->setContentsMargins(6, 3, 6, 3);
+    lblMensagem->setFont(kui::look::boldFont());
+    QPalette p = lblMensagem->palette();
+    p.setColor(QPalette::WindowText, kui::look::navy);
+    lblMensagem->setPalette(p);
+    lblMensagem->hide();
+    clientLayout()->addWidget(lblMensagem);
+    enableQuickExit();
+}
+
+void TF_Portaria::enableQuickExit()
+{
+    const kdb::Field *exit =
+        MainTable.isOpen() && !MainTable.isEmpty() ? MainTable.findField(QStringLiteral("DATA_SAIDA")) : nullptr;
+    const bool pending = exit && exit->isNull() && MainTable.state() == kdb::DataSetState::Browse;
+    B_Saida->setEnabled(pending && !noUpdate());
+    Saida1->setEnabled(B_Saida->isEnabled());
+}
+
 QList<kui::GridColumn> TF_Portaria::listColumns()
 {
     QList<kui::GridColumn> columns;
@@ -265,6 +309,9 @@ void TF_Portaria::translateScreenTexts()
     for (int i = 0; i < grdPrincipalDBTableView1->columnCount(); ++i)
         grdPrincipalDBTableView1->setColumnCaption(i, tr(columnSpecs[i].caption));
     grdPrincipalDBTableView1->setBands({{QString(), 694}, {tr("Criação"), 270}});
+    B_Saida->setText(tr("Saída"));
+    B_Saida->setHint(tr("Registra a saída do veículo em um passo (F8)"));
+    Saida1->setText(tr("Saída"));
 }
 
 // The date kind grows leftwards to its longest item, against the dates it qualifies.
@@ -458,6 +505,31 @@ void TF_Portaria::B_NovoClick(QObject *Sender)
         F_PortariaDetalhe->ExcluiRegistro(MainTable, true, 0);
     else
         F_PortariaDetalhe->AlteraRegistro(MainTable);
+}
+
+void TF_Portaria::B_SaidaClick(QObject *)
+{
+    if (!B_Saida->isEnabled())
+        return;
+    const kdb::Value key = currentKey();
+    // The row that takes the current one's place when the exit takes it off the pending list.
+    kdb::Value neighbour;
+    if (const kdb::Field *field = MainTable.findField(keyField)) {
+        const int row = MainTable.recNo();
+        const int next = row + 1 < MainTable.recordCount() ? row + 1 : row - 1;
+        if (next >= 0)
+            neighbour = MainTable.cell(next, field->index());
+    }
+    // The list is read again whatever happened: another gate may have closed the movement.
+    const auto reread = qScopeGuard([this, key, neighbour] {
+        B_Localiza->click();
+        kui::guarded(this, [&] { focusMovement(key, neighbour); });
+    });
+    const QString stored = registrarSaida(key, this);
+    if (stored.isEmpty())
+        return;
+    lblMensagem->setText(stored);
+    lblMensagem->show();
 }
 
 void TF_Portaria::B_AlteraClick(QObject *Sender)
