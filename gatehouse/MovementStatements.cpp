@@ -170,6 +170,56 @@ QStringList movimentoAberto()
    and REPLACE(REPLACE(e.placa_veiculo, ' ', ''), '-', '')  = REPLACE(REPLACE(:placa_veiculo, ' ', ''), '-', ''))");
 }
 
+QStringList movimentoAbertoEmpresa()
+{
+    return lines(R"(select e.sequencial_controle_veiculo,
+       e.codigo_empresa,
+       emp.razao_social nome_empresa,
+       e.data_entrada
+  from kervo_pec.controle_veiculo e,
+       kervo_fis.empresa emp
+ where e.data_saida           is null
+   and e.sequencial_controle_veiculo   <>  :sequencial_controle_veiculo
+   and REPLACE(REPLACE(e.placa_veiculo, ' ', ''), '-', '')  = REPLACE(REPLACE(:placa_veiculo, ' ', ''), '-', '')
+   and emp.codigo_empresa(+) = e.codigo_empresa
+ order by e.data_entrada)");
+}
+
+QStringList movimentoSaida()
+{
+    return lines(R"(SELECT C.SEQUENCIAL_CONTROLE_VEICULO,
+       C.PLACA_VEICULO,
+       C.PLACA_CAVALO,
+       C.DATA_CHEGADA,
+       C.KM_CHEGADA,
+       C.DATA_ENTRADA,
+       C.DATA_SAIDA,
+       C.KM_SAIDA,
+       C.PREVISAO_RETORNO,
+       C.MOTORISTA,
+       C.DESTINO,
+       C.MOTIVO,
+       C.CODIGO_EMPRESA,
+       C.CODIGO_VEICULO,
+       C.CODIGO_MOTORISTA,
+       nvl(C.MOTORISTA, F.NOME) NOME_MOTORISTA,
+       '(' || C.CODIGO_EMPRESA || ') - ' || EMP.RAZAO_SOCIAL DESC_EMPRESA
+  FROM KERVO_PEC.CONTROLE_VEICULO C,
+       KERVO_RH.FUNCIONARIO F,
+       KERVO_FIS.EMPRESA EMP
+ WHERE C.SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO
+   AND F.CODIGO_FUNCIONARIO(+) = C.CODIGO_MOTORISTA
+   AND EMP.CODIGO_EMPRESA(+) = C.CODIGO_EMPRESA)");
+}
+
+QStringList reservaSaida()
+{
+    return lines(R"(UPDATE KERVO_PEC.CONTROLE_VEICULO
+   SET DATA_SAIDA = DATA_SAIDA
+ WHERE SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO
+   AND DATA_SAIDA IS NULL)");
+}
+
 QStringList consultaVeiculo()
 {
     return lines(R"(select e.codigo_equipamento,

@@ -20,8 +20,20 @@ QStringList modifyStatement();
 QStringList insertStatement();
 QStringList deleteStatement();
 
-QStringList confereVeiculo();       // :codigo_veiculo, :numero_placa
-QStringList movimentoAberto();      // :sequencial_controle_veiculo, :placa_veiculo
+QStringList confereVeiculo();  // :codigo_veiculo, :numero_placa
+QStringList movimentoAberto(); // :sequencial_controle_veiculo, :placa_veiculo
+// The other movement pending with the plate, as the gate names it to the operator:
+// SEQUENCIAL_CONTROLE_VEICULO, CODIGO_EMPRESA, NOME_EMPRESA, DATA_ENTRADA. Parameters as
+// movimentoAberto's.
+QStringList movimentoAbertoEmpresa();
+// One movement by its key for the one-step exit: every column the modify statement writes,
+// with the driver's name (NOME_MOTORISTA) and the company as "(code) - name" (DESC_EMPRESA).
+// :SEQUENCIAL_CONTROLE_VEICULO
+QStringList movimentoSaida();
+// Holds the movement for its exit until the transaction ends, and only while it is still
+// pending: no row affected means another gate closed it, or removed it, meanwhile.
+// :SEQUENCIAL_CONTROLE_VEICULO
+QStringList reservaSaida();
 QStringList consultaVeiculo();      // :veiculo
 QStringList consultaVeiculoPlaca(); // :numero_placa
 QStringList consultaMotorista();    // :CODIGO_FUNCIONARIO

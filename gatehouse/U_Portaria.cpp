@@ -1,7 +1,9 @@
 #include "gatehouse/U_Portaria.h"
 
+#include "gatehouse/MovementRules.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/Plates.h"
+#include "gatehouse/QuickExit.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
 #include "boundary/U_KERVO.h"
@@ -18,12 +20,16 @@
 #include "ui/Icons.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
 #include "ui/WaitCursor.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -33,8 +39,6 @@
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 TF_Portaria *F_Portaria = nullptr;
 
@@ -77,22 +81,6 @@ QString sortFieldOf(const QString &field)
     return field;
 }
 
-double numberOf(const kdb::Field &f)
-{
-    return f.isNull() ? 0.0 : f.asFloat();
-}
-
-double daysOf(const kdb::Field &f)
-{
-    return f.isNull() ? 0.0 : f.asDateTime().days;
-}
-
-// Whole minutes since the zero date-time; a few milliseconds absorb the rounding of days.
-qint64 minuteOf(const kdb::Field &f)
-{
-    return qint64(std::floor(daysOf(f) * 1440.0 + 1e-6));
-}
-
 QLabel *rightLabel(QWidget *parent, const char *name, int right, int y)
 {
     auto *l = new QLabel(parent);
@@ -123,12 +111,6 @@ private:
     kui::datacontrol::FocusState m_focus;
 };
 
-[[noreturn]] void refuse(kui::MessageIcon icon, const QString &text, QWidget *parent)
-{
-    kui::showMessage(icon, text, kui::mbOk, parent);
-    kui::abortSilently();
-}
-
 } // namespace
 
 TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QStringLiteral("Data_Base"))
@@ -147,6 +129,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
 
     buildFilterPanel();
     buildGrid();
+    buildQuickExit();
     B_Filtro->hide();
     // No grid is handed to the browse form's listing: "&Imprime" prints the movement report.
     const auto glyph = [](kui::SpeedButton *b, const char *icon) {
@@ -160,6 +143,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     glyph(B_Filtro, "view-filter");
     glyph(B_Print, "document-print");
     glyph(B_Sair, "application-exit");
+    glyph(B_Saida, "go-next");
     connectScreenHandlers();
     translateScreenTexts();
     setClientSize(1126, 583);
@@ -227,6 +211,43 @@ void TF_Portaria::buildGrid()
     clientLayout()->addWidget(grdPrincipalDBTableView1, 1);
 }
 
+// The button sits with the record actions, the menu item above "Sair"; the message line under
+// the grid shows once there is something to say.
+void TF_Portaria::buildQuickExit()
+{
+    B_Saida = new kui::SpeedButton(ToolBar1);
+    B_Saida->setObjectName(QStringLiteral("B_Saida"));
+    if (auto *row = qobject_cast<QHBoxLayout *>(ToolBar1->layout()))
+        row->insertWidget(row->indexOf(Template_Separator2), B_Saida, 0, Qt::AlignTop);
+    Saida1 = PopupMenu1->addItem(QStringLiteral("Saida1"), QString(), QKeySequence(Qt::Key_F8));
+    PopupMenu1->removeAction(Saida1);
+    PopupMenu1->insertAction(N2, Saida1);
+    kui::connectGuarded(B_Saida, &QToolButton::clicked, this, [this] { B_SaidaClick(B_Saida); });
+    kui::connectGuarded(Saida1, &QAction::triggered, this, [this] { B_SaidaClick(Saida1); });
+    connect(MainTable.notifier(), &kdb::QueryNotifier::stateChanged, this, [this] { enableQuickExit(); });
+    connect(MainTable.notifier(), &kdb::QueryNotifier::layoutChanged, this, [this] { enableQuickExit(); });
+    connect(MainTable.notifier(), &kdb::QueryNotifier::currentChanged, this, [this] { enableQuickExit(); });
+    lblMensagem = new QLabel(this);
+    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    lblMensagem->setContentsMargins(6, 3, 6, 3);
+    lblMensagem->setFont(kui::look::boldFont());
+    QPalette p = lblMensagem->palette();
+    p.setColor(QPalette::WindowText, kui::look::navy);
+    lblMensagem->setPalette(p);
+    lblMensagem->hide();
+    clientLayout()->addWidget(lblMensagem);
+    enableQuickExit();
+}
+
+void TF_Portaria::enableQuickExit()
+{
+    const kdb::Field *exit =
+        MainTable.isOpen() && !MainTable.isEmpty() ? MainTable.findField(QStringLiteral("DATA_SAIDA")) : nullptr;
+    const bool pending = exit && exit->isNull() && MainTable.state() == kdb::DataSetState::Browse;
+    B_Saida->setEnabled(pending && !noUpdate());
+    Saida1->setEnabled(B_Saida->isEnabled());
+}
+
 QList<kui::GridColumn> TF_Portaria::listColumns()
 {
     QList<kui::GridColumn> columns;
@@ -288,6 +309,9 @@ void TF_Portaria::translateScreenTexts()
     for (int i = 0; i < grdPrincipalDBTableView1->columnCount(); ++i)
         grdPrincipalDBTableView1->setColumnCaption(i, tr(columnSpecs[i].caption));
     grdPrincipalDBTableView1->setBands({{QString(), 694}, {tr("Criação"), 270}});
+    B_Saida->setText(tr("Saída"));
+    B_Saida->setHint(tr("Registra a saída do veículo em um passo (F8)"));
+    Saida1->setText(tr("Saída"));
 }
 
 // The date kind grows leftwards to its longest item, against the dates it qualifies.
@@ -483,6 +507,31 @@ void TF_Portaria::B_NovoClick(QObject *Sender)
         F_PortariaDetalhe->AlteraRegistro(MainTable);
 }
 
+void TF_Portaria::B_SaidaClick(QObject *)
+{
+    if (!B_Saida->isEnabled())
+        return;
+    const kdb::Value key = currentKey();
+    // The row that takes the current one's place when the exit takes it off the pending list.
+    kdb::Value neighbour;
+    if (const kdb::Field *field = MainTable.findField(keyField)) {
+        const int row = MainTable.recNo();
+        const int next = row + 1 < MainTable.recordCount() ? row + 1 : row - 1;
+        if (next >= 0)
+            neighbour = MainTable.cell(next, field->index());
+    }
+    // The list is read again whatever happened: another gate may have closed the movement.
+    const auto reread = qScopeGuard([this, key, neighbour] {
+        B_Localiza->click();
+        kui::guarded(this, [&] { focusMovement(key, neighbour); });
+    });
+    const QString stored = registrarSaida(key, this);
+    if (stored.isEmpty())
+        return;
+    lblMensagem->setText(stored);
+    lblMensagem->show();
+}
+
 void TF_Portaria::B_AlteraClick(QObject *Sender)
 {
     B_NovoClick(Sender);
@@ -563,132 +612,20 @@ void TF_Portaria::MainTableAfterInsert(kdb::Query &DataSet)
     DataSet.fieldByName(QStringLiteral("USUARIO_CRIACAO")).setValue(UsuarioBanco());
 }
 
-void TF_Portaria::validateVehicle(kdb::Query &row)
-{
-    const kdb::Field &vehicle = row.fieldByName(QStringLiteral("CODIGO_VEICULO"));
-    if (numberOf(vehicle) == 0)
-        return;
-    kdb::Query check;
-    check.setSql(MovementStatements::confereVeiculo());
-    check.setParam(QStringLiteral("codigo_veiculo"), vehicle.value());
-    check.setParam(QStringLiteral("numero_placa"), row.fieldByName(QStringLiteral("PLACA_VEICULO")).value());
-    check.open();
-    if (check.isEmpty())
-        refuse(kui::MessageIcon::Warning, tr("Código Veículo e Número da Placa não cadastrado no Sistema."), this);
-    if (check.fieldByName(QStringLiteral("ATIVO_INATIVO")).asString() != QLatin1String("A"))
-        refuse(kui::MessageIcon::Information, tr("Veículo encontra-se Inativo no sistema. Verifique!"), this);
-    if (!check.fieldByName(QStringLiteral("DATA_BAIXA")).isNull())
-        refuse(kui::MessageIcon::Information, tr("Veículo encontra-se Baixado no sistema. Verifique!"), this);
-}
-
-void TF_Portaria::validatePendingPlate(kdb::Query &row)
-{
-    const kdb::Field &plate = row.fieldByName(QStringLiteral("PLACA_VEICULO"));
-    const kdb::Field &exit = row.fieldByName(QStringLiteral("DATA_SAIDA"));
-    const bool isNew = row.state() == kdb::DataSetState::Insert;
-    const bool plateChanged = plate.asString() != plate.oldValue().toString();
-    // A stored movement whose exit is cleared becomes pending again: the same rule applies.
-    const bool pendingAgain = exit.isNull() && !exit.oldValue().isNull();
-    if (!isNew && !plateChanged && !pendingAgain)
-        return;
-    kdb::Query open;
-    open.setSql(MovementStatements::movimentoAberto());
-    open.setParam(QStringLiteral("sequencial_controle_veiculo"), row.fieldByName(keyField).value());
-    open.setParam(QStringLiteral("placa_veiculo"), plate.value());
-    open.open();
-    if (open.isEmpty())
-        return;
-    const QString found = open.fieldByName(QStringLiteral("codigo_empresa")).asString();
-    if (found != row.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString())
-        refuse(kui::MessageIcon::Warning,
-               tr("Na empresa %1, já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data "
-                  "de Saída! Por favor, verifique!")
-                   .arg(found),
-               this);
-    refuse(kui::MessageIcon::Warning,
-           tr("Já existe um veículo cadastrado com esta mesma placa, que ainda não possui Data de Saída! Por favor, "
-              "verifique!"),
-           this);
-}
-
+// The rules every stored movement meets; their refusals show over the detail screen when it
+// is the one storing, and focus its editors.
 void TF_Portaria::MainTableBeforePost(kdb::Query &DataSet)
 {
-    validateVehicle(DataSet);
-    validatePendingPlate(DataSet);
-    if (DataSet.fieldByName(QStringLiteral("PLACA_VEICULO")).asString().trimmed().isEmpty())
-        refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Placa do Veículo"), this);
-    if (daysOf(DataSet.fieldByName(QStringLiteral("DATA_ENTRADA"))) <= 0)
-        refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Data de Entrada ou Data de Chegada"), this);
-    if (numberOf(DataSet.fieldByName(QStringLiteral("CODIGO_EMPRESA"))) == 0)
-        refuse(kui::MessageIcon::Warning, tr("É Necessário Informar a Empresa"), this);
-    validateDates(DataSet);
-    confirmPlateFormats(DataSet);
-    takeEntryAsArrival(DataSet);
-}
-
-// Foreign plates go through the gate too: a plate not written as a Brazilian one is only
-// confirmed, and only when it is typed, not each time its movement is saved again.
-void TF_Portaria::confirmPlateFormats(kdb::Query &row)
-{
     TF_PortariaDetalhe *detail = F_PortariaDetalhe;
-    const std::pair<const char *, kui::DbEdit *> plateFields[] = {
-        {"PLACA_VEICULO", detail ? detail->edtPlacaVeiculo : nullptr},
-        {"PLACA_CAVALO", detail ? detail->edtPlacaCavalo : nullptr}};
-    for (const auto &[name, editor] : plateFields) {
-        const kdb::Field &plate = row.fieldByName(QLatin1String(name));
-        const QString typed = plate.asString().trimmed();
-        if (typed.isEmpty() || plates::isBrazilianPlate(typed) ||
-            plates::plateKey(typed) == plates::plateKey(plate.oldValue().toString()))
-            continue;
-        QWidget *parent = detail && detail->isVisible() ? static_cast<QWidget *>(detail) : this;
-        const QString question = tr("A placa %1 não está no formato brasileiro (AAA9999) nem no do Mercosul "
-                                    "(AAA9A99). Confirma a placa assim mesmo?")
-                                     .arg(typed);
-        if (kui::confirm(question, kui::mbYes | kui::mbNo, parent, kui::mbNo) == kui::mrYes)
-            continue;
-        if (editor && editor->isVisible() && editor->isEnabled())
-            editor->setFocus(Qt::OtherFocusReason);
-        kui::abortSilently();
+    MovementRules::Screen screen;
+    screen.owner = this;
+    screen.editing = detail && detail->isVisible() ? static_cast<QWidget *>(detail) : this;
+    if (detail) {
+        screen.arrival = detail->AdrockDBDateTimeEdit1;
+        screen.exit = detail->AdrockDBDateTimeEdit2;
+        screen.kmExit = detail->DBEdit5;
+        screen.plate = detail->edtPlacaVeiculo;
+        screen.tractorPlate = detail->edtPlacaCavalo;
     }
-}
-
-// An error shown over the screen in use; the focus goes to the editor of the wrong value.
-void TF_Portaria::refuseAt(QWidget *editor, const QString &message)
-{
-    QWidget *parent =
-        F_PortariaDetalhe && F_PortariaDetalhe->isVisible() ? static_cast<QWidget *>(F_PortariaDetalhe) : this;
-    kui::showMessage(kui::MessageIcon::Error, message, kui::mbOk, parent);
-    if (editor && editor->isVisible() && editor->isEnabled())
-        editor->setFocus(Qt::OtherFocusReason);
-    kui::abortSilently();
-}
-
-void TF_Portaria::validateDates(kdb::Query &row)
-{
-    TF_PortariaDetalhe *detail = F_PortariaDetalhe;
-    const kdb::Field &entry = row.fieldByName(QStringLiteral("DATA_ENTRADA"));
-    if (daysOf(entry) < daysOf(row.fieldByName(QStringLiteral("DATA_CHEGADA"))))
-        refuseAt(detail ? detail->AdrockDBDateTimeEdit1 : nullptr,
-                 tr("Atenção! Data de Chegada não pode ser maior que a Data de Entrada."));
-    // The arrival is not after the entry here, so an exit not before the entry is not before
-    // the arrival either. The editors show minutes: an exit typed in the entry's minute is
-    // not before it.
-    const kdb::Field &exit = row.fieldByName(QStringLiteral("DATA_SAIDA"));
-    if (!exit.isNull() && minuteOf(exit) < minuteOf(entry))
-        refuseAt(detail ? detail->AdrockDBDateTimeEdit2 : nullptr,
-                 tr("Atenção! Data de Saída não pode ser menor que a Data de Entrada."));
-    const kdb::Field &kmArrival = row.fieldByName(QStringLiteral("KM_CHEGADA"));
-    const kdb::Field &kmExit = row.fieldByName(QStringLiteral("KM_SAIDA"));
-    if (!kmArrival.isNull() && !kmExit.isNull() && kmExit.asFloat() < kmArrival.asFloat())
-        refuseAt(detail ? detail->DBEdit5 : nullptr,
-                 tr("Atenção! Km de Saída não pode ser menor que o Km de Chegada."));
-}
-
-// A movement stored without its arrival would fall outside every arrival window: it
-// arrived when it entered.
-void TF_Portaria::takeEntryAsArrival(kdb::Query &row)
-{
-    kdb::Field &arrival = row.fieldByName(QStringLiteral("DATA_CHEGADA"));
-    if (row.state() == kdb::DataSetState::Insert && arrival.isNull())
-        arrival.setValue(row.fieldByName(QStringLiteral("DATA_ENTRADA")).value());
+    MovementRules::beforePost(DataSet, screen);
 }

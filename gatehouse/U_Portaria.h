@@ -9,6 +9,7 @@
 
 #include <QList>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,7 @@ class DataSource;
 class DateTimeEdit;
 class DbLookupComboBox;
 class DbTableView;
+class SpeedButton;
 } // namespace kui
 
 // The gatehouse: the vehicle movements of one company for a date window, pending or all,
@@ -47,6 +49,11 @@ public:
     kui::DateTimeEdit *Data2;
     QTabBar *TagPrincipal;
     kui::DbTableView *grdPrincipalDBTableView1;
+    // The one-step exit of the current pending movement (F8), and the line that says what it
+    // stored.
+    kui::SpeedButton *B_Saida;
+    QAction *Saida1;
+    QLabel *lblMensagem;
 
     // Made by the create step, released by the destroy step; serves every record action.
     TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
@@ -62,6 +69,9 @@ public:
     void B_NovoClick(QObject *Sender) override;
     void B_AlteraClick(QObject *Sender) override;
     void B_ExcluiClick(QObject *Sender) override;
+    // The exit of the current movement in one step; the list is read again after it, on the
+    // same row where it still lists it.
+    void B_SaidaClick(QObject *Sender);
     void MaskEdit1Exit(QObject *Sender);
     void Data1Exit(QObject *Sender);
     void Data2Exit(QObject *Sender);
@@ -103,12 +113,9 @@ private:
     // Makes the movement with that key current again (else the first one) and gives the grid
     // the focus.
     void focusMovement(const kdb::Value &key, const kdb::Value &fallback);
-    void validateVehicle(kdb::Query &row);
-    void validatePendingPlate(kdb::Query &row);
-    void validateDates(kdb::Query &row);
-    void confirmPlateFormats(kdb::Query &row);
-    void takeEntryAsArrival(kdb::Query &row);
-    [[noreturn]] void refuseAt(QWidget *editor, const QString &message);
+    void buildQuickExit();
+    // The one-step exit serves a pending movement, with the right to alter it.
+    void enableQuickExit();
 
     bool m_searching = false;
     kdb::Value m_insertedKey;

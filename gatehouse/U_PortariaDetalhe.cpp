@@ -2,7 +2,9 @@
 
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
+#include "gatehouse/NowKey.h"
 #include "gatehouse/Plates.h"
+#include "gatehouse/QuickExit.h"
 #include "gatehouse/U_Portaria.h"
 #include "search/TF_PesquisaGlobal5.h"
 
@@ -106,6 +108,7 @@ void TF_PortariaDetalhe::buildControls()
         e->setKind(kui::DateTimeEdit::Kind::DateTime);
         e->setDataSource(source);
         e->setDataField(QString::fromLatin1(field));
+        nowkey::attach(e);
         return e;
     };
     // Values the user does not type: navy bold.
@@ -254,6 +257,8 @@ void TF_PortariaDetalhe::translateScreenTexts()
     }
     GroupBox1->setTitle(tr(" Foto "));
     GroupBox1->setToolTip(tr("Duplo click para selecionar a foto"));
+    for (kui::DbDateTimeEdit *e : {AdrockDBDateTimeEdit1, edtDataEntrada, AdrockDBDateTimeEdit2})
+        e->setToolTip(nowkey::hint());
 }
 
 void TF_PortariaDetalhe::retranslateUi()
@@ -398,6 +403,7 @@ void TF_PortariaDetalhe::FormShow(QObject *Sender)
     vOldCodigoMotorista = code("CODIGO_MOTORISTA");
     vOldVeiculo = code("CODIGO_VEICULO");
     vOldPlacaVeiculo = field("PLACA_VEICULO").asString();
+    m_offeredPlate.clear();
     HabilitaPlaca(code("CODIGO_VEICULO") == 0);
     setNameWritable(code("CODIGO_MOTORISTA") == 0);
     CarregaFoto();
@@ -526,11 +532,49 @@ void TF_PortariaDetalhe::edtVeiculoExit(QObject *)
     HabilitaPlaca(false);
 }
 
+// A plate still inside the plant in another movement is named at once, where it is pending
+// and since when, with its exit offered; the store would refuse it anyway. Each typed plate
+// is offered once: leaving it again goes on with it as typed.
+void TF_PortariaDetalhe::offerPendingExit(const QString &plate)
+{
+    const QString key = plates::plateKey(plate);
+    if (key == m_offeredPlate)
+        return;
+    kdb::Query pending;
+    pending.setSql(MovementStatements::movimentoAbertoEmpresa());
+    pending.setParam(QStringLiteral("sequencial_controle_veiculo"), field("SEQUENCIAL_CONTROLE_VEICULO").value());
+    pending.setParam(QStringLiteral("placa_veiculo"), plate);
+    {
+        const kui::WaitCursor wait;
+        pending.open();
+    }
+    if (pending.isEmpty())
+        return;
+    m_offeredPlate = key;
+    const QString since = pending.fieldByName(QStringLiteral("DATA_ENTRADA"))
+                              .value()
+                              .toQDateTime()
+                              .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString question =
+        tr("A placa %1 ainda está pendente:\nempresa %2 - %3,\nentrada em %4, sem Data de Saída.\n\nDeseja "
+           "registrar a saída desse movimento agora?")
+            .arg(plate.trimmed(), pending.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString(),
+                 pending.fieldByName(QStringLiteral("NOME_EMPRESA")).asString().trimmed(), since);
+    if (kui::confirm(question, kui::mbYes | kui::mbNo, this, kui::mbYes) == kui::mrYes &&
+        !registrarSaida(pending.fieldByName(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO")).value(), this).isEmpty())
+        return;
+    // The operator stays on the plate, to correct it or go on with it.
+    if (canTakeFocus(edtPlacaVeiculo))
+        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason);
+    kui::abortSilently();
+}
+
 void TF_PortariaDetalhe::edtPlacaVeiculoExit(QObject *)
 {
     const QString plate = field("PLACA_VEICULO").asString();
     if (plates::plateKey(plate) == plates::plateKey(vOldPlacaVeiculo) || plate.trimmed().isEmpty())
         return;
+    offerPendingExit(plate);
     vOldPlacaVeiculo = plate;
     kdb::Query equipment;
     equipment.setSql(MovementStatements::consultaVeiculoPlaca());

@@ -123,8 +123,13 @@ private:
     void paintReadOnly(QWidget *edit, bool readOnly);
     void copyDriverPhoto(const QByteArray &photo, const QString &fileName);
     void choosePhoto();
+    // Names the other movement pending with the plate and offers its exit; stops silently
+    // unless that exit was stored.
+    void offerPendingExit(const QString &plate);
 
     TF_Portaria *m_list;
     // The key of the new movement stored early, until the operator saves it.
     kdb::Value m_storedEarly;
+    // The plate (as plates compare) whose pending movement was offered last.
+    QString m_offeredPlate;
 };

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>NowKey</name>
+    <message>
+        <source>F5: data e hora atuais do servidor</source>
+        <translation>F5: the server&apos;s current date and time</translation>
+    </message>
+</context>
+<context>
     <name>TF_Portaria</name>
     <message>
         <source>A foto &quot;%1&quot; não pôde ser lida como %2.</source>
@@ -62,6 +69,14 @@
     <message>
         <source>Criação</source>
         <translation>Created</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Registra a saída do veículo em um passo (F8)</source>
+        <translation>Records the vehicle&apos;s exit in one step (F8)</translation>
     </message>
     <message>
         <source>A data inicial não pode ser maior que a final</source>
@@ -262,6 +277,18 @@
         <translation>Invalid or unregistered vehicle.</translation>
     </message>
     <message>
+        <source>A placa %1 ainda está pendente:
+empresa %2 - %3,
+entrada em %4, sem Data de Saída.
+
+Deseja registrar a saída desse movimento agora?</source>
+        <translation>Plate %1 is still pending:
+company %2 - %3,
+entered on %4, without an exit date.
+
+Do you want to record that movement&apos;s exit now?</translation>
+    </message>
+    <message>
         <source>Motorista não Cadastrado no Sistema como Funcionário!</source>
         <translation>Driver not registered in the system as an employee!</translation>
     </message>
@@ -276,6 +303,85 @@
     <message>
         <source>&quot;%1&quot; não é um arquivo comum (é uma pasta, um dispositivo ou um pipe). A foto não foi gravada.</source>
         <translation>&quot;%1&quot; is not a regular file (it is a folder, a device or a pipe). The photo was not saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_SaidaRapida</name>
+    <message>
+        <source>Saída do Veículo</source>
+        <translation>Vehicle Exit</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Trailer Plate</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Tractor Plate</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Entry Date</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Arrival Km</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Exit Date</translation>
+    </message>
+    <message>
+        <source>Km Saída</source>
+        <translation>Exit Km</translation>
+    </message>
+    <message>
+        <source>Previsão Retorno</source>
+        <translation>Expected Return</translation>
+    </message>
+    <message>
+        <source>Enter grava · Esc sai sem gravar · F5 data e hora atuais</source>
+        <translation>Enter saves · Esc leaves without saving · F5 current date and time</translation>
+    </message>
+    <message>
+        <source>Gravar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Este movimento não existe mais: foi excluído em outra estação. Nada foi gravado.</source>
+        <translation>This movement no longer exists: it was deleted at another station. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>A saída da placa %1 já foi registrada em %2, em outra estação. Nada foi gravado.</source>
+        <translation>The exit of plate %1 was already recorded on %2, at another station. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Data de Saída</source>
+        <translation>The exit date is required</translation>
+    </message>
+    <message>
+        <source>O movimento mudou em outra estação. Nada foi gravado.</source>
+        <translation>The movement changed at another station. Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Saída registrada: %1 %2</source>
+        <translation>Exit recorded: %1 %2</translation>
+    </message>
+    <message>
+        <source>Você não tem permissão para alterar movimentos: a saída não pode ser registrada.</source>
+        <translation>You may not alter movements: the exit cannot be recorded.</translation>
     </message>
 </context>
 <context>

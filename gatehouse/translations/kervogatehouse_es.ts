@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>NowKey</name>
+    <message>
+        <source>F5: data e hora atuais do servidor</source>
+        <translation>F5: fecha y hora actuales del servidor</translation>
+    </message>
+</context>
+<context>
     <name>TF_Portaria</name>
     <message>
         <source>A foto &quot;%1&quot; não pôde ser lida como %2.</source>
@@ -62,6 +69,14 @@
     <message>
         <source>Criação</source>
         <translation>Creación</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Registra a saída do veículo em um passo (F8)</source>
+        <translation>Registra la salida del vehículo en un paso (F8)</translation>
     </message>
     <message>
         <source>A data inicial não pode ser maior que a final</source>
@@ -262,6 +277,18 @@
         <translation>Vehículo inválido o no registrado.</translation>
     </message>
     <message>
+        <source>A placa %1 ainda está pendente:
+empresa %2 - %3,
+entrada em %4, sem Data de Saída.
+
+Deseja registrar a saída desse movimento agora?</source>
+        <translation>La placa %1 todavía está pendiente:
+empresa %2 - %3,
+entrada el %4, sin fecha de salida.
+
+¿Desea registrar ahora la salida de ese movimiento?</translation>
+    </message>
+    <message>
         <source>Motorista não Cadastrado no Sistema como Funcionário!</source>
         <translation>¡Conductor no registrado en el sistema como empleado!</translation>
     </message>
@@ -276,6 +303,85 @@
     <message>
         <source>&quot;%1&quot; não é um arquivo comum (é uma pasta, um dispositivo ou um pipe). A foto não foi gravada.</source>
         <translation>&quot;%1&quot; no es un archivo común (es una carpeta, un dispositivo o un pipe). La foto no se guardó.</translation>
+    </message>
+</context>
+<context>
+    <name>TF_SaidaRapida</name>
+    <message>
+        <source>Saída do Veículo</source>
+        <translation>Salida del vehículo</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Placa remolque</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Placa tractor</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Data Entrada</source>
+        <translation>Fecha entrada</translation>
+    </message>
+    <message>
+        <source>Km Chegada</source>
+        <translation>Km llegada</translation>
+    </message>
+    <message>
+        <source>Data Saída</source>
+        <translation>Fecha salida</translation>
+    </message>
+    <message>
+        <source>Km Saída</source>
+        <translation>Km salida</translation>
+    </message>
+    <message>
+        <source>Previsão Retorno</source>
+        <translation>Previsión retorno</translation>
+    </message>
+    <message>
+        <source>Enter grava · Esc sai sem gravar · F5 data e hora atuais</source>
+        <translation>Enter graba · Esc sale sin grabar · F5 fecha y hora actuales</translation>
+    </message>
+    <message>
+        <source>Gravar</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Este movimento não existe mais: foi excluído em outra estação. Nada foi gravado.</source>
+        <translation>Este movimiento ya no existe: fue eliminado en otra estación. No se grabó nada.</translation>
+    </message>
+    <message>
+        <source>A saída da placa %1 já foi registrada em %2, em outra estação. Nada foi gravado.</source>
+        <translation>La salida de la placa %1 ya fue registrada el %2, en otra estación. No se grabó nada.</translation>
+    </message>
+    <message>
+        <source>É Necessário Informar a Data de Saída</source>
+        <translation>Es necesario ingresar la fecha de salida</translation>
+    </message>
+    <message>
+        <source>O movimento mudou em outra estação. Nada foi gravado.</source>
+        <translation>El movimiento cambió en otra estación. No se grabó nada.</translation>
+    </message>
+    <message>
+        <source>Saída registrada: %1 %2</source>
+        <translation>Salida registrada: %1 %2</translation>
+    </message>
+    <message>
+        <source>Você não tem permissão para alterar movimentos: a saída não pode ser registrada.</source>
+        <translation>No tiene permiso para modificar movimientos: la salida no se puede registrar.</translation>
     </message>
 </context>
 <context>

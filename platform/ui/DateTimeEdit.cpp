@@ -2,6 +2,7 @@
 
 #include "ui/DataControl.h"
 #include "ui/Guard.h"
+#include "ui/MessageBoxes.h"
 
 #include "db/Value.h"
 
@@ -60,11 +61,35 @@ void DateTimeEdit::commit()
     dateTime();
 }
 
+bool DateTimeEdit::fillNow()
+{
+    if (!m_now)
+        return false;
+    if (isReadOnly()) {
+        kui::beep();
+        return false;
+    }
+    // A record that may not change refuses with its own beep.
+    if (!beginTyping())
+        return false;
+    const QDateTime now = m_now();
+    if (!now.isValid())
+        return false;
+    setText(textOf(now));
+    // Typed, as far as the record and the screen can tell.
+    emit textEdited(text());
+    return true;
+}
+
 void DateTimeEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = keyDownOnce(this, event);
     if (key == 0)
         return;
+    if (key == Qt::Key_F5 && m_now && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        fillNow();
+        return;
+    }
     const bool typing = !event->text().isEmpty() && (event->text()[0].isPrint() || key == Qt::Key_Backspace) &&
                         !(event->modifiers() & Qt::ControlModifier);
     if ((typing || key == Qt::Key_Delete) && !isReadOnly() && !beginTyping())

@@ -7,6 +7,7 @@
 
 #include "boundary/TF_Erro.h"
 #include "gatehouse/MovementStatements.h"
+#include "gatehouse/QuickExit.h"
 #include "reports/TF_Listagem5.h"
 #include "reports/TF_Preview.h"
 #include "reports/TF_ProcessarContabilizacaoInconsistencia.h"
@@ -147,6 +148,15 @@ class TestTextsFit : public QObject
         QVERIFY(shown);
     }
 
+    // The one-step exit of the plant's pending fleet lorry, every row shown.
+    void checkQuickExit(TextFit &fit)
+    {
+        const kdb::Value key =
+            PortariaFixture::scalar(QStringLiteral("select sequencial_controle_veiculo from kervo_pec.controle_veiculo"
+                                                   " where data_saida is null and codigo_veiculo is not null"));
+        checkModal(fit, [&] { registrarSaida(key, m_list.get()); });
+    }
+
     void checkLookup5(TextFit &fit, const QStringList &sql)
     {
         auto dialog = kui::makeForm<TF_PesquisaGlobal5>(m_list.get());
@@ -270,6 +280,7 @@ private slots:
         // Maximised on a small laptop's screen.
         row("TF_Portaria maximised", [](TestTextsFit &t, TextFit &fit) { t.checkList(fit, QSize(1366, 738)); });
         row("TF_PortariaDetalhe", [](TestTextsFit &t, TextFit &fit) { t.checkDetail(fit); });
+        row("TF_SaidaRapida", [](TestTextsFit &t, TextFit &fit) { t.checkQuickExit(fit); });
         row("vehicle lookup",
             [](TestTextsFit &t, TextFit &fit) { t.checkLookup5(fit, MovementStatements::listaVeiculos()); });
         row("driver lookup",

@@ -39,6 +39,8 @@ private slots:
     void memoStopsAtItsLimit();
     void dateTimeEditTypesIntoTheMask();
     void dateTimeEditRefusesImpossibleDate();
+    void dateTimeEditNowKey_data();
+    void dateTimeEditNowKey();
     void labelFollowsCurrentRecord();
     void lookupComboMovesListAndWritesKey();
     void comboWritesChoiceAtOnce();
@@ -284,6 +286,44 @@ void TestDataControls::dateTimeEditRefusesImpossibleDate()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.front().contains(QLatin1String("31/02/2024")), qPrintable(errors.front()));
     QCOMPARE(m_items->fieldByName(QStringLiteral("DATA")).asDateTime().toQDateTime().date(), QDate(2024, 3, 1));
+}
+
+// F5 types in the source's moment to the minute, the record in edit and the text written as
+// the focus leaves; without a source the key does nothing, and a read-only edit beeps.
+void TestDataControls::dateTimeEditNowKey_data()
+{
+    QTest::addColumn<bool>("withSource");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("typed in") << true << false << "17/05/2025 14:07" << 0;
+    QTest::newRow("no source") << false << false << "01/03/2024 01:00" << 0;
+    QTest::newRow("read-only") << true << true << "01/03/2024 01:00" << 1;
+}
+
+void TestDataControls::dateTimeEditNowKey()
+{
+    QFETCH(bool, withSource);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    auto *data = add(window(), new kui::DbDateTimeEdit(window()));
+    data->setDataSource(m_source.get());
+    data->setDataField(QStringLiteral("DATA"));
+    data->setReadOnly(readOnly);
+    if (withSource)
+        data->setNowSource([] { return QDateTime(QDate(2025, 5, 17), QTime(14, 7, 42)); });
+    auto *other = add(window(), new QLineEdit(window()));
+    showAndActivate();
+    data->setFocus();
+    QTest::keyClick(data, Qt::Key_F5);
+    QCOMPARE(data->text(), shown);
+    QCOMPARE(m_seam->beeps(), beeps);
+    const bool typed = withSource && !readOnly;
+    QCOMPARE(m_items->state() == kdb::DataSetState::Edit, typed);
+    other->setFocus();
+    QCOMPARE(m_items->fieldByName(QStringLiteral("DATA")).asDateTime().toQDateTime(),
+             typed ? QDateTime(QDate(2025, 5, 17), QTime(14, 7)) : QDateTime(QDate(2024, 3, 1), QTime(1, 0)));
 }
 
 void TestDataControls::labelFollowsCurrentRecord()

@@ -1,6 +1,7 @@
 #include "GatehouseCatalogue.h"
 
 #include "gatehouse/MovementStatements.h"
+#include "gatehouse/QuickExit.h"
 #include "gatehouse/U_Portaria.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
@@ -75,11 +76,27 @@ std::unique_ptr<QWidget> detailScreen(SampleData &)
     return std::unique_ptr<QWidget>(detail);
 }
 
+// The one-step exit of a pending movement, a fleet vehicle's when there is one.
+std::unique_ptr<QWidget> quickExitScreen(SampleData &)
+{
+    makeCompanyCurrent();
+    kdb::Query pending;
+    pending.setSql(QStringLiteral("SELECT SEQUENCIAL_CONTROLE_VEICULO FROM KERVO_PEC.CONTROLE_VEICULO"
+                                  " WHERE DATA_SAIDA IS NULL ORDER BY NVL(CODIGO_VEICULO, 0) DESC,"
+                                  " SEQUENCIAL_CONTROLE_VEICULO"));
+    pending.open();
+    auto *dialog = kui::createForm<TF_SaidaRapida>();
+    if (!pending.isEmpty())
+        dialog->Abre(pending.field(0).value(), nullptr);
+    return std::unique_ptr<QWidget>(dialog);
+}
+
 } // namespace
 
 std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
 {
     forms.push_back({QStringLiteral("TF_Portaria"), listScreen});
     forms.push_back({QStringLiteral("TF_PortariaDetalhe"), detailScreen});
+    forms.push_back({QStringLiteral("TF_SaidaRapida"), quickExitScreen});
     return forms;
 }

@@ -3,5 +3,6 @@
 #include "FormCatalogue.h"
 
 // The forms followed by the gatehouse screens over the sample plant: the list of today's
-// pending arrivals and the detail screen of a movement with its driver's photograph.
+// pending arrivals, the detail screen of a movement with its driver's photograph and the
+// one-step exit of a pending movement.
 std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms);
