@@ -1,6 +1,7 @@
 #include "report/Paginator.h"
 
 #include "report/Report.h"
+#include "report/ReportCalc.h"
 #include "report/RowSource.h"
 
 #include <algorithm>
@@ -64,6 +65,53 @@ SplitBand split(const BandContent &content, double cut)
     return parts;
 }
 
+// One row kept aside, so that a group footer reads the last row of its run once the
+// source has moved on. The bound columns keep their indexes.
+class RowCopy : public RowSource
+{
+public:
+    void take(const RowSource &row)
+    {
+        m_source = &row;
+        m_values.resize(row.columnCount());
+        for (int c = 0; c < int(m_values.size()); ++c)
+            m_values[c] = row.value(c);
+    }
+
+    int columnOf(const QString &name) const override { return m_source->columnOf(name); }
+    int columnCount() const override { return int(m_values.size()); }
+    void first() override {}
+    void next() override {}
+    bool atEnd() const override { return false; }
+    kdb::Value value(int column) const override { return m_values.at(column); }
+
+private:
+    const RowSource *m_source = nullptr;
+    std::vector<kdb::Value> m_values;
+};
+
+// The second band's contents under the first's.
+void stack(BandContent &into, BandContent part)
+{
+    for (PageObject &o : part.objects) {
+        o.translate(QPointF(0, into.height));
+        into.objects.append(std::move(o));
+    }
+    into.height += part.height;
+}
+
+std::vector<Band *> allBands(const Report &report)
+{
+    std::vector<Band *> bands;
+    for (const auto &band : report.bands())
+        bands.push_back(band.get());
+    for (const auto &group : report.groups())
+        for (Band *band : {group->header(), group->footer()})
+            if (band)
+                bands.push_back(band);
+    return bands;
+}
+
 } // namespace
 
 Paginator::Paginator(Report &report, const QDateTime &printedAt) : m_report(report), m_printedAt(printedAt) {}
@@ -84,6 +132,8 @@ BandContent Paginator::print(Band *band, const RowSource *row)
 {
     if (band->beforePrint)
         band->beforePrint(*band);
+    if (!band->isVisible())
+        return {};
     return band->layout(context(row));
 }
 
@@ -141,6 +191,86 @@ void Paginator::place(BandContent content)
     put(std::move(content));
 }
 
+void Paginator::bindAll(const RowSource *source)
+{
+    for (Band *band : allBands(m_report)) {
+        band->bind(source);
+        for (const auto &item : band->items())
+            if (auto *calc = dynamic_cast<ReportCalc *>(item.get()))
+                m_calcs.push_back(calc);
+    }
+    for (const auto &group : m_report.groups()) {
+        group->bind(source);
+        m_groups.push_back(group.get());
+    }
+    for (ReportCalc *calc : m_calcs)
+        calc->reset();
+}
+
+std::vector<kdb::Value> Paginator::keysOf(const RowSource &row) const
+{
+    std::vector<kdb::Value> keys;
+    keys.reserve(m_groups.size());
+    for (const ReportGroup *group : m_groups)
+        keys.push_back(group->key(row));
+    return keys;
+}
+
+int Paginator::firstBreak(const std::vector<kdb::Value> &keys, const RowSource &row) const
+{
+    for (int level = 0; level < int(m_groups.size()); ++level)
+        if (m_groups[level]->key(row) != keys[level])
+            return level;
+    return int(m_groups.size());
+}
+
+void Paginator::printFooters(int level, const RowSource *row)
+{
+    for (int g = int(m_groups.size()) - 1; g >= level; --g)
+        if (Band *footer = m_groups[g]->footer(); footer && footer->isEnabled())
+            place(print(footer, row));
+}
+
+void Paginator::countRow(int level, const RowSource &row)
+{
+    for (ReportCalc *calc : m_calcs) {
+        const ReportGroup *group = calc->resetGroup();
+        if (group) {
+            const auto at = std::find(m_groups.begin(), m_groups.end(), group);
+            if (at - m_groups.begin() >= level)
+                calc->reset();
+        }
+        calc->accumulate(context(&row));
+    }
+}
+
+void Paginator::printRows(RowSource &source)
+{
+    const int groupCount = int(m_groups.size());
+    std::vector<kdb::Value> keys;
+    RowCopy previous;
+    for (bool firstRow = true; !source.atEnd(); source.next(), firstRow = false) {
+        const int level = firstRow ? 0 : firstBreak(keys, source);
+        if (!firstRow)
+            printFooters(level, &previous);
+        countRow(level, source);
+        // The headers that begin here go with the row onto one page.
+        BandContent block;
+        for (int g = level; g < groupCount; ++g)
+            if (Band *header = m_groups[g]->header(); header && header->isEnabled())
+                stack(block, print(header, &source));
+        if (m_detail)
+            stack(block, print(m_detail, &source));
+        place(std::move(block));
+        if (groupCount > 0) {
+            keys = keysOf(source);
+            previous.take(source);
+        }
+    }
+    // Past its end the source reads its last row.
+    printFooters(0, &source);
+}
+
 Document Paginator::run()
 {
     m_document.title = m_report.title();
@@ -156,13 +286,11 @@ Document Paginator::run()
     m_columnHeader = m_report.firstBand(BandKind::ColumnHeader);
     m_detail = m_report.firstBand(BandKind::Detail);
     m_footer = m_report.firstBand(BandKind::PageFooter);
-    for (const auto &band : m_report.bands())
-        band->bind(m_rows ? source : nullptr);
+    bindAll(m_rows ? source : nullptr);
 
     startPage();
-    if (m_rows && m_detail)
-        for (; !source->atEnd(); source->next())
-            place(print(m_detail, m_rows));
+    if (m_rows)
+        printRows(*source);
     finishPage(true);
     return std::move(m_document);
 }

@@ -5,17 +5,26 @@
 #include "report/LayoutContext.h"
 #include "report/TextMeasure.h"
 
+#include "db/Value.h"
+
 #include <QDateTime>
+
+#include <vector>
 
 namespace krep {
 
 class Report;
+class ReportCalc;
+class ReportGroup;
 
 // Lays a report out into pages: the page header (unless left off the first page) and the
 // column header at the top of each page, one detail band per row, the page footer at the
-// bottom (unless left off the last page). The footer's room is kept free on every page;
-// a band that does not fit the rest of a page starts the next one, and only a band
-// taller than a whole page is cut, between lines of its text.
+// bottom (unless left off the last page). Where a group's value changes, the footers of the
+// groups that end print (innermost first, with the last row of the run) and then the
+// headers of those that begin (outermost first), the headers kept on the page of the row
+// they head. The footer's room is kept free on every page; a band that does not fit the
+// rest of a page starts the next one, and only a band taller than a whole page is cut,
+// between lines of its text. A band its beforePrint hides takes no room.
 class Paginator
 {
 public:
@@ -24,6 +33,16 @@ public:
     Document run();
 
 private:
+    void bindAll(const RowSource *source);
+    void printRows(RowSource &source);
+    // The first group whose value differs between the keys and the row; the group count
+    // when none does.
+    int firstBreak(const std::vector<kdb::Value> &keys, const RowSource &row) const;
+    std::vector<kdb::Value> keysOf(const RowSource &row) const;
+    // Footers of the groups from the innermost to the one at level, reading the row.
+    void printFooters(int level, const RowSource *row);
+    // Totals that start again with the groups from level inwards, then the row added.
+    void countRow(int level, const RowSource &row);
     LayoutContext context(const RowSource *row) const;
     BandContent print(Band *band, const RowSource *row);
     void startPage();
@@ -41,6 +60,8 @@ private:
     Band *m_columnHeader = nullptr;
     Band *m_detail = nullptr;
     Band *m_footer = nullptr;
+    std::vector<ReportGroup *> m_groups;
+    std::vector<ReportCalc *> m_calcs;
     double m_left = 0;
     double m_y = 0;
     double m_bodyTop = 0; // where details start on the current page
