@@ -2,6 +2,7 @@
 
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/Plates.h"
+#include "gatehouse/ShiftReport.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
 #include "boundary/U_KERVO.h"
@@ -18,9 +19,13 @@
 #include "ui/Icons.h"
 #include "ui/Look.h"
 #include "ui/MessageBoxes.h"
+#include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
 #include "ui/WaitCursor.h"
 
+#include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
@@ -160,6 +165,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     glyph(B_Filtro, "view-filter");
     glyph(B_Print, "document-print");
     glyph(B_Sair, "application-exit");
+    buildShiftReportCommand();
     connectScreenHandlers();
     translateScreenTexts();
     setClientSize(1126, 583);
@@ -245,6 +251,23 @@ QList<kui::GridColumn> TF_Portaria::listColumns()
     return columns;
 }
 
+// After the print button and the print item.
+void TF_Portaria::buildShiftReportCommand()
+{
+    B_Turno = new kui::SpeedButton(ToolBar1);
+    B_Turno->setObjectName(QStringLiteral("B_Turno"));
+    const kui::icons::Glyph g = kui::icons::glyph(QStringLiteral("view-calendar-day"));
+    B_Turno->setGlyph(g.normal, g.disabled);
+    auto *bar = static_cast<QBoxLayout *>(ToolBar1->layout());
+    bar->insertWidget(bar->indexOf(B_Print) + 1, B_Turno);
+    RelatorioTurno1 =
+        PopupMenu1->addItem(QStringLiteral("RelatorioTurno1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    PopupMenu1->removeAction(RelatorioTurno1);
+    PopupMenu1->insertAction(N2, RelatorioTurno1);
+    kui::connectGuarded(B_Turno, &QToolButton::clicked, this, [this] { B_TurnoClick(B_Turno); });
+    kui::connectGuarded(RelatorioTurno1, &QAction::triggered, this, [this] { B_TurnoClick(RelatorioTurno1); });
+}
+
 void TF_Portaria::connectScreenHandlers()
 {
     MainTable.afterInsert = [this](kdb::Query &q) { MainTableAfterInsert(q); };
@@ -288,6 +311,9 @@ void TF_Portaria::translateScreenTexts()
     for (int i = 0; i < grdPrincipalDBTableView1->columnCount(); ++i)
         grdPrincipalDBTableView1->setColumnCaption(i, tr(columnSpecs[i].caption));
     grdPrincipalDBTableView1->setBands({{QString(), 694}, {tr("Criação"), 270}});
+    B_Turno->setText(tr("&Turno"));
+    B_Turno->setHint(tr("Relatório de Turno (Ctrl+T)"));
+    RelatorioTurno1->setText(tr("Relatório de Turno"));
 }
 
 // The date kind grows leftwards to its longest item, against the dates it qualifies.
@@ -535,6 +561,14 @@ void TF_Portaria::B_PrintClick(QObject *Sender)
 {
     TF_EntryGrid5::B_PrintClick(Sender);
     MovementReport.Preview(this);
+}
+
+void TF_Portaria::B_TurnoClick(QObject *)
+{
+    const bool hasCompany = q_empresa.isOpen() && !q_empresa.isEmpty();
+    const double company = hasCompany ? q_empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
+    const QString name = hasCompany ? q_empresa.fieldByName(QStringLiteral("DESCRICAO")).asString() : QString();
+    TF_Turno::execute(company, name, this);
 }
 
 void TF_Portaria::MainTableAfterOpen(kdb::Query &DataSet)

@@ -9,6 +9,7 @@
 
 #include <QList>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,9 @@ public:
     kui::DateTimeEdit *Data2;
     QTabBar *TagPrincipal;
     kui::DbTableView *grdPrincipalDBTableView1;
+    // "Relatório de Turno": a tool-bar button, a menu item and Ctrl+T.
+    kui::SpeedButton *B_Turno;
+    QAction *RelatorioTurno1;
 
     // Made by the create step, released by the destroy step; serves every record action.
     TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
@@ -76,6 +80,8 @@ public:
     // The browse form's print step (which lists nothing here), then the movement report in
     // the preview.
     void B_PrintClick(QObject *Sender) override;
+    // The shift dialog for the list's company, then the shift report.
+    void B_TurnoClick(QObject *Sender);
 
     // The key of the movement the list shows as current; null when there is none.
     kdb::Value currentKey();
@@ -90,6 +96,7 @@ protected:
 private:
     void buildFilterPanel();
     void buildGrid();
+    void buildShiftReportCommand();
     void connectScreenHandlers();
     void translateScreenTexts();
     void fitDateKind();

@@ -1,0 +1,727 @@
+#include "gatehouse/ShiftReport.h"
+
+#include "gatehouse/MovementStatements.h"
+#include "gatehouse/ShiftStatements.h"
+#include "reports/TF_Preview.h"
+
+#include "boundary/U_KERVO.h"
+
+#include "report/PdfExport.h"
+#include "report/ReportDataText.h"
+#include "report/ReportMemo.h"
+#include "report/ReportShape.h"
+#include "report/ReportSystemData.h"
+
+#include "framework/ToolBarStrip.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "ui/DateTimeEdit.h"
+#include "ui/Guard.h"
+#include "ui/Icons.h"
+#include "ui/Look.h"
+#include "ui/MessageBoxes.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
+#include "ui/WaitCursor.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace krep;
+
+namespace {
+
+// Lines of the report: 0.75 point.
+constexpr double lineWeight = 0.75 * 25.4 / 72.0;
+constexpr double printableWidth = 297.0 - 2 * 6.35;
+// The right edge of the totals' captions; their numbers end at the right margin.
+constexpr double totalCaptionRight = 262.0;
+constexpr QLatin1String dateTimeFormat{"dd/mm/yyyy hh:mm"};
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("TShiftReport", source);
+}
+
+QFont arial(double points, bool bold = false, bool italic = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+template<class T, class... Args>
+T *placeAt(Band *band, double left, double top, double width, double height, Args &&...args)
+{
+    auto item = std::make_unique<T>(std::forward<Args>(args)...);
+    item->setGeometry(left, top, width, height);
+    return band->add(std::move(item));
+}
+
+// A caption sized to its text; a right-aligned one keeps its right edge, so that a longer
+// translation grows leftwards. Its Portuguese source is kept for the next change of language.
+ReportLabel *caption(TShiftReport::Captions &captions, Band *band, const char *name, const char *source, QRectF box,
+                     const QFont &f, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto *item = placeAt<ReportLabel>(band, box.left(), box.top(), box.width(), box.height(), QString::fromLatin1(name),
+                                      text(source));
+    item->setFont(f);
+    item->setAlignment(alignment);
+    item->setAutoSize(true);
+    captions.emplace_back(item, source);
+    return item;
+}
+
+// A value the report fills before it is laid out, cut to its box.
+ReportLabel *value(Band *band, const char *name, QRectF box, const QFont &f)
+{
+    auto *item =
+        placeAt<ReportLabel>(band, box.left(), box.top(), box.width(), box.height(), QString::fromLatin1(name));
+    item->setFont(f);
+    return item;
+}
+
+void line(Band *band, const char *name, double top)
+{
+    auto *item = placeAt<ReportShape>(band, 0, top, printableWidth, 0, QString::fromLatin1(name),
+                                      ReportShape::Kind::HorizontalLine);
+    item->setPenWidth(lineWeight);
+}
+
+// The section's title over its rows, from the SECAO column: the moment of the shift it
+// speaks of is part of it.
+class SectionTitle : public ReportText
+{
+public:
+    SectionTitle(const QString &name, const ShiftChoice &choice) : ReportText(name), m_choice(choice)
+    {
+        m_field.setFieldName(QStringLiteral("SECAO"));
+    }
+
+    void bind(const RowSource *source) override { m_field.bind(source, name()); }
+
+    QString text(const LayoutContext &context) const override
+    {
+        static const char *const titles[ShiftStatements::sectionCount] = {
+            QT_TRANSLATE_NOOP("TShiftReport", "Veículos no pátio no início do turno (%1)"),
+            QT_TRANSLATE_NOOP("TShiftReport", "Entradas durante o turno (%1 a %2)"),
+            QT_TRANSLATE_NOOP("TShiftReport", "Saídas durante o turno (%1 a %2)"),
+            QT_TRANSLATE_NOOP("TShiftReport", "Veículos no pátio no fim do turno (%1)"),
+        };
+        const int section = int(m_field.value(context).toInteger());
+        if (section < 1 || section > ShiftStatements::sectionCount)
+            return {};
+        const QString start = m_choice.period.start.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        const QString end = m_choice.period.end.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        const QString title = ::text(titles[section - 1]);
+        if (section == ShiftStatements::InsideAtStart)
+            return title.arg(start);
+        if (section == ShiftStatements::InsideAtEnd)
+            return title.arg(end);
+        return title.arg(start, end);
+    }
+
+private:
+    const ShiftChoice &m_choice;
+    FieldBinding m_field;
+};
+
+// "Total de (1) - FRIGORÍFICO SUL:", from the company of the group's last row.
+class CompanyTotalCaption : public ReportDataText
+{
+public:
+    using ReportDataText::ReportDataText;
+
+    QString text(const LayoutContext &context) const override
+    {
+        return ::text(QT_TRANSLATE_NOOP("TShiftReport", "Total de %1:")).arg(ReportDataText::text(context));
+    }
+};
+
+// The columns of a movement line, each heading over its field. Plates and date-times fit
+// on one line; the vehicle, the driver and the company wrap, so that nothing of them is cut.
+struct Column
+{
+    const char *heading;
+    const char *caption;
+    const char *field;
+    double left;
+    double width;
+    bool wraps;
+};
+
+constexpr Column columns[] = {
+    {"ppColPlaca", QT_TRANSLATE_NOOP("TShiftReport", "Placa"), "PLACA_VEICULO", 0.8, 17.0, false},
+    {"ppColPlacaCavalo", QT_TRANSLATE_NOOP("TShiftReport", "Placa Cavalo"), "PLACA_CAVALO", 19.0, 17.0, false},
+    {"ppColVeiculo", QT_TRANSLATE_NOOP("TShiftReport", "Veículo"), "DESC_VEICULO", 37.5, 62.0, true},
+    {"ppColMotorista", QT_TRANSLATE_NOOP("TShiftReport", "Motorista"), "DESCRICAO_MOTORISTA", 101.0, 72.0, true},
+    {"ppColEmpresa", QT_TRANSLATE_NOOP("TShiftReport", "Empresa"), "DESC_EMPRESA", 174.5, 64.0, true},
+    {"ppColEntrada", QT_TRANSLATE_NOOP("TShiftReport", "Entrada"), "DATA_ENTRADA", 240.0, 21.5, false},
+    {"ppColSaida", QT_TRANSLATE_NOOP("TShiftReport", "Saída"), "DATA_SAIDA", 262.5, 21.5, false},
+};
+
+constexpr double headerHeight = 33.0;
+constexpr double rowTop = 0.3;
+constexpr double rowHeight = 3.0;
+
+} // namespace
+
+TShiftReport::TShiftReport() : ppRows(QStringList{}), m_report(std::make_unique<Report>(Unit::Millimetres))
+{
+    ppReport1 = m_report.get();
+    ppReport1->setTitle(QStringLiteral("Turno"));
+    ppReport1->page().setPaperSize(QSizeF(210, 297));
+    ppReport1->page().setOrientation(PageSetup::Orientation::Landscape);
+    ppReport1->page().setMargins(QMarginsF(6.35, 6.35, 6.35, 6.35));
+    ppReport1->setFont(arial(10));
+    ppReport1->options() = ReportOptions{true, true, true};
+    ppReport1->setDataSource(&ppRows);
+    buildHeader();
+    buildGroups();
+    buildDetail();
+    buildFooter();
+}
+
+TShiftReport::~TShiftReport() = default;
+
+void TShiftReport::buildHeader()
+{
+    Band *header = ppReport1->addBand(BandKind::PageHeader, QStringLiteral("ppHeaderBand1"), headerHeight);
+    ppLogotipo = placeAt<ReportPicture>(header, 0.8, 2.1, 36.8, 11.9, QStringLiteral("ppLogotipo"));
+    ppLogotipo->setStretch(true);
+    caption(m_captions, header, "ppTitulo", QT_TRANSLATE_NOOP("TShiftReport", "Relatório de Turno"),
+            QRectF(200.0, 5.5, printableWidth - 200.0, 6.4), arial(16, true), Qt::AlignRight);
+    line(header, "ppLinha1", 15.3);
+    buildShiftLines(header);
+    line(header, "ppLinha2", 27.9);
+    buildColumnHeadings(header);
+    line(header, "ppLinha3", 32.7);
+}
+
+// The shift, its start and end, the companies and the moment of printing: captions in
+// italics against their values.
+void TShiftReport::buildShiftLines(Band *header)
+{
+    const QFont italic = arial(8, false, true);
+    const QFont plain = arial(8);
+    const QFont bold = arial(8, true);
+    const auto captionAt = [&](const char *name, const char *source, double right, double top) {
+        caption(m_captions, header, name, source, QRectF(right - 20.0, top, 20.0, 3.4), italic, Qt::AlignRight);
+    };
+    captionAt("ppLbTurno", QT_TRANSLATE_NOOP("TShiftReport", "Turno:"), 20.0, 16.2);
+    ppTurno = value(header, "ppTurno", QRectF(21.5, 16.2, 100.0, 3.4), bold);
+    captionAt("ppLbInicio", QT_TRANSLATE_NOOP("TShiftReport", "Início:"), 20.0, 20.0);
+    ppInicio = value(header, "ppInicio", QRectF(21.5, 20.0, 26.0, 3.4), plain);
+    captionAt("ppLbFim", QT_TRANSLATE_NOOP("TShiftReport", "Fim:"), 60.0, 20.0);
+    ppFim = value(header, "ppFim", QRectF(61.5, 20.0, 26.0, 3.4), plain);
+    captionAt("ppLbEmpresas", QT_TRANSLATE_NOOP("TShiftReport", "Empresas:"), 20.0, 23.8);
+    ppEmpresas = value(header, "ppEmpresas", QRectF(21.5, 23.8, 200.0, 3.4), plain);
+    captionAt("ppLbEmissaoTopo", QT_TRANSLATE_NOOP("TShiftReport", "Emissão:"), 250.0, 16.2);
+    auto *printed = placeAt<ReportSystemData>(header, 251.5, 16.2, 32.0, 3.4, QStringLiteral("ppEmissaoTopo"),
+                                              ReportSystemData::Kind::DateTime);
+    printed->setFont(plain);
+}
+
+void TShiftReport::buildColumnHeadings(Band *header)
+{
+    for (const Column &c : columns)
+        caption(m_captions, header, c.heading, c.caption, QRectF(c.left, 28.6, c.width, 3.2), arial(7, true));
+}
+
+// Sections, and companies within them. An empty section still prints, from a row of its
+// own without a movement: its title, "Nenhum veículo." and a total of 0.
+void TShiftReport::buildGroups()
+{
+    ppSecao = ppReport1->addGroup(QStringLiteral("ppSecao"), QStringLiteral("SECAO"));
+    Band *sectionHeader = ppSecao->addHeader(QStringLiteral("ppSecaoCabecalho"), 7.0);
+    sectionHeader->setBackground(QColor(0xE4, 0xE4, 0xE4));
+    auto *title = placeAt<SectionTitle>(sectionHeader, 0.8, 1.6, 240.0, 4.0, QStringLiteral("ppTituloSecao"), m_choice);
+    title->setFont(arial(9, true));
+
+    ppEmpresa = ppReport1->addGroup(QStringLiteral("ppEmpresa"), QStringLiteral("CODIGO_EMPRESA"));
+    Band *companyFooter = ppEmpresa->addFooter(QStringLiteral("ppEmpresaRodape"), 4.2);
+    auto *companyCaption =
+        placeAt<CompanyTotalCaption>(companyFooter, totalCaptionRight - 150.0, 0.6, 150.0, 3.2,
+                                     QStringLiteral("ppLbTotalEmpresa"), QStringLiteral("DESC_EMPRESA"));
+    companyCaption->setFont(arial(7, false, true));
+    companyCaption->setAlignment(Qt::AlignRight);
+    ppTotalEmpresa = placeAt<ReportCalc>(companyFooter, totalCaptionRight, 0.6, printableWidth - totalCaptionRight, 3.2,
+                                         QStringLiteral("ppTotalEmpresa"), ReportCalc::Function::Count,
+                                         QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"));
+    ppTotalEmpresa->setResetGroup(ppEmpresa);
+    ppTotalEmpresa->setFont(arial(7, true));
+    ppTotalEmpresa->setAlignment(Qt::AlignRight);
+    companyFooter->beforePrint = [this](Band &band) { band.setVisible(ppTotalEmpresa->value() > 0); };
+
+    Band *sectionFooter = ppSecao->addFooter(QStringLiteral("ppSecaoRodape"), 7.5);
+    placeAt<ReportShape>(sectionFooter, 174.5, 0.5, printableWidth - 174.5, 0, QStringLiteral("ppLinhaTotal"),
+                         ReportShape::Kind::HorizontalLine)
+        ->setPenWidth(lineWeight);
+    ppNenhum = caption(m_captions, sectionFooter, "ppNenhum", QT_TRANSLATE_NOOP("TShiftReport", "Nenhum veículo."),
+                       QRectF(0.8, 1.2, 60.0, 3.6), arial(8, false, true));
+    caption(m_captions, sectionFooter, "ppLbTotalSecao", QT_TRANSLATE_NOOP("TShiftReport", "Total da seção:"),
+            QRectF(totalCaptionRight - 60.0, 1.2, 60.0, 3.6), arial(8, true), Qt::AlignRight);
+    ppTotalSecao = placeAt<ReportCalc>(sectionFooter, totalCaptionRight, 1.2, printableWidth - totalCaptionRight, 3.6,
+                                       QStringLiteral("ppTotalSecao"), ReportCalc::Function::Count,
+                                       QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"));
+    ppTotalSecao->setResetGroup(ppSecao);
+    ppTotalSecao->setFont(arial(8, true));
+    ppTotalSecao->setAlignment(Qt::AlignRight);
+    sectionFooter->beforePrint = [this](Band &) { ppNenhum->setEnabled(ppTotalSecao->value() == 0); };
+}
+
+void TShiftReport::buildDetail()
+{
+    Band *detail = ppReport1->addBand(BandKind::Detail, QStringLiteral("ppDetailBand1"), rowTop + rowHeight + 0.3);
+    const QFont seven = arial(7);
+    for (const Column &c : columns) {
+        const QString field = QString::fromLatin1(c.field);
+        if (c.wraps) {
+            auto *memo = placeAt<ReportMemo>(detail, c.left, rowTop, c.width, rowHeight, field, field);
+            memo->setFont(seven);
+            memo->setWrapMode(WrapMode::WordOrAnywhere);
+            memo->setStretch(true);
+            continue;
+        }
+        auto *item = placeAt<ReportDataText>(detail, c.left, rowTop, c.width, rowHeight, field, field);
+        item->setFont(seven);
+        if (field.startsWith(QLatin1String("DATA_")))
+            item->setDisplayFormat(dateTimeFormat);
+    }
+    // The row that stands for an empty section has no movement.
+    detail->beforePrint = [this](Band &band) {
+        const int key = ppRows.columnOf(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"));
+        band.setVisible(key >= 0 && !ppRows.value(key).isNull());
+    };
+}
+
+void TShiftReport::buildFooter()
+{
+    Band *footer = ppReport1->addBand(BandKind::PageFooter, QStringLiteral("ppFooterBand1"), 6.615);
+    line(footer, "ppLinha4", 0);
+    const QFont eight = arial(8);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(8);
+    caption(m_captions, footer, "ppLbSoftware", QT_TRANSLATE_NOOP("TShiftReport", "QUILLMAR Software"),
+            QRectF(2.117, 1.058, 30.163, 3.387), verdana);
+    // Room for the longest user name a database allows (30 characters), up to the print date.
+    ppUsuario = value(footer, "P_USUARIO", QRectF(115.359, 1.058, 100.0, 3.175), eight);
+    caption(m_captions, footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TShiftReport", "Emissão:"),
+            QRectF(219.340, 1.058, 11.377, 3.704), eight);
+    auto *printed = placeAt<ReportSystemData>(footer, 236.538, 1.058, 25.950, 3.260, QStringLiteral("ppEmissao"),
+                                              ReportSystemData::Kind::DateTime);
+    printed->setFont(eight);
+    caption(m_captions, footer, "ppLbPagina", QT_TRANSLATE_NOOP("TShiftReport", "Pag.:"),
+            QRectF(267.230, 1.058, 6.350, 3.704), eight);
+    auto *page = placeAt<ReportSystemData>(footer, 280.194, 0.794, 1.588, 3.704, QStringLiteral("ppPagina"),
+                                           ReportSystemData::Kind::PageNumber);
+    page->setFont(eight);
+    page->setAlignment(Qt::AlignRight);
+}
+
+void TShiftReport::load(const ShiftChoice &choice)
+{
+    m_choice = choice;
+    readRows(choice);
+    fillHeader();
+    ppUsuario->setCaption(UsuarioBanco().trimmed().toUpper());
+    ppLogotipo->setImage(LogotipoEmpresa().value_or(QImage()));
+    ppReport1->setTitle(QStringLiteral("Turno_") + choice.period.start.toString(QStringLiteral("yyyyMMdd_HHmm")));
+}
+
+// The statement's rows in its order; a section without movements gets a row of its own
+// with only its number.
+void TShiftReport::readRows(const ShiftChoice &choice)
+{
+    kdb::Query q(QStringLiteral("Data_Base"));
+    q.setSql(ShiftStatements::shiftMovements());
+    q.setParam(QStringLiteral("INICIO"), choice.period.start);
+    q.setParam(QStringLiteral("FIM"), choice.period.end);
+    q.setParam(QStringLiteral("CODIGO_EMPRESA"), choice.company);
+    q.setParam(QStringLiteral("TODAS_EMPRESAS"), choice.allCompanies ? QStringLiteral("S") : QStringLiteral("N"));
+    q.open();
+    QStringList names;
+    for (int c = 0; c < q.fieldCount(); ++c)
+        names << q.field(c).fieldName();
+    ppRows = TableRowSource(names);
+    const int sectionColumn = q.fieldByName(QStringLiteral("SECAO")).index();
+    int row = 0;
+    for (int section = 1; section <= ShiftStatements::sectionCount; ++section) {
+        const int first = row;
+        for (; row < q.recordCount() && q.cell(row, sectionColumn).toInteger() == section; ++row) {
+            std::vector<kdb::Value> values;
+            values.reserve(names.size());
+            for (int c = 0; c < names.size(); ++c)
+                values.push_back(q.cell(row, c));
+            ppRows.addRow(std::move(values));
+        }
+        if (row == first) {
+            std::vector<kdb::Value> values(names.size());
+            values[sectionColumn] = kdb::Value(double(section));
+            ppRows.addRow(std::move(values));
+        }
+    }
+}
+
+void TShiftReport::fillHeader()
+{
+    const QString day = m_choice.period.start.toString(QStringLiteral("dd/MM/yyyy"));
+    ppTurno->setCaption(m_choice.shiftCaption.isEmpty() ? text(QT_TRANSLATE_NOOP("TShiftReport", "Período informado"))
+                                                        : day + QStringLiteral(", ") + m_choice.shiftCaption);
+    ppInicio->setCaption(m_choice.period.start.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    ppFim->setCaption(m_choice.period.end.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    if (!m_choice.allCompanies) {
+        ppEmpresas->setCaption(m_choice.companyName);
+        return;
+    }
+    kdb::Query q(QStringLiteral("Data_Base"));
+    q.setSql(MovementStatements::companyList());
+    q.open();
+    QStringList names;
+    for (q.first(); !q.eof(); q.next())
+        names << q.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    ppEmpresas->setCaption(
+        text(QT_TRANSLATE_NOOP("TShiftReport", "Todas as permitidas: %1")).arg(names.join(QStringLiteral("; "))));
+}
+
+void TShiftReport::retranslate()
+{
+    for (const auto &[item, source] : m_captions)
+        item->setCaption(text(source));
+    if (m_choice.period.start.isValid())
+        fillHeader();
+}
+
+void TShiftReport::Preview(QWidget *owner)
+{
+    const auto preview = kui::makeForm<TF_Preview>(owner);
+    F_Preview = preview.get();
+    preview->Execute(ppReport1);
+}
+
+void TShiftReport::savePdf(const QString &path)
+{
+    krep::savePdf(ppReport1->layout(), path);
+}
+
+// ---------------------------------------------------------------------------------------
+// The shift dialog
+
+namespace {
+
+QLabel *fieldLabel(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+kui::DateTimeEdit *dateEdit(QWidget *parent, const char *name, kui::DateTimeEdit::Kind kind)
+{
+    auto *edit = new kui::DateTimeEdit(kind, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(kind == kui::DateTimeEdit::Kind::Date ? 100 : 140);
+    return edit;
+}
+
+// The installation's shifts as the connection's parameters carry them.
+QString shiftSetting()
+{
+    const kdb::Database *db = kdb::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    return db ? db->params().value(QStringLiteral("TURNOS")) : QString();
+}
+
+// Each setting that does not read is explained once in the program's life.
+bool firstTimeTold(const QString &setting)
+{
+    static QSet<QString> told;
+    if (told.contains(setting))
+        return false;
+    told.insert(setting);
+    return true;
+}
+
+[[noreturn]] void refuseAt(QWidget *field, const QString &message, QWidget *parent)
+{
+    kui::showMessage(kui::MessageIcon::Warning, message, kui::mbOk, parent);
+    field->setFocus(Qt::OtherFocusReason);
+    kui::abortSilently();
+}
+
+} // namespace
+
+TF_Turno::TF_Turno(double company, const QString &companyName, QWidget *parent)
+    : kui::Form(parent), m_company(company), m_companyName(companyName)
+{
+    setObjectName(QStringLiteral("F_Turno"));
+    setCentredOnOpener(true);
+    setKeyPreview(true);
+    kui::look::applyFormLook(this, Qt::black);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSpacing(8);
+    buildToolBar();
+    layout->addWidget(Panel_ToolBar);
+    buildFields();
+    connectHandlers();
+    translateTexts();
+    m_shifts = shifts::readSetting({}).shifts;
+    fillShifts();
+}
+
+TF_Turno::~TF_Turno() = default;
+
+void TF_Turno::buildToolBar()
+{
+    const ToolBarStrip strip = ToolBarStrip::build(this);
+    Panel_ToolBar = strip.Panel_ToolBar;
+    Panel_ToolBar->setFixedHeight(ToolBarStrip::height);
+    ToolBar1 = strip.ToolBar1;
+    ToolBar1->addSeparator(QStringLiteral("Separator1"), 5);
+    const auto button = [this](const char *name, const char *icon) {
+        auto *b = new kui::SpeedButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        const kui::icons::Glyph g = kui::icons::glyph(QString::fromLatin1(icon));
+        b->setGlyph(g.normal, g.disabled);
+        ToolBar1->addButton(b);
+        return b;
+    };
+    B_Visualiza = button("B_Visualiza", "document-print-preview");
+    B_PDF = button("B_PDF", "document-save");
+    ToolBar1->addDivider(QStringLiteral("Separator2"), 8);
+    B_Cancela = button("B_Cancela", "application-exit");
+}
+
+void TF_Turno::buildFields()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(16, 4, 16, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    L_Dia = fieldLabel(panel, "L_Dia");
+    edtDia = dateEdit(panel, "edtDia", kui::DateTimeEdit::Kind::Date);
+    L_Turno = fieldLabel(panel, "L_Turno");
+    cmbTurno = new QComboBox(panel);
+    cmbTurno->setObjectName(QStringLiteral("cmbTurno"));
+    cmbTurno->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    L_Inicio = fieldLabel(panel, "L_Inicio");
+    edtInicio = dateEdit(panel, "edtInicio", kui::DateTimeEdit::Kind::DateTime);
+    L_Fim = fieldLabel(panel, "L_Fim");
+    edtFim = dateEdit(panel, "edtFim", kui::DateTimeEdit::Kind::DateTime);
+    L_Empresas = fieldLabel(panel, "L_Empresas");
+    L_Empresas->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    rbEmpresaAtual = new QRadioButton(panel);
+    rbEmpresaAtual->setObjectName(QStringLiteral("rbEmpresaAtual"));
+    rbEmpresaAtual->setChecked(true);
+    rbTodasEmpresas = new QRadioButton(panel);
+    rbTodasEmpresas->setObjectName(QStringLiteral("rbTodasEmpresas"));
+    const QList<std::pair<QLabel *, QWidget *>> rows = {
+        {L_Dia, edtDia}, {L_Turno, cmbTurno}, {L_Inicio, edtInicio}, {L_Fim, edtFim}, {L_Empresas, rbEmpresaAtual}};
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->addWidget(rows[r].first, r, 0);
+        grid->addWidget(rows[r].second, r, 1, Qt::AlignLeft);
+        rows[r].first->setBuddy(rows[r].second);
+    }
+    grid->addWidget(rbTodasEmpresas, int(rows.size()), 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+    static_cast<QVBoxLayout *>(layout())->addWidget(panel, 1);
+    setTabOrder(edtDia, cmbTurno);
+    setTabOrder(cmbTurno, edtInicio);
+    setTabOrder(edtInicio, edtFim);
+    setTabOrder(edtFim, rbEmpresaAtual);
+    setTabOrder(rbEmpresaAtual, rbTodasEmpresas);
+}
+
+void TF_Turno::connectHandlers()
+{
+    kui::connectGuarded(B_Visualiza, &QToolButton::clicked, this, [this] { confirm(Action::Preview); });
+    kui::connectGuarded(B_PDF, &QToolButton::clicked, this, [this] { confirm(Action::Pdf); });
+    kui::connectGuarded(B_Cancela, &QToolButton::clicked, this, [this] { close(); });
+    kui::connectGuarded(cmbTurno, &QComboBox::currentIndexChanged, this, [this] { showPeriod(); });
+    connect(edtDia, &QLineEdit::textChanged, this, [this] {
+        if (!freePeriod())
+            showPeriod();
+    });
+    for (kui::DateTimeEdit *edit : {edtDia, edtInicio, edtFim}) {
+        edit->onKeyDown = [this, edit](QObject *, int &key, Qt::KeyboardModifiers) {
+            if (key != Qt::Key_F5)
+                return;
+            fillNow(edit);
+            key = 0;
+        };
+    }
+}
+
+void TF_Turno::translateTexts()
+{
+    setWindowTitle(tr("Relatório de Turno"));
+    B_Visualiza->setText(tr("&Visualiza"));
+    B_Visualiza->setHint(tr("Visualizar o relatório do turno (Enter)"));
+    B_PDF->setText(tr("&PDF"));
+    B_PDF->setHint(tr("Salvar o relatório do turno em PDF (Alt+P)"));
+    B_Cancela->setText(tr("&Cancela"));
+    B_Cancela->setHint(tr("Fechar sem emitir (Esc)"));
+    L_Dia->setText(tr("Dia:"));
+    L_Turno->setText(tr("Turno:"));
+    L_Inicio->setText(tr("Início:"));
+    L_Fim->setText(tr("Fim:"));
+    L_Empresas->setText(tr("Empresas:"));
+    rbEmpresaAtual->setText(tr("Empresa atual: %1").arg(m_companyName));
+    rbTodasEmpresas->setText(tr("Todas as empresas permitidas"));
+    if (cmbTurno->count() > 0)
+        cmbTurno->setItemText(cmbTurno->count() - 1, tr("Período livre"));
+}
+
+void TF_Turno::retranslateUi()
+{
+    translateTexts();
+    for (int i = 0; i < m_shifts.size(); ++i)
+        cmbTurno->setItemText(i, shifts::caption(m_shifts[i]));
+}
+
+// The setting is read again each time the dialog shows; a setting that does not read is
+// explained once, and the default shifts stand in.
+void TF_Turno::showStep()
+{
+    readSetting();
+    const QDateTime now = DataHoraServidor().toQDateTime();
+    const shifts::Current current = shifts::currentShift(m_shifts, now);
+    edtDia->setDate(current.day);
+    cmbTurno->setCurrentIndex(current.index);
+    showPeriod();
+    m_action = Action::None;
+    edtDia->setFocus(Qt::OtherFocusReason);
+    edtDia->selectAll();
+}
+
+void TF_Turno::readSetting()
+{
+    const QString setting = shiftSetting();
+    const shifts::Setting read = shifts::readSetting(setting);
+    if (!read.problem.isEmpty() && firstTimeTold(setting))
+        kui::showMessage(kui::MessageIcon::Warning,
+                         tr("A configuração TURNOS não pôde ser lida: %1. Valem os turnos %2.")
+                             .arg(read.problem, shifts::defaultText()),
+                         kui::mbOk, this);
+    if (read.shifts != m_shifts) {
+        m_shifts = read.shifts;
+        fillShifts();
+    }
+}
+
+void TF_Turno::fillShifts()
+{
+    const QSignalBlocker quiet(cmbTurno);
+    cmbTurno->clear();
+    for (const shifts::Shift &shift : m_shifts)
+        cmbTurno->addItem(shifts::caption(shift));
+    cmbTurno->addItem(tr("Período livre"));
+}
+
+bool TF_Turno::freePeriod() const
+{
+    return cmbTurno->currentIndex() == cmbTurno->count() - 1;
+}
+
+// A shift of the setting shows its period, fixed; the free period lets it be typed.
+void TF_Turno::showPeriod()
+{
+    const bool free = freePeriod();
+    edtDia->setEnabled(!free);
+    edtInicio->setReadOnly(!free);
+    edtFim->setReadOnly(!free);
+    if (free)
+        return;
+    try {
+        const shifts::Period p = shifts::periodOf(m_shifts.value(cmbTurno->currentIndex()), edtDia->date());
+        edtInicio->setDateTime(p.start);
+        edtFim->setDateTime(p.end);
+    } catch (const std::exception &) {
+        // A day still being typed: the period follows once it reads.
+    }
+}
+
+void TF_Turno::fillNow(kui::DateTimeEdit *edit)
+{
+    if (edit->isReadOnly())
+        return;
+    const QDateTime now = DataHoraServidor().toQDateTime();
+    if (edit->kind() == kui::DateTimeEdit::Kind::Date)
+        edit->setDate(now.date());
+    else
+        edit->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
+}
+
+void TF_Turno::previewKeyPress(QWidget *, QChar &key)
+{
+    if (key != QChar(13))
+        return;
+    key = QChar();
+    confirm(Action::Preview);
+}
+
+shifts::Period TF_Turno::chosenPeriod()
+{
+    if (!freePeriod()) {
+        if (edtDia->isBlank())
+            refuseAt(edtDia, tr("Informe o dia do turno."), this);
+        return shifts::periodOf(m_shifts.value(cmbTurno->currentIndex()), edtDia->date());
+    }
+    for (kui::DateTimeEdit *edit : {edtInicio, edtFim})
+        if (edit->isBlank())
+            refuseAt(edit, tr("Informe o início e o fim do período."), this);
+    const shifts::Period p{edtInicio->dateTime(), edtFim->dateTime()};
+    if (p.end <= p.start)
+        refuseAt(edtFim, tr("O fim do período deve ser depois do início."), this);
+    return p;
+}
+
+void TF_Turno::confirm(Action action)
+{
+    ShiftChoice choice;
+    choice.period = chosenPeriod();
+    choice.shiftCaption = freePeriod() ? QString() : cmbTurno->currentText();
+    choice.company = m_company;
+    choice.companyName = m_companyName;
+    choice.allCompanies = rbTodasEmpresas->isChecked();
+    m_choice = choice;
+    m_action = action;
+    setModalResult(kui::mrOk);
+}
+
+void TF_Turno::execute(double company, const QString &companyName, QWidget *parent)
+{
+    const auto dialog = kui::makeForm<TF_Turno>(company, companyName, parent);
+    if (dialog->showModal() != kui::mrOk || dialog->action() == Action::None)
+        return;
+    TShiftReport report;
+    {
+        const kui::WaitCursor wait;
+        report.load(dialog->choice());
+    }
+    if (dialog->action() == Action::Preview) {
+        report.Preview(parent);
+        return;
+    }
+    QString path = kui::saveFile(parent, tr("Salvar como PDF"), report.ppReport1->title() + QStringLiteral(".pdf"),
+                                 tr("Arquivos PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    report.savePdf(path);
+}
