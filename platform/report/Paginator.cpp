@@ -162,6 +162,9 @@ void Paginator::startPage()
         put(print(m_header, m_rows));
     if (m_columnHeader)
         put(print(m_columnHeader, m_rows));
+    for (int g = 0; g < m_groupsUnderWay; ++g)
+        if (Band *header = m_groups[g]->header(); header && header->isEnabled() && m_groups[g]->reprintsHeader())
+            put(print(header, m_groupRow));
     m_bodyTop = m_y;
 }
 
@@ -226,9 +229,13 @@ int Paginator::firstBreak(const std::vector<kdb::Value> &keys, const RowSource &
 
 void Paginator::printFooters(int level, const RowSource *row)
 {
-    for (int g = int(m_groups.size()) - 1; g >= level; --g)
+    m_groupRow = row;
+    for (int g = int(m_groups.size()) - 1; g >= level; --g) {
+        m_groupsUnderWay = g + 1;
         if (Band *footer = m_groups[g]->footer(); footer && footer->isEnabled())
             place(print(footer, row));
+    }
+    m_groupsUnderWay = level;
 }
 
 void Paginator::countRow(int level, const RowSource &row)
@@ -261,7 +268,10 @@ void Paginator::printRows(RowSource &source)
                 stack(block, print(header, &source));
         if (m_detail)
             stack(block, print(m_detail, &source));
+        m_groupsUnderWay = level;
+        m_groupRow = &source;
         place(std::move(block));
+        m_groupsUnderWay = groupCount;
         if (groupCount > 0) {
             keys = keysOf(source);
             previous.take(source);

@@ -62,6 +62,10 @@ private:
     Band *m_footer = nullptr;
     std::vector<ReportGroup *> m_groups;
     std::vector<ReportCalc *> m_calcs;
+    // The groups under way while a band is placed (the outermost this many), and the row
+    // their headers read should a page start in the middle of them.
+    int m_groupsUnderWay = 0;
+    const RowSource *m_groupRow = nullptr;
     double m_left = 0;
     double m_y = 0;
     double m_bodyTop = 0; // where details start on the current page

@@ -35,6 +35,10 @@ public:
     Band *addFooter(const QString &name, double height);
     Band *header() const { return m_header.get(); }
     Band *footer() const { return m_footer.get(); }
+    // The header again at the top of every page the group goes on to, under the page and
+    // column headers, so that a run over several pages says what it is on each.
+    bool reprintsHeader() const { return m_reprintHeader; }
+    void setReprintsHeader(bool on) { m_reprintHeader = on; }
 
     // Resolves the field and the bands' fields, once per layout. Throws ReportError when a
     // field is missing.
@@ -47,6 +51,7 @@ private:
     Unit m_unit;
     QString m_fieldName;
     int m_column = -1;
+    bool m_reprintHeader = false;
     std::unique_ptr<Band> m_header;
     std::unique_ptr<Band> m_footer;
 };

@@ -97,6 +97,7 @@ private slots:
     void bandsFollowTheRuns_data();
     void bandsFollowTheRuns();
     void headersStayWithTheirFirstRow();
+    void headerRepeatsWhereItsGroupGoesOn();
     void hiddenBandTakesNoRoom();
     void missingGroupFieldNamesTheGroup();
 };
@@ -159,6 +160,41 @@ void TestReportGroups::headersStayWithTheirFirstRow()
     QCOMPARE(second.find(QStringLiteral("CH"))->rect.top(), 15.0);
     QCOMPARE(second.find(QStringLiteral("D"))->rect.top(), 20.0);
     QCOMPARE(second.find(QStringLiteral("D"))->text(), QStringLiteral("Q1"));
+}
+
+// Page 1 holds the two headers and 25 rows; the 26th goes on on page 2 under the section's
+// header again (the company's is not repeated), and the footers follow it.
+void TestReportGroups::headerRepeatsWhereItsGroupGoesOn()
+{
+    GroupedFixture f;
+    f.section->setReprintsHeader(true);
+    QStringList rows;
+    for (int r = 1; r <= 26; ++r)
+        rows << QStringLiteral("1 A P%1 1").arg(r);
+    f.rows(rows);
+    const Document doc = f.report.layout();
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.pages[0].findAll(QStringLiteral("D")).size(), 25);
+    const Page &second = doc.pages[1];
+    QCOMPARE(second.findAll(QStringLiteral("SH")).size(), 1);
+    QCOMPARE(second.find(QStringLiteral("SH"))->text(), QStringLiteral("1"));
+    QCOMPARE(second.find(QStringLiteral("SH"))->rect.top(), 10.0);
+    QVERIFY(!second.find(QStringLiteral("CH")));
+    QCOMPARE(second.find(QStringLiteral("D"))->text(), QStringLiteral("P26"));
+    QCOMPARE(second.find(QStringLiteral("D"))->rect.top(), 15.0);
+    QCOMPARE(second.find(QStringLiteral("CF#"))->rect.top(), 25.0);
+    QCOMPARE(second.find(QStringLiteral("SF#"))->text(), QStringLiteral("26"));
+
+    // With one row fewer the footers start page 2, under the section's header too.
+    f.data = TableRowSource(
+        {QStringLiteral("SECAO"), QStringLiteral("EMPRESA"), QStringLiteral("PLACA"), QStringLiteral("PESO")});
+    rows.removeLast();
+    f.rows(rows);
+    const Document ending = f.report.layout();
+    QCOMPARE(ending.pageCount(), 2);
+    QCOMPARE(ending.pages[1].find(QStringLiteral("SH"))->rect.top(), 10.0);
+    QCOMPARE(ending.pages[1].find(QStringLiteral("CF#"))->rect.top(), 15.0);
+    QCOMPARE(ending.pages[1].find(QStringLiteral("SF#"))->rect.top(), 20.0);
 }
 
 // A detail whose event hides it for rows without a plate: the next band takes its place,
