@@ -4,7 +4,10 @@
 #include "report/ReportCalc.h"
 #include "report/RowSource.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
+#include <utility>
 
 namespace krep {
 
@@ -89,6 +92,11 @@ private:
     const RowSource *m_source = nullptr;
     std::vector<kdb::Value> m_values;
 };
+
+bool isEmpty(const BandContent &content)
+{
+    return content.objects.isEmpty() && content.height <= 0;
+}
 
 // The second band's contents under the first's.
 void stack(BandContent &into, BandContent part)
@@ -178,6 +186,16 @@ void Paginator::finishPage(bool last)
 
 void Paginator::place(BandContent content)
 {
+    if (isEmpty(content))
+        return;
+    // Headers held back go onto the page with this band; they are not repeated above it.
+    int underWay = m_groupsUnderWay;
+    if (m_held) {
+        stack(*m_held, std::move(content));
+        content = std::move(*std::exchange(m_held, std::nullopt));
+        underWay = std::min(underWay, m_heldLevel);
+    }
+    const QScopedValueRollback<int> reprinted(m_groupsUnderWay, underWay);
     if (content.height > room() + 1e-9 && m_y > m_bodyTop) {
         finishPage(false);
         startPage();
@@ -192,6 +210,19 @@ void Paginator::place(BandContent content)
         content = std::move(parts.tail);
     }
     put(std::move(content));
+}
+
+// Group headers over a row that prints nothing wait for the next band that prints.
+void Paginator::hold(BandContent headers, int level)
+{
+    if (isEmpty(headers))
+        return;
+    if (!m_held) {
+        m_held = BandContent();
+        m_heldLevel = level;
+    }
+    stack(*m_held, std::move(headers));
+    m_heldLevel = std::min(m_heldLevel, level);
 }
 
 void Paginator::bindAll(const RowSource *source)
@@ -266,11 +297,15 @@ void Paginator::printRows(RowSource &source)
         for (int g = level; g < groupCount; ++g)
             if (Band *header = m_groups[g]->header(); header && header->isEnabled())
                 stack(block, print(header, &source));
-        if (m_detail)
-            stack(block, print(m_detail, &source));
+        BandContent row = m_detail ? print(m_detail, &source) : BandContent();
         m_groupsUnderWay = level;
         m_groupRow = &source;
-        place(std::move(block));
+        if (isEmpty(row)) {
+            hold(std::move(block), level);
+        } else {
+            stack(block, std::move(row));
+            place(std::move(block));
+        }
         m_groupsUnderWay = groupCount;
         if (groupCount > 0) {
             keys = keysOf(source);
@@ -279,6 +314,8 @@ void Paginator::printRows(RowSource &source)
     }
     // Past its end the source reads its last row.
     printFooters(0, &source);
+    if (m_held)
+        place(std::move(*std::exchange(m_held, std::nullopt)));
 }
 
 Document Paginator::run()

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <optional>
 #include <vector>
 
 namespace krep {
@@ -22,9 +23,9 @@ class ReportGroup;
 // bottom (unless left off the last page). Where a group's value changes, the footers of the
 // groups that end print (innermost first, with the last row of the run) and then the
 // headers of those that begin (outermost first), the headers kept on the page of the row
-// they head. The footer's room is kept free on every page; a band that does not fit the
-// rest of a page starts the next one, and only a band taller than a whole page is cut,
-// between lines of its text. A band its beforePrint hides takes no room.
+// they head (or, when its detail prints nothing, of the next band that prints). The footer's room is kept free on every
+// page; a band that does not fit the rest of a page starts the next one, and only a band taller than a whole page is
+// cut, between lines of its text. A band its beforePrint hides takes no room.
 class Paginator
 {
 public:
@@ -49,6 +50,7 @@ private:
     void finishPage(bool last);
     void put(BandContent content);
     void place(BandContent content);
+    void hold(BandContent headers, int level);
     double room() const { return m_bottom - m_y; }
 
     Report &m_report;
@@ -66,6 +68,9 @@ private:
     // their headers read should a page start in the middle of them.
     int m_groupsUnderWay = 0;
     const RowSource *m_groupRow = nullptr;
+    // Group headers waiting for a band to go with, and the outermost group among them.
+    std::optional<BandContent> m_held;
+    int m_heldLevel = 0;
     double m_left = 0;
     double m_y = 0;
     double m_bodyTop = 0; // where details start on the current page

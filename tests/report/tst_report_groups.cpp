@@ -99,6 +99,7 @@ private slots:
     void headersStayWithTheirFirstRow();
     void headerRepeatsWhereItsGroupGoesOn();
     void hiddenBandTakesNoRoom();
+    void headersOverAHiddenRowGoWithTheNextBand();
     void missingGroupFieldNamesTheGroup();
 };
 
@@ -212,6 +213,29 @@ void TestReportGroups::hiddenBandTakesNoRoom()
     QCOMPARE(plates[1]->rect.top(), plates[0]->rect.top() + 10);
     QCOMPARE(page.find(QStringLiteral("CF#"))->text(), QStringLiteral("3"));
     QCOMPARE(page.find(QStringLiteral("SF#"))->text(), QStringLiteral("2"));
+}
+
+// Page 1 keeps 12 mm after 23 rows and their footers: room for the next section's headers
+// (10) but not for them with the footer that follows, their row printing nothing.
+void TestReportGroups::headersOverAHiddenRowGoWithTheNextBand()
+{
+    GroupedFixture f;
+    QStringList rows;
+    for (int r = 1; r <= 23; ++r)
+        rows << QStringLiteral("1 A P%1 1").arg(r);
+    rows << QStringLiteral("2 B - -");
+    f.rows(rows);
+    const int plate = f.data.columnOf(QStringLiteral("PLACA"));
+    f.detail->beforePrint = [&](Band &band) { band.setVisible(!f.data.value(plate).isNull()); };
+    const Document doc = f.report.layout();
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(doc.pages[0].findAll(QStringLiteral("SH")).size(), 1);
+    const Page &second = doc.pages[1];
+    QCOMPARE(second.find(QStringLiteral("SH"))->text(), QStringLiteral("2"));
+    QCOMPARE(second.find(QStringLiteral("SH"))->rect.top(), 10.0);
+    QCOMPARE(second.find(QStringLiteral("CH"))->rect.top(), 15.0);
+    QCOMPARE(second.find(QStringLiteral("CF#"))->rect.top(), 20.0);
+    QCOMPARE(second.find(QStringLiteral("SF#"))->text(), QStringLiteral("0"));
 }
 
 void TestReportGroups::missingGroupFieldNamesTheGroup()
