@@ -164,8 +164,8 @@ struct Column
 constexpr Column columns[] = {
     {"ppColPlaca", QT_TRANSLATE_NOOP("TShiftReport", "Placa"), "PLACA_VEICULO", 0.8, 17.0, false},
     {"ppColPlacaCavalo", QT_TRANSLATE_NOOP("TShiftReport", "Placa Cavalo"), "PLACA_CAVALO", 19.0, 17.0, false},
-    {"ppColVeiculo", QT_TRANSLATE_NOOP("TShiftReport", "Veículo"), "DESC_VEICULO", 37.5, 62.0, true},
-    {"ppColMotorista", QT_TRANSLATE_NOOP("TShiftReport", "Motorista"), "DESCRICAO_MOTORISTA", 101.0, 72.0, true},
+    {"ppColVeiculo", QT_TRANSLATE_NOOP("TShiftReport", "Veículo"), "DESC_VEICULO", 37.5, 72.0, true},
+    {"ppColMotorista", QT_TRANSLATE_NOOP("TShiftReport", "Motorista"), "DESCRICAO_MOTORISTA", 111.0, 62.0, true},
     {"ppColEmpresa", QT_TRANSLATE_NOOP("TShiftReport", "Empresa"), "DESC_EMPRESA", 174.5, 64.0, true},
     {"ppColEntrada", QT_TRANSLATE_NOOP("TShiftReport", "Entrada"), "DATA_ENTRADA", 240.0, 21.5, false},
     {"ppColSaida", QT_TRANSLATE_NOOP("TShiftReport", "Saída"), "DATA_SAIDA", 262.5, 21.5, false},
@@ -244,6 +244,7 @@ void TShiftReport::buildColumnHeadings(Band *header)
 void TShiftReport::buildGroups()
 {
     ppSecao = ppReport1->addGroup(QStringLiteral("ppSecao"), QStringLiteral("SECAO"));
+    ppSecao->setReprintsHeader(true);
     Band *sectionHeader = ppSecao->addHeader(QStringLiteral("ppSecaoCabecalho"), 7.0);
     sectionHeader->setBackground(QColor(0xE4, 0xE4, 0xE4));
     auto *title = placeAt<SectionTitle>(sectionHeader, 0.8, 1.6, 240.0, 4.0, QStringLiteral("ppTituloSecao"), m_choice);
