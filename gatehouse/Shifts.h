@@ -58,3 +58,16 @@ Current currentShift(const QList<Shift> &shifts, const QDateTime &moment);
 QString caption(const Shift &shift);
 
 } // namespace shifts
+
+// What the shift dialog chose: the period, the shift it came from and the companies.
+struct ShiftChoice
+{
+    shifts::Period period;
+    // "06:00 às 14:00"; empty for a period typed freely.
+    QString shiftCaption;
+    // The gatehouse list's company, as its list of companies names it.
+    double company = 0;
+    QString companyName;
+    // Every company the user may work with instead of the list's one.
+    bool allCompanies = false;
+};

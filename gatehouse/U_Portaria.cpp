@@ -568,7 +568,7 @@ void TF_Portaria::B_TurnoClick(QObject *)
     const bool hasCompany = q_empresa.isOpen() && !q_empresa.isEmpty();
     const double company = hasCompany ? q_empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
     const QString name = hasCompany ? q_empresa.fieldByName(QStringLiteral("DESCRICAO")).asString() : QString();
-    TF_Turno::execute(company, name, this);
+    relatorioTurno(company, name, this);
 }
 
 void TF_Portaria::MainTableAfterOpen(kdb::Query &DataSet)

@@ -9,6 +9,7 @@
 
 #include "gatehouse/ShiftReport.h"
 #include "gatehouse/ShiftStatements.h"
+#include "gatehouse/U_Turno.h"
 #include "gatehouse/Shifts.h"
 #include "framework/NumEdit.h"
 #include "reports/TF_Preview.h"

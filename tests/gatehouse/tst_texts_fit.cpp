@@ -236,7 +236,7 @@ class TestTextsFit : public QObject
 
     void checkShiftDialog(TextFit &fit)
     {
-        checkModal(fit, [&] { TF_Turno::execute(1, QStringLiteral("(1) - Frigorífico Sul"), m_list.get()); });
+        checkModal(fit, [&] { relatorioTurno(1, QStringLiteral("(1) - Frigorífico Sul"), m_list.get()); });
     }
 
     // Today's movements from midnight to now, of every company.

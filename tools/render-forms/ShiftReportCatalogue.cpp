@@ -3,6 +3,7 @@
 #include "SampleData.h"
 
 #include "gatehouse/ShiftReport.h"
+#include "gatehouse/U_Turno.h"
 
 #include "report/PageViewer.h"
 
