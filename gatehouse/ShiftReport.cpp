@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace krep;
 
 namespace {
@@ -53,17 +55,16 @@ T *placeAt(Band *band, double left, double top, double width, double height, Arg
     return band->add(std::move(item));
 }
 
-// A caption sized to its text; a right-aligned one keeps its right edge, so that a longer
-// translation grows leftwards. Its Portuguese source is kept for the next change of language.
-ReportLabel *caption(TShiftReport::Captions &captions, Band *band, const char *name, const char *source, QRectF box,
-                     const QFont &f, Qt::Alignment alignment = Qt::AlignLeft)
+// A caption in the active language, sized to its text; a right-aligned one keeps its right
+// edge, so that a longer translation grows leftwards.
+ReportLabel *caption(Band *band, const char *name, const char *source, QRectF box, const QFont &f,
+                     Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto *item = placeAt<ReportLabel>(band, box.left(), box.top(), box.width(), box.height(), QString::fromLatin1(name),
                                       text(source));
     item->setFont(f);
     item->setAlignment(alignment);
     item->setAutoSize(true);
-    captions.emplace_back(item, source);
     return item;
 }
 
@@ -184,7 +185,7 @@ void TShiftReport::buildHeader()
     Band *header = ppReport1->addBand(BandKind::PageHeader, QStringLiteral("ppHeaderBand1"), headerHeight);
     ppLogotipo = placeAt<ReportPicture>(header, 0.8, 2.1, 36.8, 11.9, QStringLiteral("ppLogotipo"));
     ppLogotipo->setStretch(true);
-    caption(m_captions, header, "ppTitulo", QT_TRANSLATE_NOOP("TShiftReport", "Relatório de Turno"),
+    caption(header, "ppTitulo", QT_TRANSLATE_NOOP("TShiftReport", "Relatório de Turno"),
             QRectF(200.0, 5.5, printableWidth - 200.0, 6.4), arial(16, true), Qt::AlignRight);
     line(header, "ppLinha1", 15.3);
     buildShiftLines(header);
@@ -201,7 +202,7 @@ void TShiftReport::buildShiftLines(Band *header)
     const QFont plain = arial(8);
     const QFont bold = arial(8, true);
     const auto captionAt = [&](const char *name, const char *source, double right, double top) {
-        caption(m_captions, header, name, source, QRectF(right - 20.0, top, 20.0, 3.4), italic, Qt::AlignRight);
+        caption(header, name, source, QRectF(right - 20.0, top, 20.0, 3.4), italic, Qt::AlignRight);
     };
     captionAt("ppLbTurno", QT_TRANSLATE_NOOP("TShiftReport", "Turno:"), 20.0, 16.2);
     ppTurno = value(header, "ppTurno", QRectF(21.5, 16.2, 100.0, 3.4), bold);
@@ -220,7 +221,7 @@ void TShiftReport::buildShiftLines(Band *header)
 void TShiftReport::buildColumnHeadings(Band *header)
 {
     for (const Column &c : columns)
-        caption(m_captions, header, c.heading, c.caption, QRectF(c.left, 28.6, c.width, 3.2), arial(7, true));
+        caption(header, c.heading, c.caption, QRectF(c.left, 28.6, c.width, 3.2), arial(7, true));
 }
 
 // Sections, and companies within them. An empty section still prints, from a row of its
@@ -253,9 +254,9 @@ void TShiftReport::buildGroups()
     placeAt<ReportShape>(sectionFooter, 174.5, 0.5, printableWidth - 174.5, 0, QStringLiteral("ppLinhaTotal"),
                          ReportShape::Kind::HorizontalLine)
         ->setPenWidth(lineWeight);
-    ppNenhum = caption(m_captions, sectionFooter, "ppNenhum", QT_TRANSLATE_NOOP("TShiftReport", "Nenhum veículo."),
+    ppNenhum = caption(sectionFooter, "ppNenhum", QT_TRANSLATE_NOOP("TShiftReport", "Nenhum veículo."),
                        QRectF(0.8, 1.2, 60.0, 3.6), arial(8, false, true));
-    caption(m_captions, sectionFooter, "ppLbTotalSecao", QT_TRANSLATE_NOOP("TShiftReport", "Total da seção:"),
+    caption(sectionFooter, "ppLbTotalSecao", QT_TRANSLATE_NOOP("TShiftReport", "Total da seção:"),
             QRectF(totalCaptionRight - 60.0, 1.2, 60.0, 3.6), arial(8, true), Qt::AlignRight);
     ppTotalSecao = placeAt<ReportCalc>(sectionFooter, totalCaptionRight, 1.2, printableWidth - totalCaptionRight, 3.6,
                                        QStringLiteral("ppTotalSecao"), ReportCalc::Function::Count,
@@ -298,17 +299,17 @@ void TShiftReport::buildFooter()
     const QFont eight = arial(8);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8);
-    caption(m_captions, footer, "ppLbSoftware", QT_TRANSLATE_NOOP("TShiftReport", "QUILLMAR Software"),
+    caption(footer, "ppLbSoftware", QT_TRANSLATE_NOOP("TShiftReport", "QUILLMAR Software"),
             QRectF(2.117, 1.058, 30.163, 3.387), verdana);
     // Room for the longest user name a database allows (30 characters), up to the print date.
     ppUsuario = value(footer, "P_USUARIO", QRectF(115.359, 1.058, 100.0, 3.175), eight);
-    caption(m_captions, footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TShiftReport", "Emissão:"),
-            QRectF(219.340, 1.058, 11.377, 3.704), eight);
+    caption(footer, "ppLbEmissao", QT_TRANSLATE_NOOP("TShiftReport", "Emissão:"), QRectF(219.340, 1.058, 11.377, 3.704),
+            eight);
     auto *printed = placeAt<ReportSystemData>(footer, 236.538, 1.058, 25.950, 3.260, QStringLiteral("ppEmissao"),
                                               ReportSystemData::Kind::DateTime);
     printed->setFont(eight);
-    caption(m_captions, footer, "ppLbPagina", QT_TRANSLATE_NOOP("TShiftReport", "Pag.:"),
-            QRectF(267.230, 1.058, 6.350, 3.704), eight);
+    caption(footer, "ppLbPagina", QT_TRANSLATE_NOOP("TShiftReport", "Pag.:"), QRectF(267.230, 1.058, 6.350, 3.704),
+            eight);
     auto *page = placeAt<ReportSystemData>(footer, 280.194, 0.794, 1.588, 3.704, QStringLiteral("ppPagina"),
                                            ReportSystemData::Kind::PageNumber);
     page->setFont(eight);
@@ -378,14 +379,6 @@ void TShiftReport::fillHeader()
         names << q.fieldByName(QStringLiteral("DESCRICAO")).asString();
     ppEmpresas->setCaption(
         text(QT_TRANSLATE_NOOP("TShiftReport", "Todas as permitidas: %1")).arg(names.join(QStringLiteral("; "))));
-}
-
-void TShiftReport::retranslate()
-{
-    for (const auto &[item, source] : m_captions)
-        item->setCaption(text(source));
-    if (m_choice.period.start.isValid())
-        fillHeader();
 }
 
 void TShiftReport::Preview(QWidget *owner)

@@ -11,8 +11,6 @@
 #include "report/TableRowSource.h"
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 class QWidget;
 
@@ -26,9 +24,6 @@ class QWidget;
 class TShiftReport
 {
 public:
-    // The report's captions with the Portuguese text each was made from.
-    using Captions = std::vector<std::pair<krep::ReportLabel *, const char *>>;
-
     TShiftReport();
     ~TShiftReport();
     TShiftReport(const TShiftReport &) = delete;
@@ -52,9 +47,6 @@ public:
     // "Data_Base". Throws what the database throws.
     void load(const ShiftChoice &choice);
 
-    // The captions again, in the active language.
-    void retranslate();
-
     // Shows the report in the library's preview (print and PDF are there), owned by the
     // owner for the one showing and released after it, also after a failure.
     void Preview(QWidget *owner);
@@ -73,7 +65,6 @@ private:
     void fillHeader();
 
     std::unique_ptr<krep::Report> m_report;
-    Captions m_captions;
     ShiftChoice m_choice;
 };
 
