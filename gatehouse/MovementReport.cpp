@@ -1,5 +1,7 @@
 #include "gatehouse/MovementReport.h"
 
+#include "gatehouse/ReportParts.h"
+
 #include "reports/TF_Preview.h"
 
 #include "boundary/U_KERVO.h"
@@ -10,38 +12,13 @@
 #include <QPainter>
 
 using namespace krep;
+using namespace gatereport;
 
 namespace {
-
-// Lines of the report: 0.75 point.
-constexpr double lineWeight = 0.75 * 25.4 / 72.0;
-constexpr double printableWidth = 297.0 - 2 * 6.35;
 
 QString text(const char *source)
 {
     return QCoreApplication::translate("TMovementReport", source);
-}
-
-QFont font(const QString &family, double points, bool bold = false, bool italic = false)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
-QFont arial(double points, bool bold = false, bool italic = false)
-{
-    return font(QStringLiteral("Arial"), points, bold, italic);
-}
-
-template<class T, class... Args>
-T *placeAt(Band *band, double left, double top, double width, double height, Args &&...args)
-{
-    auto item = std::make_unique<T>(std::forward<Args>(args)...);
-    item->setGeometry(left, top, width, height);
-    return band->add(std::move(item));
 }
 
 // A caption sized to its text, right-aligned ones keeping their right edge: a font a little
@@ -95,13 +72,6 @@ ReportDataText *field(Band *band, const char *name, double left, double top, dou
     item->setAlignment(alignment);
     item->setDisplayFormat(format);
     return item;
-}
-
-void line(Band *band, const char *name, double top)
-{
-    auto *item = placeAt<ReportShape>(band, 0, top, printableWidth, 0, QString::fromLatin1(name),
-                                      ReportShape::Kind::HorizontalLine);
-    item->setPenWidth(lineWeight);
 }
 
 ReportCheckBox *checkBox(Band *band, const char *name, double left, const char *checkedValue)

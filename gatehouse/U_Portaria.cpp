@@ -4,6 +4,7 @@
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/Plates.h"
 #include "gatehouse/QuickExit.h"
+#include "gatehouse/ShiftReport.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
 #include "boundary/U_KERVO.h"
@@ -26,6 +27,7 @@
 #include "ui/WaitCursor.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
@@ -144,6 +146,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     glyph(B_Print, "document-print");
     glyph(B_Sair, "application-exit");
     glyph(B_Saida, "go-next");
+    buildShiftReportCommand();
     connectScreenHandlers();
     translateScreenTexts();
     setClientSize(1126, 583);
@@ -221,7 +224,7 @@ void TF_Portaria::buildQuickExit()
         row->insertWidget(row->indexOf(Template_Separator2), B_Saida, 0, Qt::AlignTop);
     Saida1 = PopupMenu1->addItem(QStringLiteral("Saida1"), QString(), QKeySequence(Qt::Key_F8));
     PopupMenu1->removeAction(Saida1);
-    PopupMenu1->insertAction(N2, Saida1);
+    PopupMenu1->insertAction(N1, Saida1);
     kui::connectGuarded(B_Saida, &QToolButton::clicked, this, [this] { B_SaidaClick(B_Saida); });
     kui::connectGuarded(Saida1, &QAction::triggered, this, [this] { B_SaidaClick(Saida1); });
     connect(MainTable.notifier(), &kdb::QueryNotifier::stateChanged, this, [this] { enableQuickExit(); });
@@ -264,6 +267,23 @@ QList<kui::GridColumn> TF_Portaria::listColumns()
         columns << g;
     }
     return columns;
+}
+
+// After the print button and the print item.
+void TF_Portaria::buildShiftReportCommand()
+{
+    B_Turno = new kui::SpeedButton(ToolBar1);
+    B_Turno->setObjectName(QStringLiteral("B_Turno"));
+    const kui::icons::Glyph g = kui::icons::glyph(QStringLiteral("view-calendar-day"));
+    B_Turno->setGlyph(g.normal, g.disabled);
+    auto *bar = static_cast<QBoxLayout *>(ToolBar1->layout());
+    bar->insertWidget(bar->indexOf(B_Print) + 1, B_Turno);
+    RelatorioTurno1 =
+        PopupMenu1->addItem(QStringLiteral("RelatorioTurno1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    PopupMenu1->removeAction(RelatorioTurno1);
+    PopupMenu1->insertAction(N2, RelatorioTurno1);
+    kui::connectGuarded(B_Turno, &QToolButton::clicked, this, [this] { B_TurnoClick(B_Turno); });
+    kui::connectGuarded(RelatorioTurno1, &QAction::triggered, this, [this] { B_TurnoClick(RelatorioTurno1); });
 }
 
 void TF_Portaria::connectScreenHandlers()
@@ -312,6 +332,9 @@ void TF_Portaria::translateScreenTexts()
     B_Saida->setText(tr("Saída"));
     B_Saida->setHint(tr("Registra a saída do veículo em um passo (F8)"));
     Saida1->setText(tr("Saída"));
+    B_Turno->setText(tr("&Turno"));
+    B_Turno->setHint(tr("Relatório de Turno (Ctrl+T)"));
+    RelatorioTurno1->setText(tr("Relatório de Turno"));
 }
 
 // The date kind grows leftwards to its longest item, against the dates it qualifies.
@@ -584,6 +607,14 @@ void TF_Portaria::B_PrintClick(QObject *Sender)
 {
     TF_EntryGrid5::B_PrintClick(Sender);
     MovementReport.Preview(this);
+}
+
+void TF_Portaria::B_TurnoClick(QObject *)
+{
+    const bool hasCompany = q_empresa.isOpen() && !q_empresa.isEmpty();
+    const double company = hasCompany ? q_empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
+    const QString name = hasCompany ? q_empresa.fieldByName(QStringLiteral("DESCRICAO")).asString() : QString();
+    relatorioTurno(company, name, this);
 }
 
 void TF_Portaria::MainTableAfterOpen(kdb::Query &DataSet)

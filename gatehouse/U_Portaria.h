@@ -54,6 +54,9 @@ public:
     kui::SpeedButton *B_Saida;
     QAction *Saida1;
     QLabel *lblMensagem;
+    // "Relatório de Turno": a tool-bar button, a menu item and Ctrl+T.
+    kui::SpeedButton *B_Turno;
+    QAction *RelatorioTurno1;
 
     // Made by the create step, released by the destroy step; serves every record action.
     TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
@@ -86,6 +89,8 @@ public:
     // The browse form's print step (which lists nothing here), then the movement report in
     // the preview.
     void B_PrintClick(QObject *Sender) override;
+    // The shift dialog for the list's company, then the shift report.
+    void B_TurnoClick(QObject *Sender);
 
     // The key of the movement the list shows as current; null when there is none.
     kdb::Value currentKey();
@@ -100,6 +105,7 @@ protected:
 private:
     void buildFilterPanel();
     void buildGrid();
+    void buildShiftReportCommand();
     void connectScreenHandlers();
     void translateScreenTexts();
     void fitDateKind();

@@ -79,6 +79,18 @@
         <translation>Records the vehicle&apos;s exit in one step (F8)</translation>
     </message>
     <message>
+        <source>&amp;Turno</source>
+        <translation>&amp;Shift</translation>
+    </message>
+    <message>
+        <source>Relatório de Turno (Ctrl+T)</source>
+        <translation>Shift Report (Ctrl+T)</translation>
+    </message>
+    <message>
+        <source>Relatório de Turno</source>
+        <translation>Shift Report</translation>
+    </message>
+    <message>
         <source>A data inicial não pode ser maior que a final</source>
         <translation>The start date cannot be later than the end date</translation>
     </message>
@@ -385,6 +397,109 @@ Do you want to record that movement&apos;s exit now?</translation>
     </message>
 </context>
 <context>
+    <name>TF_Turno</name>
+    <message>
+        <source>Relatório de Turno</source>
+        <translation>Shift Report</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>Visualizar o relatório do turno (Enter)</source>
+        <translation>Preview the shift report (Enter)</translation>
+    </message>
+    <message>
+        <source>&amp;PDF</source>
+        <translation>&amp;PDF</translation>
+    </message>
+    <message>
+        <source>Salvar o relatório do turno em PDF (Alt+P)</source>
+        <translation>Save the shift report as PDF (Alt+P)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Fechar sem emitir (Esc)</source>
+        <translation>Close without printing (Esc)</translation>
+    </message>
+    <message>
+        <source>Dia:</source>
+        <translation>Day:</translation>
+    </message>
+    <message>
+        <source>Turno:</source>
+        <translation>Shift:</translation>
+    </message>
+    <message>
+        <source>Início:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Fim:</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>Empresas:</source>
+        <translation>Companies:</translation>
+    </message>
+    <message>
+        <source>Empresa atual: %1</source>
+        <translation>Current company: %1</translation>
+    </message>
+    <message>
+        <source>Todas as empresas permitidas</source>
+        <translation>All permitted companies</translation>
+    </message>
+    <message>
+        <source>Período livre</source>
+        <translation>Free period</translation>
+    </message>
+    <message>
+        <source>A configuração TURNOS não pôde ser lida: %1. Valem os turnos %2.</source>
+        <translation>The TURNOS setting could not be read: %1. The shifts %2 apply.</translation>
+    </message>
+    <message>
+        <source>Informe o dia do turno.</source>
+        <translation>Enter the day of the shift.</translation>
+    </message>
+    <message>
+        <source>Informe o início e o fim do período.</source>
+        <translation>Enter the start and the end of the period.</translation>
+    </message>
+    <message>
+        <source>O fim do período deve ser depois do início.</source>
+        <translation>The end of the period must be after its start.</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Save as PDF</translation>
+    </message>
+    <message>
+        <source>Arquivos PDF (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>o turno &quot;%1&quot; não está na forma HH:MM-HH:MM</source>
+        <translation>the shift &quot;%1&quot; is not in the form HH:MM-HH:MM</translation>
+    </message>
+    <message>
+        <source>o turno &quot;%1&quot; tem uma hora que não existe</source>
+        <translation>the shift &quot;%1&quot; has a time that does not exist</translation>
+    </message>
+    <message>
+        <source>nenhum turno foi informado</source>
+        <translation>no shift was given</translation>
+    </message>
+    <message>
+        <source>%1 às %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+</context>
+<context>
     <name>TMovementReport</name>
     <message>
         <source>Relatório de Veículos</source>
@@ -485,6 +600,105 @@ Do you want to record that movement&apos;s exit now?</translation>
     <message>
         <source> à </source>
         <translation> to </translation>
+    </message>
+</context>
+<context>
+    <name>TShiftReport</name>
+    <message>
+        <source>Veículos no pátio no início do turno (%1)</source>
+        <translation>Vehicles in the yard at the start of the shift (%1)</translation>
+    </message>
+    <message>
+        <source>Entradas durante o turno (%1 a %2)</source>
+        <translation>Entries during the shift (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>Saídas durante o turno (%1 a %2)</source>
+        <translation>Exits during the shift (%1 to %2)</translation>
+    </message>
+    <message>
+        <source>Veículos no pátio no fim do turno (%1)</source>
+        <translation>Vehicles in the yard at the end of the shift (%1)</translation>
+    </message>
+    <message>
+        <source>Total de %1:</source>
+        <translation>Total of %1:</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Plate</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Tractor Plate</translation>
+    </message>
+    <message>
+        <source>Veículo</source>
+        <translation>Vehicle</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Entry</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Relatório de Turno</source>
+        <translation>Shift Report</translation>
+    </message>
+    <message>
+        <source>Turno:</source>
+        <translation>Shift:</translation>
+    </message>
+    <message>
+        <source>Início:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Fim:</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>Empresas:</source>
+        <translation>Companies:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Printed:</translation>
+    </message>
+    <message>
+        <source>Nenhum veículo.</source>
+        <translation>No vehicle.</translation>
+    </message>
+    <message>
+        <source>Total da seção:</source>
+        <translation>Section total:</translation>
+    </message>
+    <message>
+        <source>QUILLMAR Software</source>
+        <translation>QUILLMAR Software</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Page:</translation>
+    </message>
+    <message>
+        <source>Período informado</source>
+        <translation>Period entered</translation>
+    </message>
+    <message>
+        <source>Todas as permitidas: %1</source>
+        <translation>All permitted: %1</translation>
     </message>
 </context>
 </TS>

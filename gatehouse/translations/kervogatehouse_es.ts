@@ -79,6 +79,18 @@
         <translation>Registra la salida del vehículo en un paso (F8)</translation>
     </message>
     <message>
+        <source>&amp;Turno</source>
+        <translation>&amp;Turno</translation>
+    </message>
+    <message>
+        <source>Relatório de Turno (Ctrl+T)</source>
+        <translation>Informe de turno (Ctrl+T)</translation>
+    </message>
+    <message>
+        <source>Relatório de Turno</source>
+        <translation>Informe de turno</translation>
+    </message>
+    <message>
         <source>A data inicial não pode ser maior que a final</source>
         <translation>La fecha inicial no puede ser mayor que la final</translation>
     </message>
@@ -385,6 +397,109 @@ entrada el %4, sin fecha de salida.
     </message>
 </context>
 <context>
+    <name>TF_Turno</name>
+    <message>
+        <source>Relatório de Turno</source>
+        <translation>Informe de turno</translation>
+    </message>
+    <message>
+        <source>&amp;Visualiza</source>
+        <translation>&amp;Visualiza</translation>
+    </message>
+    <message>
+        <source>Visualizar o relatório do turno (Enter)</source>
+        <translation>Visualizar el informe del turno (Enter)</translation>
+    </message>
+    <message>
+        <source>&amp;PDF</source>
+        <translation>&amp;PDF</translation>
+    </message>
+    <message>
+        <source>Salvar o relatório do turno em PDF (Alt+P)</source>
+        <translation>Guardar el informe del turno en PDF (Alt+P)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancela</translation>
+    </message>
+    <message>
+        <source>Fechar sem emitir (Esc)</source>
+        <translation>Cerrar sin emitir (Esc)</translation>
+    </message>
+    <message>
+        <source>Dia:</source>
+        <translation>Día:</translation>
+    </message>
+    <message>
+        <source>Turno:</source>
+        <translation>Turno:</translation>
+    </message>
+    <message>
+        <source>Início:</source>
+        <translation>Inicio:</translation>
+    </message>
+    <message>
+        <source>Fim:</source>
+        <translation>Fin:</translation>
+    </message>
+    <message>
+        <source>Empresas:</source>
+        <translation>Empresas:</translation>
+    </message>
+    <message>
+        <source>Empresa atual: %1</source>
+        <translation>Empresa actual: %1</translation>
+    </message>
+    <message>
+        <source>Todas as empresas permitidas</source>
+        <translation>Todas las empresas permitidas</translation>
+    </message>
+    <message>
+        <source>Período livre</source>
+        <translation>Período libre</translation>
+    </message>
+    <message>
+        <source>A configuração TURNOS não pôde ser lida: %1. Valem os turnos %2.</source>
+        <translation>No se pudo leer la configuración TURNOS: %1. Valen los turnos %2.</translation>
+    </message>
+    <message>
+        <source>Informe o dia do turno.</source>
+        <translation>Informe el día del turno.</translation>
+    </message>
+    <message>
+        <source>Informe o início e o fim do período.</source>
+        <translation>Informe el inicio y el fin del período.</translation>
+    </message>
+    <message>
+        <source>O fim do período deve ser depois do início.</source>
+        <translation>El fin del período debe ser posterior al inicio.</translation>
+    </message>
+    <message>
+        <source>Salvar como PDF</source>
+        <translation>Guardar como PDF</translation>
+    </message>
+    <message>
+        <source>Arquivos PDF (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>o turno &quot;%1&quot; não está na forma HH:MM-HH:MM</source>
+        <translation>el turno &quot;%1&quot; no tiene la forma HH:MM-HH:MM</translation>
+    </message>
+    <message>
+        <source>o turno &quot;%1&quot; tem uma hora que não existe</source>
+        <translation>el turno &quot;%1&quot; tiene una hora que no existe</translation>
+    </message>
+    <message>
+        <source>nenhum turno foi informado</source>
+        <translation>no se informó ningún turno</translation>
+    </message>
+    <message>
+        <source>%1 às %2</source>
+        <translation>%1 a %2</translation>
+    </message>
+</context>
+<context>
     <name>TMovementReport</name>
     <message>
         <source>Relatório de Veículos</source>
@@ -485,6 +600,105 @@ entrada el %4, sin fecha de salida.
     <message>
         <source> à </source>
         <translation> a </translation>
+    </message>
+</context>
+<context>
+    <name>TShiftReport</name>
+    <message>
+        <source>Veículos no pátio no início do turno (%1)</source>
+        <translation>Vehículos en el patio al inicio del turno (%1)</translation>
+    </message>
+    <message>
+        <source>Entradas durante o turno (%1 a %2)</source>
+        <translation>Entradas durante el turno (%1 a %2)</translation>
+    </message>
+    <message>
+        <source>Saídas durante o turno (%1 a %2)</source>
+        <translation>Salidas durante el turno (%1 a %2)</translation>
+    </message>
+    <message>
+        <source>Veículos no pátio no fim do turno (%1)</source>
+        <translation>Vehículos en el patio al final del turno (%1)</translation>
+    </message>
+    <message>
+        <source>Total de %1:</source>
+        <translation>Total de %1:</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Placa</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Placa tractor</translation>
+    </message>
+    <message>
+        <source>Veículo</source>
+        <translation>Vehículo</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Relatório de Turno</source>
+        <translation>Informe de turno</translation>
+    </message>
+    <message>
+        <source>Turno:</source>
+        <translation>Turno:</translation>
+    </message>
+    <message>
+        <source>Início:</source>
+        <translation>Inicio:</translation>
+    </message>
+    <message>
+        <source>Fim:</source>
+        <translation>Fin:</translation>
+    </message>
+    <message>
+        <source>Empresas:</source>
+        <translation>Empresas:</translation>
+    </message>
+    <message>
+        <source>Emissão:</source>
+        <translation>Emisión:</translation>
+    </message>
+    <message>
+        <source>Nenhum veículo.</source>
+        <translation>Ningún vehículo.</translation>
+    </message>
+    <message>
+        <source>Total da seção:</source>
+        <translation>Total de la sección:</translation>
+    </message>
+    <message>
+        <source>QUILLMAR Software</source>
+        <translation>QUILLMAR Software</translation>
+    </message>
+    <message>
+        <source>Pag.:</source>
+        <translation>Pág.:</translation>
+    </message>
+    <message>
+        <source>Período informado</source>
+        <translation>Período informado</translation>
+    </message>
+    <message>
+        <source>Todas as permitidas: %1</source>
+        <translation>Todas las permitidas: %1</translation>
     </message>
 </context>
 </TS>

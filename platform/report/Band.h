@@ -14,7 +14,7 @@ namespace krep {
 
 struct LayoutContext;
 
-enum class BandKind { PageHeader, ColumnHeader, Detail, PageFooter };
+enum class BandKind { PageHeader, ColumnHeader, Detail, PageFooter, GroupHeader, GroupFooter };
 
 // The laid-out contents of one band: primitives from the band's top-left corner and the
 // height it takes (its design height, or more when an item stretches it).
@@ -24,8 +24,8 @@ struct BandContent
     double height = 0; // millimetres
 };
 
-// A horizontal strip of a report: a page header, a column header, a detail (one per row)
-// or a page footer, as wide as the printable area. It owns its items. Heights and
+// A horizontal strip of a report: a page header, a column header, a detail (one per row),
+// a page footer, or a group's header or footer, as wide as the printable area. It owns its items. Heights and
 // positions are in the report's unit.
 class Band
 {
@@ -43,6 +43,10 @@ public:
     void setHeight(double height) { m_height = height; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool on) { m_enabled = on; }
+    // Whether the band prints this time: its beforePrint may leave it out for the row at
+    // hand (it then takes no room) and must show it again for the next one that prints.
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool on) { m_visible = on; }
     // An invalid colour (the default) leaves the band transparent.
     void setBackground(const QColor &color) { m_background = color; }
     QColor background() const { return m_background; }
@@ -87,6 +91,7 @@ private:
     double m_height;
     Unit m_unit;
     bool m_enabled = true;
+    bool m_visible = true;
     QColor m_background;
     bool m_frameTop = false;
     std::vector<std::unique_ptr<ReportItem>> m_items;

@@ -1,9 +1,13 @@
 #include "report/Paginator.h"
 
 #include "report/Report.h"
+#include "report/ReportCalc.h"
 #include "report/RowSource.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
+#include <utility>
 
 namespace krep {
 
@@ -64,6 +68,58 @@ SplitBand split(const BandContent &content, double cut)
     return parts;
 }
 
+// One row kept aside, so that a group footer reads the last row of its run once the
+// source has moved on. The bound columns keep their indexes.
+class RowCopy : public RowSource
+{
+public:
+    void take(const RowSource &row)
+    {
+        m_source = &row;
+        m_values.resize(row.columnCount());
+        for (int c = 0; c < int(m_values.size()); ++c)
+            m_values[c] = row.value(c);
+    }
+
+    int columnOf(const QString &name) const override { return m_source->columnOf(name); }
+    int columnCount() const override { return int(m_values.size()); }
+    void first() override {}
+    void next() override {}
+    bool atEnd() const override { return false; }
+    kdb::Value value(int column) const override { return m_values.at(column); }
+
+private:
+    const RowSource *m_source = nullptr;
+    std::vector<kdb::Value> m_values;
+};
+
+bool isEmpty(const BandContent &content)
+{
+    return content.objects.isEmpty() && content.height <= 0;
+}
+
+// The second band's contents under the first's.
+void stack(BandContent &into, BandContent part)
+{
+    for (PageObject &o : part.objects) {
+        o.translate(QPointF(0, into.height));
+        into.objects.append(std::move(o));
+    }
+    into.height += part.height;
+}
+
+std::vector<Band *> allBands(const Report &report)
+{
+    std::vector<Band *> bands;
+    for (const auto &band : report.bands())
+        bands.push_back(band.get());
+    for (const auto &group : report.groups())
+        for (Band *band : {group->header(), group->footer()})
+            if (band)
+                bands.push_back(band);
+    return bands;
+}
+
 } // namespace
 
 Paginator::Paginator(Report &report, const QDateTime &printedAt) : m_report(report), m_printedAt(printedAt) {}
@@ -84,6 +140,8 @@ BandContent Paginator::print(Band *band, const RowSource *row)
 {
     if (band->beforePrint)
         band->beforePrint(*band);
+    if (!band->isVisible())
+        return {};
     return band->layout(context(row));
 }
 
@@ -112,6 +170,9 @@ void Paginator::startPage()
         put(print(m_header, m_rows));
     if (m_columnHeader)
         put(print(m_columnHeader, m_rows));
+    for (int g = 0; g < m_groupsUnderWay; ++g)
+        if (Band *header = m_groups[g]->header(); header && header->isEnabled() && m_groups[g]->reprintsHeader())
+            put(print(header, m_groupRow));
     m_bodyTop = m_y;
 }
 
@@ -125,6 +186,16 @@ void Paginator::finishPage(bool last)
 
 void Paginator::place(BandContent content)
 {
+    if (isEmpty(content))
+        return;
+    // Headers held back go onto the page with this band; they are not repeated above it.
+    int underWay = m_groupsUnderWay;
+    if (m_held) {
+        stack(*m_held, std::move(content));
+        content = std::move(*std::exchange(m_held, std::nullopt));
+        underWay = std::min(underWay, m_heldLevel);
+    }
+    const QScopedValueRollback<int> reprinted(m_groupsUnderWay, underWay);
     if (content.height > room() + 1e-9 && m_y > m_bodyTop) {
         finishPage(false);
         startPage();
@@ -139,6 +210,112 @@ void Paginator::place(BandContent content)
         content = std::move(parts.tail);
     }
     put(std::move(content));
+}
+
+// Group headers over a row that prints nothing wait for the next band that prints.
+void Paginator::hold(BandContent headers, int level)
+{
+    if (isEmpty(headers))
+        return;
+    if (!m_held) {
+        m_held = BandContent();
+        m_heldLevel = level;
+    }
+    stack(*m_held, std::move(headers));
+    m_heldLevel = std::min(m_heldLevel, level);
+}
+
+void Paginator::bindAll(const RowSource *source)
+{
+    for (Band *band : allBands(m_report)) {
+        band->bind(source);
+        for (const auto &item : band->items())
+            if (auto *calc = dynamic_cast<ReportCalc *>(item.get()))
+                m_calcs.push_back(calc);
+    }
+    for (const auto &group : m_report.groups()) {
+        group->bind(source);
+        m_groups.push_back(group.get());
+    }
+    for (ReportCalc *calc : m_calcs)
+        calc->reset();
+}
+
+std::vector<kdb::Value> Paginator::keysOf(const RowSource &row) const
+{
+    std::vector<kdb::Value> keys;
+    keys.reserve(m_groups.size());
+    for (const ReportGroup *group : m_groups)
+        keys.push_back(group->key(row));
+    return keys;
+}
+
+int Paginator::firstBreak(const std::vector<kdb::Value> &keys, const RowSource &row) const
+{
+    for (int level = 0; level < int(m_groups.size()); ++level)
+        if (m_groups[level]->key(row) != keys[level])
+            return level;
+    return int(m_groups.size());
+}
+
+void Paginator::printFooters(int level, const RowSource *row)
+{
+    m_groupRow = row;
+    for (int g = int(m_groups.size()) - 1; g >= level; --g) {
+        m_groupsUnderWay = g + 1;
+        if (Band *footer = m_groups[g]->footer(); footer && footer->isEnabled())
+            place(print(footer, row));
+    }
+    m_groupsUnderWay = level;
+}
+
+void Paginator::countRow(int level, const RowSource &row)
+{
+    for (ReportCalc *calc : m_calcs) {
+        const ReportGroup *group = calc->resetGroup();
+        if (group) {
+            const auto at = std::find(m_groups.begin(), m_groups.end(), group);
+            if (at - m_groups.begin() >= level)
+                calc->reset();
+        }
+        calc->accumulate(context(&row));
+    }
+}
+
+void Paginator::printRows(RowSource &source)
+{
+    const int groupCount = int(m_groups.size());
+    std::vector<kdb::Value> keys;
+    RowCopy previous;
+    for (bool firstRow = true; !source.atEnd(); source.next(), firstRow = false) {
+        const int level = firstRow ? 0 : firstBreak(keys, source);
+        if (!firstRow)
+            printFooters(level, &previous);
+        countRow(level, source);
+        // The headers that begin here go with the row onto one page.
+        BandContent block;
+        for (int g = level; g < groupCount; ++g)
+            if (Band *header = m_groups[g]->header(); header && header->isEnabled())
+                stack(block, print(header, &source));
+        BandContent row = m_detail ? print(m_detail, &source) : BandContent();
+        m_groupsUnderWay = level;
+        m_groupRow = &source;
+        if (isEmpty(row)) {
+            hold(std::move(block), level);
+        } else {
+            stack(block, std::move(row));
+            place(std::move(block));
+        }
+        m_groupsUnderWay = groupCount;
+        if (groupCount > 0) {
+            keys = keysOf(source);
+            previous.take(source);
+        }
+    }
+    // Past its end the source reads its last row.
+    printFooters(0, &source);
+    if (m_held)
+        place(std::move(*std::exchange(m_held, std::nullopt)));
 }
 
 Document Paginator::run()
@@ -156,13 +333,11 @@ Document Paginator::run()
     m_columnHeader = m_report.firstBand(BandKind::ColumnHeader);
     m_detail = m_report.firstBand(BandKind::Detail);
     m_footer = m_report.firstBand(BandKind::PageFooter);
-    for (const auto &band : m_report.bands())
-        band->bind(m_rows ? source : nullptr);
+    bindAll(m_rows ? source : nullptr);
 
     startPage();
-    if (m_rows && m_detail)
-        for (; !source->atEnd(); source->next())
-            place(print(m_detail, m_rows));
+    if (m_rows)
+        printRows(*source);
     finishPage(true);
     return std::move(m_document);
 }

@@ -29,6 +29,11 @@ int QueryRowSource::columnOf(const QString &name) const
     return field ? field->index() : -1;
 }
 
+int QueryRowSource::columnCount() const
+{
+    return m_query && m_query->isOpen() ? m_query->fieldCount() : 0;
+}
+
 void QueryRowSource::first()
 {
     m_row = 0;

@@ -23,6 +23,7 @@ public:
     void setQuery(kdb::Query *query);
 
     int columnOf(const QString &name) const override;
+    int columnCount() const override;
     void first() override;
     void next() override;
     bool atEnd() const override;

@@ -16,11 +16,21 @@ Band *Report::addBand(BandKind kind, const QString &name, double height)
     return m_bands.back().get();
 }
 
+ReportGroup *Report::addGroup(const QString &name, const QString &fieldName)
+{
+    m_groups.push_back(std::make_unique<ReportGroup>(name, fieldName, m_unit));
+    return m_groups.back().get();
+}
+
 Band *Report::band(const QString &name) const
 {
     for (const auto &b : m_bands)
         if (b->name() == name)
             return b.get();
+    for (const auto &g : m_groups)
+        for (Band *b : {g->header(), g->footer()})
+            if (b && b->name() == name)
+                return b;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "report/Band.h"
 #include "report/Document.h"
 #include "report/PageSetup.h"
+#include "report/ReportGroup.h"
 #include "report/Units.h"
 
 #include <QDateTime>
@@ -47,11 +48,16 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
 
-    // One band of each kind is printed: the first enabled one.
+    // One band of each kind is printed: the first enabled one. Group bands are added to
+    // their group; band() finds them too.
     Band *addBand(BandKind kind, const QString &name, double height);
     Band *band(const QString &name) const;
     Band *firstBand(BandKind kind) const;
     const std::vector<std::unique_ptr<Band>> &bands() const { return m_bands; }
+
+    // A group on a field, inside the groups made before it; its bands are added to it.
+    ReportGroup *addGroup(const QString &name, const QString &fieldName);
+    const std::vector<std::unique_ptr<ReportGroup>> &groups() const { return m_groups; }
 
     // The rows; not owned. Without a source the report prints as one with no rows.
     RowSource *dataSource() const { return m_source; }
@@ -74,6 +80,7 @@ private:
     QFont m_font;
     QString m_title;
     std::vector<std::unique_ptr<Band>> m_bands;
+    std::vector<std::unique_ptr<ReportGroup>> m_groups;
     RowSource *m_source = nullptr;
 };
 

@@ -16,6 +16,8 @@ public:
     // The column's index, or -1 when the source has no such column (names compare
     // without regard to case).
     virtual int columnOf(const QString &name) const = 0;
+    // How many columns a row has (0 for a source without any).
+    virtual int columnCount() const = 0;
 
     virtual void first() = 0;
     virtual void next() = 0;

@@ -19,6 +19,7 @@ public:
     int rowCount() const { return int(m_rows.size()); }
 
     int columnOf(const QString &name) const override;
+    int columnCount() const override { return int(m_columns.size()); }
     void first() override { m_row = 0; }
     void next() override { ++m_row; }
     bool atEnd() const override { return m_row >= rowCount(); }

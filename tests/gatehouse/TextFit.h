@@ -57,7 +57,8 @@ public:
         }
     }
 
-    // Every text item of every enabled band, the detail band for each row of the source.
+    // Every text item of every enabled band, the detail band and the group bands for each row
+    // of the source.
     void checkReport(krep::Report &report)
     {
         report.layout(); // binds the items to the source, runs the report's own events
@@ -81,6 +82,17 @@ public:
                 if (rows && !rows->atEnd())
                     rows->next();
             } while (everyRow && rows && !rows->atEnd());
+        }
+        // The groups' headers and footers, for every row too.
+        for (const auto &group : report.groups()) {
+            for (const krep::Band *band : {group->header(), group->footer()}) {
+                if (!band || !band->isEnabled() || !rows)
+                    continue;
+                for (rows->first(); !rows->atEnd(); rows->next()) {
+                    context.row = rows;
+                    checkBand(*band, context);
+                }
+            }
         }
     }
 

@@ -8,6 +8,7 @@
 #include "boundary/TF_Erro.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/QuickExit.h"
+#include "gatehouse/ShiftReport.h"
 #include "reports/TF_Listagem5.h"
 #include "reports/TF_Preview.h"
 #include "reports/TF_ProcessarContabilizacaoInconsistencia.h"
@@ -243,6 +244,24 @@ class TestTextsFit : public QObject
         fit.checkReport(*listing->QuickRep);
     }
 
+    void checkShiftDialog(TextFit &fit)
+    {
+        checkModal(fit, [&] { relatorioTurno(1, QStringLiteral("(1) - Frigorífico Sul"), m_list.get()); });
+    }
+
+    // Today's movements from midnight to now, of every company.
+    static void checkShiftReport(TextFit &fit)
+    {
+        TShiftReport report;
+        ShiftChoice choice;
+        choice.period = {QDateTime(QDate::currentDate(), QTime(0, 0)), QDateTime::currentDateTime().addSecs(60)};
+        choice.shiftCaption = QStringLiteral("00:00 às 23:59");
+        choice.company = 1;
+        choice.companyName = QStringLiteral("(1) - Frigorífico Sul");
+        report.load(choice);
+        fit.checkReport(*report.ppReport1);
+    }
+
     static void addInconsistencies()
     {
         PortariaFixture::run(QStringLiteral(
@@ -293,6 +312,7 @@ private slots:
         row("TF_Preview", [](TestTextsFit &t, TextFit &fit) { t.checkPreview(fit); });
         row("TF_ProcessarContabilizacaoInconsistencia",
             [](TestTextsFit &t, TextFit &fit) { t.checkAccounting(fit, false); });
+        row("F_Turno", [](TestTextsFit &t, TextFit &fit) { t.checkShiftDialog(fit); });
     }
 
     void formsShowTheirTextsWhole()
@@ -311,6 +331,7 @@ private slots:
             << Check([](TestTextsFit &t, TextFit &fit) { t.checkListing(fit, true); });
         QTest::newRow("Relação Inconsistências")
             << Check([](TestTextsFit &t, TextFit &fit) { t.checkAccounting(fit, true); });
+        QTest::newRow("Relatório de Turno") << Check([](TestTextsFit &, TextFit &fit) { checkShiftReport(fit); });
     }
 
     void reportsPrintTheirTextsWhole()

@@ -5,6 +5,7 @@
 #include "SampleData.h"
 #include "BrowseCatalogue.h"
 #include "SearchCatalogue.h"
+#include "ShiftReportCatalogue.h"
 
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
@@ -268,6 +269,8 @@ const std::vector<FormEntry> &formCatalogue()
         {QStringLiteral("grade"), gridForm},
         {QStringLiteral("controles"), controlsForm},
         {QStringLiteral("filtro"), filterForm},
+        {QStringLiteral("F_Turno"), shiftDialogForm},
+        {QStringLiteral("RelatorioTurno"), shiftReportPageForm},
     }))));
     return entries;
 }
