@@ -339,8 +339,9 @@ void TShiftReport::readRows(const ShiftChoice &choice)
 void TShiftReport::fillHeader()
 {
     const QString day = m_choice.period.start.toString(QStringLiteral("dd/MM/yyyy"));
-    ppTurno->setCaption(m_choice.shiftCaption.isEmpty() ? shiftText(QT_TRANSLATE_NOOP("TShiftReport", "Período informado"))
-                                                        : day + QStringLiteral(", ") + m_choice.shiftCaption);
+    ppTurno->setCaption(m_choice.shiftCaption.isEmpty()
+                            ? shiftText(QT_TRANSLATE_NOOP("TShiftReport", "Período informado"))
+                            : day + QStringLiteral(", ") + m_choice.shiftCaption);
     ppInicio->setCaption(m_choice.period.start.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     ppFim->setCaption(m_choice.period.end.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     if (!m_choice.allCompanies) {
