@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabBar;
+class TF_Patio;
 class TF_PortariaDetalhe;
 
 namespace kui {
@@ -50,6 +51,10 @@ public:
 
     // Made by the create step, released by the destroy step; serves every record action.
     TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
+    // The yard board over the list (F6): made when first asked for, released by the destroy step.
+    kui::SpeedButton *B_Patio;
+    QAction *Patio1;
+    TF_Patio *F_Patio = nullptr;
     // "Relatório de Veículos" over MainTable, with its pipeline; the logo it fetches once
     // lives as long as this form.
     TMovementReport MovementReport{&MainTable};
@@ -76,6 +81,7 @@ public:
     // The browse form's print step (which lists nothing here), then the movement report in
     // the preview.
     void B_PrintClick(QObject *Sender) override;
+    void B_PatioClick(QObject *Sender);
 
     // The key of the movement the list shows as current; null when there is none.
     kdb::Value currentKey();
@@ -88,6 +94,7 @@ protected:
     void retranslateUi() override;
 
 private:
+    void addYardBoardButton();
     void buildFilterPanel();
     void buildGrid();
     void connectScreenHandlers();

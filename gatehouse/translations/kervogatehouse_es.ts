@@ -134,6 +134,14 @@
         <source>A placa %1 não está no formato brasileiro (AAA9999) nem no do Mercosul (AAA9A99). Confirma a placa assim mesmo?</source>
         <translation>La placa %1 no está en el formato brasileño (AAA9999) ni en el del Mercosur (AAA9A99). ¿Confirma la placa de todos modos?</translation>
     </message>
+    <message>
+        <source>Pátio</source>
+        <translation>Patio</translation>
+    </message>
+    <message>
+        <source>Mostra os veículos no pátio (F6)</source>
+        <translation>Muestra los vehículos en el patio (F6)</translation>
+    </message>
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
@@ -379,6 +387,101 @@
     <message>
         <source> à </source>
         <translation> a </translation>
+    </message>
+</context>
+<context>
+    <name>TF_Patio</name>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Placa remolque</translation>
+    </message>
+    <message>
+        <source>Placa Cavalo</source>
+        <translation>Placa tractor</translation>
+    </message>
+    <message>
+        <source>Veículo</source>
+        <translation>Vehículo</translation>
+    </message>
+    <message>
+        <source>Motorista</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Entrada</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Tempo no pátio</source>
+        <translation>Tiempo en patio</translation>
+    </message>
+    <message>
+        <source>Saída</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Previsão Retorno</source>
+        <translation>Retorno previsto</translation>
+    </message>
+    <message>
+        <source>Atraso</source>
+        <translation>Retraso</translation>
+    </message>
+    <message>
+        <source>Pátio</source>
+        <translation>Patio</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Placa</translation>
+    </message>
+    <message>
+        <source>Parte da placa, com ou sem espaços e hífens</source>
+        <translation>Parte de la placa, con o sin espacios y guiones</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>Todas</translation>
+    </message>
+    <message>
+        <source>No pátio</source>
+        <translation>En el patio</translation>
+    </message>
+    <message>
+        <source>Retorno atrasado</source>
+        <translation>Retorno atrasado</translation>
+    </message>
+    <message>
+        <source>Registra a saída do veículo selecionado</source>
+        <translation>Registra la salida del vehículo seleccionado</translation>
+    </message>
+    <message>
+        <source>&amp;Atualiza</source>
+        <translation>&amp;Actualiza</translation>
+    </message>
+    <message>
+        <source>Lê o pátio novamente</source>
+        <translation>Lee el patio de nuevo</translation>
+    </message>
+    <message>
+        <source>Normal: menos de %1</source>
+        <translation>Normal: menos de %1</translation>
+    </message>
+    <message>
+        <source>Amarelo: de %1 a %2</source>
+        <translation>Amarillo: de %1 a %2</translation>
+    </message>
+    <message>
+        <source>Vermelho: %1 ou mais</source>
+        <translation>Rojo: %1 o más</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Total: %1</translation>
     </message>
 </context>
 </TS>
