@@ -272,19 +272,19 @@ QList<kui::GridColumn> TF_Patio::lateColumns()
 void TF_Patio::connectScreenHandlers()
 {
     kui::connectGuarded(cmbEmpresa, &QComboBox::activated, this, [this] { search(); });
-    kui::connectGuarded(edtBusca, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // Typed plates are upper case.
+    // Typed plates are upper case.
+    connect(edtBusca, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = edtBusca->cursorPosition();
-            edtBusca->setText(upper);
-            edtBusca->setCursorPosition(cursor);
-        }
-        search();
+        if (upper == text)
+            return;
+        const int cursor = edtBusca->cursorPosition();
+        edtBusca->setText(upper);
+        edtBusca->setCursorPosition(cursor);
     });
-    // The clear button empties the box without an edit.
+    // Each key, the clear button included, reads the board again when it changes the plate
+    // searched (a blank or a hyphen does not).
     kui::connectGuarded(edtBusca, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text.isEmpty() && MainTable.isOpen() && !MainTable.param(QStringLiteral("BUSCA")).isNull())
+        if (plates::plateKey(text) != MainTable.param(QStringLiteral("BUSCA")).toString())
             search();
     });
     edtBusca->installEventFilter(new RowKeysToGrid(edtBusca, grdPatio));
@@ -365,6 +365,13 @@ void TF_Patio::FormShow(QObject *Sender)
     watchMovements();
     tmrMinuto.start();
     edtBusca->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Patio::FormClose(QObject *Sender)
+{
+    TF_EntryGrid5::FormClose(Sender);
+    tmrMinuto.stop();
+    tmrRetorno.stop();
 }
 
 // "Todas" and the companies the user may work with; the company chosen stays chosen.
@@ -666,9 +673,11 @@ TF_Patio *showYardBoard(TF_Patio *board, QWidget *owner)
         board->activateWindow();
         return board;
     }
-    kui::FormPtr<TF_Patio> made(board ? nullptr : kui::createForm<TF_Patio>(owner));
-    TF_Patio *shown = board ? board : made.get();
-    shown->showModeless();
-    made.release();
-    return shown;
+    if (board) {
+        board->showModeless();
+        return board;
+    }
+    kui::FormPtr<TF_Patio> made = kui::makeForm<TF_Patio>(owner);
+    made->showModeless();
+    return made.release();
 }

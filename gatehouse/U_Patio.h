@@ -62,6 +62,8 @@ public:
     QTimer tmrRetorno;
 
     void FormShow(QObject *Sender) override;
+    // A closed board stops its clocks; the change watcher stays, as the board may be shown again.
+    void FormClose(QObject *Sender) override;
     // Reads the board again, keeping the selected movement.
     void B_LocalizaClick(QObject *Sender) override;
     // The one-step exit: see registerExit().

@@ -171,14 +171,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("plates");
         QTest::addColumn<QString>("counts");
-        QTest::newRow("part, lower case")
-            << "abc" << QStringList{"ABC-1234", "ABC 9999"} << "Frigorífico Sul: 1 · Frigorífico Norte: 1 · Total: 2";
+        QTest::addColumn<int>("reads"); // one a key that changes the plate searched
+        QTest::newRow("part, lower case") << "abc" << QStringList{"ABC-1234", "ABC 9999"}
+                                          << "Frigorífico Sul: 1 · Frigorífico Norte: 1 · Total: 2" << 3;
         QTest::newRow("typed with a hyphen, stored with a blank")
-            << "C-99" << QStringList{"ABC 9999"} << "Frigorífico Norte: 1 · Total: 1";
+            << "C-99" << QStringList{"ABC 9999"} << "Frigorífico Norte: 1 · Total: 1" << 3;
         QTest::newRow("typed with a blank, stored with a hyphen")
-            << "C 12" << QStringList{"ABC-1234"} << "Frigorífico Sul: 1 · Total: 1";
-        QTest::newRow("the tractor's plate") << "KLM4B" << QStringList{"XYZ9K88"} << "Frigorífico Sul: 1 · Total: 1";
-        QTest::newRow("nothing matches") << "QQQ" << QStringList{} << "Total: 0";
+            << "C 12" << QStringList{"ABC-1234"} << "Frigorífico Sul: 1 · Total: 1" << 3;
+        QTest::newRow("the tractor's plate")
+            << "KLM4B" << QStringList{"XYZ9K88"} << "Frigorífico Sul: 1 · Total: 1" << 5;
+        QTest::newRow("nothing matches") << "QQQ" << QStringList{} << "Total: 0" << 3;
     }
 
     void plateTypedNarrowsTheBoard()
@@ -186,17 +188,31 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, plates);
         QFETCH(QString, counts);
+        QFETCH(int, reads);
         db().movement({.plate = QStringLiteral("ABC-1234"), .entry = minutesAgo(30)});
         db().movement({.plate = QStringLiteral("ABC 9999"), .company = 2, .entry = minutesAgo(20)});
         db().movement(
             {.plate = QStringLiteral("XYZ9K88"), .tractorPlate = QStringLiteral("KLM-4B56"), .entry = minutesAgo(10)});
         auto board = openBoard();
+        int read = 0;
+        const auto afterOpen = board->MainTable.afterOpen;
+        board->MainTable.afterOpen = [&read, afterOpen](kdb::Query &q) {
+            ++read;
+            afterOpen(q);
+        };
         QTest::keyClicks(board->edtBusca, typed);
         QCOMPARE(board->edtBusca->text(), typed.toUpper());
         QCOMPARE(listed(*board), plates);
         QCOMPARE(board->lblContagem->text(), counts);
+        QCOMPARE(read, reads);
         QVERIFY(board->edtBusca->hasFocus());
-        // Emptied, the board lists everything again.
+        // Down picks a row without leaving the box.
+        if (!plates.isEmpty()) {
+            QTest::keyClick(board->edtBusca, Qt::Key_Down);
+            QCOMPARE(board->MainTable.recNo(), plates.size() > 1 ? 1 : 0);
+            QVERIFY(board->edtBusca->hasFocus());
+        }
+        // Emptied with its clear button, the board lists everything again.
         board->edtBusca->clear();
         QCOMPARE(board->MainTable.recordCount(), 3);
     }
@@ -265,7 +281,7 @@ private slots:
     // in 45 minutes ago by it has been inside 45 minutes. It stays current without reading.
     void timeInsideFollowsTheServersClock()
     {
-        const qint64 ahead = 3 * 3600;
+        const qint64 ahead = qint64(3) * 3600;
         db().setClockOffset(ahead);
         db().movement({.plate = QStringLiteral("ABC1234"), .entry = minutesAgo(45.5, ahead)});
         // Two seconds short of an hour by the server's clock.

@@ -110,7 +110,7 @@ private slots:
         QTest::newRow("same instant") << entry << entry << qint64(0);
         QTest::newRow("a second short of a minute") << entry << entry.addSecs(59) << qint64(0);
         QTest::newRow("a minute") << entry << entry.addSecs(60) << qint64(1);
-        QTest::newRow("two hours fifteen") << entry << entry.addSecs(135 * 60) << qint64(135);
+        QTest::newRow("two hours fifteen") << entry << entry.addSecs(qint64(135) * 60) << qint64(135);
         QTest::newRow("across midnight") << entry << entry.addDays(1).addSecs(-1) << qint64(1439);
         QTest::newRow("a month") << entry << entry.addDays(30) << qint64(30 * 1440);
         QTest::newRow("to before from") << entry << entry.addSecs(-600) << qint64(0);
