@@ -54,24 +54,25 @@ struct ColumnSpec
     const char *format;
 };
 
+// The plate and the time first: a listing too wide for its page leaves out the last columns.
 const ColumnSpec yardSpecs[] = {
     {QT_TRANSLATE_NOOP("TF_Patio", "Placa Carreta"), "PLACA_VEICULO", 90, ""},
+    {QT_TRANSLATE_NOOP("TF_Patio", "Tempo no pátio"), "TEMPO_PATIO", 105, ""},
+    {QT_TRANSLATE_NOOP("TF_Patio", "Entrada"), "DATA_ENTRADA", 115, "dd/mm/yyyy hh:mm"},
     {QT_TRANSLATE_NOOP("TF_Patio", "Placa Cavalo"), "PLACA_CAVALO", 90, ""},
     {QT_TRANSLATE_NOOP("TF_Patio", "Veículo"), "VEICULO", 210, ""},
     {QT_TRANSLATE_NOOP("TF_Patio", "Motorista"), "NOME_MOTORISTA", 190, ""},
     {QT_TRANSLATE_NOOP("TF_Patio", "Empresa"), "NOME_EMPRESA", 150, ""},
-    {QT_TRANSLATE_NOOP("TF_Patio", "Entrada"), "DATA_ENTRADA", 115, "dd/mm/yyyy hh:mm"},
-    {QT_TRANSLATE_NOOP("TF_Patio", "Tempo no pátio"), "TEMPO_PATIO", 105, ""},
 };
 
 const ColumnSpec lateSpecs[] = {
     {QT_TRANSLATE_NOOP("TF_Patio", "Placa Carreta"), "PLACA_VEICULO", 90, ""},
+    {QT_TRANSLATE_NOOP("TF_Patio", "Atraso"), "ATRASO", 105, ""},
+    {QT_TRANSLATE_NOOP("TF_Patio", "Previsão Retorno"), "PREVISAO_RETORNO", 115, "dd/mm/yyyy hh:mm"},
+    {QT_TRANSLATE_NOOP("TF_Patio", "Saída"), "DATA_SAIDA", 115, "dd/mm/yyyy hh:mm"},
     {QT_TRANSLATE_NOOP("TF_Patio", "Veículo"), "VEICULO", 210, ""},
     {QT_TRANSLATE_NOOP("TF_Patio", "Motorista"), "NOME_MOTORISTA", 190, ""},
     {QT_TRANSLATE_NOOP("TF_Patio", "Empresa"), "NOME_EMPRESA", 150, ""},
-    {QT_TRANSLATE_NOOP("TF_Patio", "Saída"), "DATA_SAIDA", 115, "dd/mm/yyyy hh:mm"},
-    {QT_TRANSLATE_NOOP("TF_Patio", "Previsão Retorno"), "PREVISAO_RETORNO", 115, "dd/mm/yyyy hh:mm"},
-    {QT_TRANSLATE_NOOP("TF_Patio", "Atraso"), "ATRASO", 105, ""},
 };
 
 // The times written sort by their minutes, not by their text.

@@ -8,6 +8,9 @@
 #include "gatehouse/YardTime.h"
 
 #include "db/EnterpriseRole.h"
+#include "report/Document.h"
+#include "report/PageViewer.h"
+#include "report/PreviewWindow.h"
 #include "ui/CellDrawInfo.h"
 #include "ui/DbLookupComboBox.h"
 #include "ui/Look.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QtTest>
@@ -67,6 +71,41 @@ void commitFrom(kdb::Database &other, const QString &sql, const QueryParams &par
     other.startTransaction();
     q.execSql();
     other.commit();
+}
+
+// Clicks "&Imprime" and reads the listing's first page once its preview is up; the preview
+// is then closed whatever was found.
+krep::Page printedFirstPage(TF_Patio &board)
+{
+    krep::Page page;
+    auto *poll = new QTimer(&board);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, &board, [=, &page] {
+        krep::PreviewWindow *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<krep::PreviewWindow *>(w); preview && preview->isVisible())
+                window = preview;
+        if (!window && ++*tries < 500)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!window)
+            return;
+        if (window->viewer()->document().pageCount() > 0)
+            page = window->viewer()->document().pages.first();
+        window->reject();
+    });
+    poll->start(10);
+    board.B_Print->click();
+    return page;
+}
+
+QStringList printed(const krep::Page &page, const char *field)
+{
+    QStringList out;
+    for (const krep::PageObject *o : page.findAll(QStringLiteral("QRDBText_grdPatio") + QLatin1String(field)))
+        out << o->text();
+    return out;
 }
 
 } // namespace
@@ -329,8 +368,8 @@ private slots:
         QStringList captions;
         for (int c = 0; c < board->grdPatio->columnCount(); ++c)
             captions << board->grdPatio->queryModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        QCOMPARE(captions, (QStringList{"Placa Carreta", "Veículo", "Motorista", "Empresa", "Saída", "Previsão Retorno",
-                                        "Atraso"}));
+        QCOMPARE(captions, (QStringList{"Placa Carreta", "Atraso", "Previsão Retorno", "Saída", "Veículo", "Motorista",
+                                        "Empresa"}));
         QCOMPARE(board->lblContagem->text(), QStringLiteral("Frigorífico Sul: 1 · Total: 1"));
         // The exit is for vehicles inside; NOV0001's return is looked at again when due.
         QVERIFY(!board->B_Altera->isEnabled());
@@ -465,6 +504,18 @@ private slots:
         QCOMPARE(list->F_Patio, board.data());
         QTRY_VERIFY(board->isVisible());
         QCOMPARE(listed(*board), (QStringList{"ABC1234", "DEF5678"}));
+    }
+
+    // "&Imprime" lists the board as the grid shows it, the times as of the click.
+    void printsTheBoardsListing()
+    {
+        threeClasses();
+        auto board = openBoard();
+        const krep::Page page = printedFirstPage(*board);
+        QCOMPARE(printed(page, "PLACA_VEICULO"), (QStringList{"VRM0001", "AMA0001", "FRT1A23"}));
+        QCOMPARE(printed(page, "TEMPO_PATIO"), (QStringList{"5 h", "2 h 30 min", "30 min"}));
+        QCOMPARE(page.findAll(QStringLiteral("QRLabel_grdPatioTEMPO_PATIO")).value(0)->text(),
+                 QStringLiteral("Tempo no pátio"));
     }
 
     // The host's language reaches the open board; back in Portuguese its own texts return.
