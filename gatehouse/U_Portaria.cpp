@@ -5,6 +5,7 @@
 #include "gatehouse/Plates.h"
 #include "gatehouse/QuickExit.h"
 #include "gatehouse/ShiftReport.h"
+#include "gatehouse/U_Patio.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
 #include "boundary/U_KERVO.h"
@@ -147,6 +148,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     glyph(B_Sair, "application-exit");
     glyph(B_Saida, "go-next");
     buildShiftReportCommand();
+    addYardBoardButton();
     connectScreenHandlers();
     translateScreenTexts();
     setClientSize(1126, 583);
@@ -156,6 +158,20 @@ TF_Portaria::~TF_Portaria()
 {
     if (F_Portaria == this)
         F_Portaria = nullptr;
+}
+
+// "Pátio" before the exit, and F6 from anywhere on the list.
+void TF_Portaria::addYardBoardButton()
+{
+    B_Patio = new kui::SpeedButton(ToolBar1);
+    B_Patio->setObjectName(QStringLiteral("B_Patio"));
+    const kui::icons::Glyph g = kui::icons::glyph(QStringLiteral("clock"));
+    B_Patio->setGlyph(g.normal, g.disabled);
+    if (auto *bar = qobject_cast<QHBoxLayout *>(ToolBar1->layout()))
+        bar->insertWidget(bar->indexOf(Template_Separator3), B_Patio, 0, Qt::AlignTop);
+    Patio1 = PopupMenu1->addItem(QStringLiteral("Patio1"), QString(), QKeySequence(Qt::Key_F6));
+    kui::connectGuarded(B_Patio, &QToolButton::clicked, this, [this] { B_PatioClick(B_Patio); });
+    kui::connectGuarded(Patio1, &QAction::triggered, this, [this] { B_Patio->click(); });
 }
 
 void TF_Portaria::buildFilterPanel()
@@ -324,6 +340,9 @@ void TF_Portaria::translateScreenTexts()
     cmdTipoData->setItemText(1, tr("Data Entrada", "date kind"));
     cmdTipoData->setItemText(2, tr("Data Saída", "date kind"));
     fitDateKind();
+    B_Patio->setText(tr("Pátio"));
+    B_Patio->setHint(tr("Mostra os veículos no pátio (F6)"));
+    Patio1->setText(tr("Pátio"));
     TagPrincipal->setTabText(0, tr("Pendentes"));
     TagPrincipal->setTabText(1, tr("Todos"));
     for (int i = 0; i < grdPrincipalDBTableView1->columnCount(); ++i)
@@ -366,6 +385,8 @@ void TF_Portaria::FormDestroy(QObject *Sender)
     TF_EntryGrid5::FormDestroy(Sender);
     if (F_PortariaDetalhe)
         kui::destroyForm(std::exchange(F_PortariaDetalhe, nullptr));
+    if (F_Patio)
+        kui::destroyForm(std::exchange(F_Patio, nullptr));
 }
 
 void TF_Portaria::FormShow(QObject *Sender)
@@ -615,6 +636,11 @@ void TF_Portaria::B_TurnoClick(QObject *)
     const double company = hasCompany ? q_empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
     const QString name = hasCompany ? q_empresa.fieldByName(QStringLiteral("DESCRICAO")).asString() : QString();
     relatorioTurno(company, name, this);
+}
+
+void TF_Portaria::B_PatioClick(QObject *)
+{
+    F_Patio = showYardBoard(F_Patio, this);
 }
 
 void TF_Portaria::MainTableAfterOpen(kdb::Query &DataSet)

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTabBar;
+class TF_Patio;
 class TF_PortariaDetalhe;
 
 namespace kui {
@@ -60,6 +61,10 @@ public:
 
     // Made by the create step, released by the destroy step; serves every record action.
     TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
+    // The yard board over the list (F6): made when first asked for, released by the destroy step.
+    kui::SpeedButton *B_Patio;
+    QAction *Patio1;
+    TF_Patio *F_Patio = nullptr;
     // "Relatório de Veículos" over MainTable, with its pipeline; the logo it fetches once
     // lives as long as this form.
     TMovementReport MovementReport{&MainTable};
@@ -91,6 +96,7 @@ public:
     void B_PrintClick(QObject *Sender) override;
     // The shift dialog for the list's company, then the shift report.
     void B_TurnoClick(QObject *Sender);
+    void B_PatioClick(QObject *Sender);
 
     // The key of the movement the list shows as current; null when there is none.
     kdb::Value currentKey();
@@ -103,6 +109,7 @@ protected:
     void retranslateUi() override;
 
 private:
+    void addYardBoardButton();
     void buildFilterPanel();
     void buildGrid();
     void buildShiftReportCommand();

@@ -161,6 +161,14 @@
         <source>A placa %1 não está no formato brasileiro (AAA9999) nem no do Mercosul (AAA9A99). Confirma a placa assim mesmo?</source>
         <translation>The plate %1 is neither in the old Brazilian format (AAA9999) nor in the Mercosul format (AAA9A99). Keep this plate anyway?</translation>
     </message>
+    <message>
+        <source>Pátio</source>
+        <translation>Yard</translation>
+    </message>
+    <message>
+        <source>Mostra os veículos no pátio (F6)</source>
+        <translation>Shows the vehicles in the yard (F6)</translation>
+    </message>
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
@@ -628,6 +636,13 @@ Do you want to record that movement&apos;s exit now?</translation>
         <source>Placa</source>
         <translation>Plate</translation>
     </message>
+</context>
+<context>
+    <name>TF_Patio</name>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Trailer Plate</translation>
+    </message>
     <message>
         <source>Placa Cavalo</source>
         <translation>Tractor Plate</translation>
@@ -647,6 +662,12 @@ Do you want to record that movement&apos;s exit now?</translation>
     <message>
         <source>Entrada</source>
         <translation>Entry</translation>
+    </message>
+    <message>
+    </message>
+    <message>
+        <source>Tempo no pátio</source>
+        <translation>Time in yard</translation>
     </message>
     <message>
         <source>Saída</source>
@@ -699,6 +720,66 @@ Do you want to record that movement&apos;s exit now?</translation>
     <message>
         <source>Todas as permitidas: %1</source>
         <translation>All permitted: %1</translation>
+    </message>
+    <message>
+        <source>Previsão Retorno</source>
+        <translation>Expected Return</translation>
+    </message>
+    <message>
+        <source>Atraso</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>Pátio</source>
+        <translation>Yard</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Plate</translation>
+    </message>
+    <message>
+        <source>Parte da placa, com ou sem espaços e hífens</source>
+        <translation>Part of the plate, with or without blanks and hyphens</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>No pátio</source>
+        <translation>In the yard</translation>
+    </message>
+    <message>
+        <source>Retorno atrasado</source>
+        <translation>Late return</translation>
+    </message>
+    <message>
+        <source>Registra a saída do veículo selecionado (F8)</source>
+        <translation>Records the exit of the selected vehicle (F8)</translation>
+    </message>
+    <message>
+        <source>&amp;Atualiza</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>Lê o pátio novamente</source>
+        <translation>Reads the yard again</translation>
+    </message>
+    <message>
+        <source>Normal: menos de %1</source>
+        <translation>Normal: under %1</translation>
+    </message>
+    <message>
+        <source>Amarelo: de %1 a %2</source>
+        <translation>Amber: %1 to %2</translation>
+    </message>
+    <message>
+        <source>Vermelho: %1 ou mais</source>
+        <translation>Red: %1 or more</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Total: %1</translation>
     </message>
 </context>
 </TS>

@@ -161,6 +161,14 @@
         <source>A placa %1 não está no formato brasileiro (AAA9999) nem no do Mercosul (AAA9A99). Confirma a placa assim mesmo?</source>
         <translation>La placa %1 no está en el formato brasileño (AAA9999) ni en el del Mercosur (AAA9A99). ¿Confirma la placa de todos modos?</translation>
     </message>
+    <message>
+        <source>Pátio</source>
+        <translation>Patio</translation>
+    </message>
+    <message>
+        <source>Mostra os veículos no pátio (F6)</source>
+        <translation>Muestra los vehículos en el patio (F6)</translation>
+    </message>
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
@@ -628,6 +636,13 @@ entrada el %4, sin fecha de salida.
         <source>Placa</source>
         <translation>Placa</translation>
     </message>
+</context>
+<context>
+    <name>TF_Patio</name>
+    <message>
+        <source>Placa Carreta</source>
+        <translation>Placa remolque</translation>
+    </message>
     <message>
         <source>Placa Cavalo</source>
         <translation>Placa tractor</translation>
@@ -647,6 +662,12 @@ entrada el %4, sin fecha de salida.
     <message>
         <source>Entrada</source>
         <translation>Entrada</translation>
+    </message>
+    <message>
+    </message>
+    <message>
+        <source>Tempo no pátio</source>
+        <translation>Tiempo en patio</translation>
     </message>
     <message>
         <source>Saída</source>
@@ -699,6 +720,66 @@ entrada el %4, sin fecha de salida.
     <message>
         <source>Todas as permitidas: %1</source>
         <translation>Todas las permitidas: %1</translation>
+    </message>
+    <message>
+        <source>Previsão Retorno</source>
+        <translation>Retorno previsto</translation>
+    </message>
+    <message>
+        <source>Atraso</source>
+        <translation>Retraso</translation>
+    </message>
+    <message>
+        <source>Pátio</source>
+        <translation>Patio</translation>
+    </message>
+    <message>
+        <source>Placa</source>
+        <translation>Placa</translation>
+    </message>
+    <message>
+        <source>Parte da placa, com ou sem espaços e hífens</source>
+        <translation>Parte de la placa, con o sin espacios y guiones</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>Todas</translation>
+    </message>
+    <message>
+        <source>No pátio</source>
+        <translation>En el patio</translation>
+    </message>
+    <message>
+        <source>Retorno atrasado</source>
+        <translation>Retorno atrasado</translation>
+    </message>
+    <message>
+        <source>Registra a saída do veículo selecionado (F8)</source>
+        <translation>Registra la salida del vehículo seleccionado (F8)</translation>
+    </message>
+    <message>
+        <source>&amp;Atualiza</source>
+        <translation>&amp;Actualiza</translation>
+    </message>
+    <message>
+        <source>Lê o pátio novamente</source>
+        <translation>Lee el patio de nuevo</translation>
+    </message>
+    <message>
+        <source>Normal: menos de %1</source>
+        <translation>Normal: menos de %1</translation>
+    </message>
+    <message>
+        <source>Amarelo: de %1 a %2</source>
+        <translation>Amarillo: de %1 a %2</translation>
+    </message>
+    <message>
+        <source>Vermelho: %1 ou mais</source>
+        <translation>Rojo: %1 o más</translation>
+    </message>
+    <message>
+        <source>Total: %1</source>
+        <translation>Total: %1</translation>
     </message>
 </context>
 </TS>

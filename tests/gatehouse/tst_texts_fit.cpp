@@ -9,6 +9,7 @@
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/QuickExit.h"
 #include "gatehouse/ShiftReport.h"
+#include "gatehouse/U_Patio.h"
 #include "reports/TF_Listagem5.h"
 #include "reports/TF_Preview.h"
 #include "reports/TF_ProcessarContabilizacaoInconsistencia.h"
@@ -136,6 +137,15 @@ class TestTextsFit : public QObject
         m_list->resize(size);
         QApplication::processEvents();
         fit.checkForm(m_list.get());
+    }
+
+    void checkYardBoard(TextFit &fit, int tab)
+    {
+        auto board = kui::makeForm<TF_Patio>(m_list.get());
+        board->show();
+        board->tabPatio->setCurrentIndex(tab);
+        QApplication::processEvents();
+        fit.checkForm(board.get());
     }
 
     void checkDetail(TextFit &fit)
@@ -300,6 +310,8 @@ private slots:
         row("TF_Portaria maximised", [](TestTextsFit &t, TextFit &fit) { t.checkList(fit, QSize(1366, 738)); });
         row("TF_PortariaDetalhe", [](TestTextsFit &t, TextFit &fit) { t.checkDetail(fit); });
         row("TF_SaidaRapida", [](TestTextsFit &t, TextFit &fit) { t.checkQuickExit(fit); });
+        row("TF_Patio", [](TestTextsFit &t, TextFit &fit) { t.checkYardBoard(fit, TF_Patio::YardTab); });
+        row("TF_Patio late returns", [](TestTextsFit &t, TextFit &fit) { t.checkYardBoard(fit, TF_Patio::LateTab); });
         row("vehicle lookup",
             [](TestTextsFit &t, TextFit &fit) { t.checkLookup5(fit, MovementStatements::listaVeiculos()); });
         row("driver lookup",
