@@ -99,6 +99,14 @@ void HostSession::loadLibrary()
     if (!m_dbSync || !m_exPortaria || !m_libExit)
         throw kdb::UsageError(
             QStringLiteral("A biblioteca %1 não exporta DBSync, Ex_F_Portaria e LibExit").arg(m_options.libraryPath));
+    // Only a host asked for the yard board needs it: an older library without it still opens
+    // the gatehouse list.
+    if (m_options.yardBoard) {
+        m_exPatio = reinterpret_cast<ExFn>(dlsym(m_library, "Ex_F_Patio"));
+        if (!m_exPatio)
+            throw kdb::UsageError(
+                QStringLiteral("A biblioteca %1 não tem o Pátio (Ex_F_Patio)").arg(m_options.libraryPath));
+    }
 }
 
 void HostSession::dbSync()
@@ -108,7 +116,7 @@ void HostSession::dbSync()
 
 void HostSession::openGatehouse()
 {
-    m_exPortaria(0, m_options.modal ? 1 : 0);
+    (m_options.yardBoard ? m_exPatio : m_exPortaria)(0, m_options.modal ? 1 : 0);
 }
 
 void HostSession::libExit()
@@ -126,4 +134,5 @@ void HostSession::unloadLibrary()
     m_library = nullptr;
     m_dbSync = nullptr;
     m_exPortaria = nullptr;
+    m_exPatio = nullptr;
 }

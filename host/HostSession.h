@@ -17,6 +17,7 @@ struct HostOptions
     QString language = QStringLiteral("1");
     bool noInsert = false, noUpdate = false, noDelete = false;
     bool modal = true;
+    bool yardBoard = false; // opens the yard board on its own instead of the gatehouse list
     QString libraryPath;
 };
 
@@ -35,6 +36,7 @@ public:
     void setCompanyAndRights();
     void loadLibrary();
     void dbSync();
+    // The gatehouse list, or the yard board when the options ask for it.
     void openGatehouse();
     void libExit();
     void unloadLibrary();
@@ -49,5 +51,6 @@ private:
     void *m_library = nullptr;
     DBSyncFn m_dbSync = nullptr;
     ExFn m_exPortaria = nullptr;
+    ExFn m_exPatio = nullptr;
     ExitFn m_libExit = nullptr;
 };

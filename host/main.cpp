@@ -53,6 +53,8 @@ struct HostCommandLine
     const QCommandLineOption noUpdate{QStringLiteral("no-update"), QStringLiteral("Retira o direito de alterar.")};
     const QCommandLineOption noDelete{QStringLiteral("no-delete"), QStringLiteral("Retira o direito de excluir.")};
     const QCommandLineOption modeless{QStringLiteral("modeless"), QStringLiteral("Abre a tela sem bloquear o KERVO.")};
+    const QCommandLineOption yardBoard{
+        QStringLiteral("patio"), QStringLiteral("Abre só o Pátio (os veículos dentro da planta), sem a lista da Portaria.")};
     const QCommandLineOption syncOnly{
         QStringLiteral("sync-only"),
         QStringLiteral("Carrega a biblioteca, sincroniza e encerra sem abrir a tela (diagnóstico da instalação).")};
@@ -67,7 +69,8 @@ HostCommandLine::HostCommandLine()
 {
     parser.setApplicationDescription(QStringLiteral("KERVO — abre a Portaria sobre o banco da empresa."));
     parser.addOptions(
-        {settings, database, user, company, language, noInsert, noUpdate, noDelete, modeless, syncOnly, library});
+        {settings, database, user, company, language, noInsert, noUpdate, noDelete, modeless, yardBoard, syncOnly,
+         library});
 }
 
 bool HostCommandLine::opensWindow(const QStringList &arguments)
@@ -157,6 +160,7 @@ HostOptions hostOptions(const HostCommandLine &cli)
     options.noUpdate = p.isSet(cli.noUpdate);
     options.noDelete = p.isSet(cli.noDelete);
     options.modal = !p.isSet(cli.modeless);
+    options.yardBoard = p.isSet(cli.yardBoard);
     options.libraryPath = p.value(cli.library);
     return options;
 }

@@ -1,4 +1,4 @@
-// The three functions the host calls, and the library's start-up and tear-down. Failures
+// The functions the host calls, and the library's start-up and tear-down. Failures
 // are not caught here: they reach the host as exceptions.
 #include "library/Exports.h"
 
@@ -26,6 +26,11 @@ void DBSync(int, kdb::ConnectionHandle *handle, int)
 void Ex_F_Portaria(int, int modal)
 {
     library::exPortaria(modal);
+}
+
+void Ex_F_Patio(int, int modal)
+{
+    library::exPatio(modal);
 }
 
 void LibExit()

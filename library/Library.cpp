@@ -196,12 +196,16 @@ void dbSync(kdb::ConnectionHandle *handle)
     DataModule_Library->siLangDispatcher_Main.setActiveLanguage(languageOf(db.params()));
 }
 
-void exPortaria(int modal)
+} // namespace library
+
+namespace {
+
+// Shows a screen the library made: modeless it stays open, modal it is released when it
+// closes, as is one whose show fails.
+void showScreen(kui::Form *screen, int modal)
 {
-    TF_Portaria *screen = createPortariaScreen();
-    auto release = qScopeGuard([screen] { releasePortariaScreen(screen); });
+    auto release = qScopeGuard([screen] { releaseLibraryScreen(screen); });
     if ((modal & 0xFF) == 0) {
-        // A screen whose show fails is not left behind, hidden; one that opened stays.
         screen->showModeless();
         release.dismiss();
         return;
@@ -215,6 +219,20 @@ void exPortaria(int modal)
         return;
     }
     screen->showModal();
+}
+
+} // namespace
+
+namespace library {
+
+void exPortaria(int modal)
+{
+    showScreen(createPortariaScreen(), modal);
+}
+
+void exPatio(int modal)
+{
+    showScreen(createPatioScreen(), modal);
 }
 
 void exit()

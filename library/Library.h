@@ -6,7 +6,7 @@ namespace kdb {
 class ConnectionHandle;
 }
 
-// The library's life, behind the three exported functions.
+// The library's life, behind the exported functions.
 namespace library {
 
 // Start-up: the application object (the host's, or our own when it has none), the
@@ -23,6 +23,8 @@ void dbSync(kdb::ConnectionHandle *handle);
 // Opens the gatehouse list; modal when the low 8 bits are not zero (then the server's
 // clock must be within three hours of the local one).
 void exPortaria(int modal);
+// Opens the yard board on its own, modal as exPortaria.
+void exPatio(int modal);
 // Releases the library-wide instances in order; the host's connection stays open.
 void exit();
 

@@ -1,5 +1,6 @@
 #include "library/LibraryScreens.h"
 
+#include "gatehouse/U_Patio.h"
 #include "gatehouse/U_Portaria.h"
 
 #include <QCoreApplication>
@@ -9,27 +10,39 @@
 
 namespace {
 
-std::vector<QPointer<TF_Portaria>> &openScreens()
+std::vector<QPointer<kui::Form>> &openScreens()
 {
-    static std::vector<QPointer<TF_Portaria>> screens;
+    static std::vector<QPointer<kui::Form>> screens;
     return screens;
+}
+
+template<class T>
+T *createScreen()
+{
+    T *screen = kui::createForm<T>();
+    openScreens().emplace_back(screen);
+    return screen;
 }
 
 } // namespace
 
 TF_Portaria *createPortariaScreen()
 {
-    TF_Portaria *screen = kui::createForm<TF_Portaria>();
+    TF_Portaria *screen = createScreen<TF_Portaria>();
     F_Portaria = screen;
-    openScreens().emplace_back(screen);
     return screen;
 }
 
-void releasePortariaScreen(TF_Portaria *screen)
+TF_Patio *createPatioScreen()
+{
+    return createScreen<TF_Patio>();
+}
+
+void releaseLibraryScreen(kui::Form *screen)
 {
     if (F_Portaria == screen)
         F_Portaria = nullptr;
-    std::erase_if(openScreens(), [screen](const QPointer<TF_Portaria> &s) { return s.isNull() || s == screen; });
+    std::erase_if(openScreens(), [screen](const QPointer<kui::Form> &s) { return s.isNull() || s == screen; });
     kui::destroyForm(screen);
 }
 

@@ -1,10 +1,18 @@
 #pragma once
 
+class TF_Patio;
 class TF_Portaria;
 
-// The gatehouse list screens that Ex_F_Portaria opens. A new one becomes F_Portaria;
-// modeless ones stay alive until the library is unloaded.
+namespace kui {
+class Form;
+}
+
+// The screens the exported functions open: gatehouse lists (Ex_F_Portaria; a new one
+// becomes F_Portaria) and yard boards opened on their own (Ex_F_Patio). Modeless ones stay
+// alive until the library is unloaded.
 TF_Portaria *createPortariaScreen();
-// Destroys a screen (the modal path); F_Portaria then refers to nothing.
-void releasePortariaScreen(TF_Portaria *screen);
+TF_Patio *createPatioScreen();
+// Destroys a screen (the modal path); a list that was F_Portaria leaves it referring to
+// nothing.
+void releaseLibraryScreen(kui::Form *screen);
 void closeLibraryScreens();

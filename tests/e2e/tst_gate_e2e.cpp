@@ -1,7 +1,7 @@
 // The gatehouse as an operator meets it: kervo-host loads the real library on an X display
 // with a window manager, and every step is a key or a click sent through the X server.
 // Afterwards the database is read through the engine.
-#include "GateScenario.h"
+#include "GateOperator.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,190 +10,14 @@
 
 #include <memory>
 
-namespace {
-
-bool textIs(const QJsonObject &w, const QString &text)
-{
-    return w.value("text").toString() == text;
-}
-
-} // namespace
-
-class TestGateE2e : public QObject
+class TestGateE2e : public GateOperatorTest
 {
     Q_OBJECT
-
-    std::unique_ptr<GateScenario> m_gate;
-
-    GateHost &host() { return m_gate->host(); }
-
-    // Insert on the list opens the detail screen on a new movement, the focus on the plate.
-    bool newMovement()
-    {
-        host().key(QStringLiteral("Insert"));
-        return host().waitForActive(QStringLiteral("F_PortariaDetalhe")) &&
-               host().waitForFocus(QStringLiteral("edtPlacaVeiculo"));
-    }
-
-    // A new movement of a fleet plate: the plate typed, Tab, and the fleet vehicle found.
-    bool fleetArrival(const QString &plate, const QString &vehicle)
-    {
-        if (!newMovement())
-            return false;
-        host().type(plate);
-        host().key(QStringLiteral("Tab"));
-        return host().waitForWidget(QStringLiteral("edtVeiculo"),
-                                    [&](const QJsonObject &w) { return textIs(w, vehicle); });
-    }
-
-    // Ctrl+S stores and closes the detail screen; the list is active again.
-    bool store()
-    {
-        host().key(QStringLiteral("ctrl+s"));
-        return host().waitForWindowGone(QStringLiteral("F_PortariaDetalhe")) &&
-               host().waitForActive(QStringLiteral("F_Portaria"));
-    }
-
-    // A click opens the combo's list; Home, Down to the first item that starts with the
-    // prefix and Enter choose it; true once the combo shows that item.
-    bool choose(const QString &combo, const QString &prefix)
-    {
-        const QJsonArray items = host().widget(combo).value("items").toArray();
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < items.size() && index < 0; ++i)
-            if (items.at(i).toString().startsWith(prefix))
-                index = i;
-        if (index < 0) {
-            qWarning("%s offers no item starting with %s", qPrintable(combo), qPrintable(prefix));
-            return false;
-        }
-        if (!host().click(combo) || !host().waitFor([](const QJsonObject &s) { return s.contains("popupWidget"); }))
-            return false;
-        host().key(QStringLiteral("Home"));
-        for (qsizetype i = 0; i < index; ++i)
-            host().key(QStringLiteral("Down"));
-        host().key(QStringLiteral("Return"));
-        const QString wanted = items.at(index).toString();
-        return host().waitFor([](const QJsonObject &s) { return !s.contains("popupWidget"); }) &&
-               host().waitForWidget(combo, [&](const QJsonObject &w) { return textIs(w, wanted); });
-    }
-
-    // F3 on the field opens its lookup; the column, the operator and the case option are
-    // chosen, the word typed and Enter searches. A single match is taken at once and fills
-    // the field with its code; otherwise the grid lists the rows, and Esc closes the dialog.
-    bool lookUp(const QString &field, const QString &column, const QString &operador, const QString &caseKey,
-                const QString &word, int rows, const QString &code = {})
-    {
-        if (!focusOn(field))
-            return false;
-        host().key(QStringLiteral("F3"));
-        if (!host().waitForActive(QStringLiteral("F_PesquisaGlobal5")))
-            return false;
-        if (!choose(QStringLiteral("ComboBox1"), column) || !choose(QStringLiteral("ComboBox2"), operador)) {
-            qWarning("the search panel's column or operator could not be chosen");
-            return false;
-        }
-        host().key(caseKey);
-        host().click(QStringLiteral("Word_Search"));
-        host().key(QStringLiteral("ctrl+a"));
-        host().type(word);
-        host().key(QStringLiteral("Return"));
-        if (rows == 1)
-            return host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5")) &&
-                   host().waitForWidget(field, [&](const QJsonObject &w) { return textIs(w, code); });
-        if (!host().waitForWidget(QStringLiteral("DBGrid1"),
-                                  [&](const QJsonObject &w) { return w.value("rows").toInt() == rows; }))
-            return false;
-        host().key(QStringLiteral("Escape"));
-        return host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5"));
-    }
-
-    // A message box with these words is shown; the key answers it.
-    bool answer(const QString &words, const QString &key = QStringLiteral("Return"))
-    {
-        if (!host().waitForMessage(words))
-            return false;
-        host().key(key);
-        return true;
-    }
-
-    // The file dialog is open: the path typed into its name box, Enter, and it goes.
-    bool chooseFile(const QString &path)
-    {
-        if (!host().waitForActive(QStringLiteral("QFileDialog")) ||
-            !host().waitForFocus(QStringLiteral("fileNameEdit")))
-            return false;
-        host().type(path);
-        host().key(QStringLiteral("Return"));
-        return host().waitForWindowGone(QStringLiteral("QFileDialog"));
-    }
-
-    double movements(const QString &condition = QStringLiteral("1 = 1"),
-                     const QList<std::pair<QString, kdb::Value>> &params = {})
-    {
-        return m_gate->count(QStringLiteral("select count(*) from kervo_pec.controle_veiculo where ") + condition,
-                             params);
-    }
-
-    bool focusOn(const QString &field)
-    {
-        host().click(field);
-        return host().waitForFocus(field);
-    }
-
-    static QDateTime todayAt(int hour, int minute) { return QDateTime(QDate::currentDate(), QTime(hour, minute)); }
-
-    // The list's rows as the grid shows them: the plate column of each.
-    QStringList listedPlates()
-    {
-        QStringList plates;
-        for (const QStringList &row : host().cells(QStringLiteral("grdPrincipalDBTableView1"), 50))
-            plates << row.value(0);
-        return plates;
-    }
-
-    bool listShows(const QStringList &plates)
-    {
-        return host().waitFor([&](const QJsonObject &) { return listedPlates() == plates; });
-    }
-
-    // A scenario over today's yard, the list open on its two pending movements.
-    bool openOnTodaysYard(const QString &name)
-    {
-        m_gate = std::make_unique<GateScenario>(name);
-        todaysYard();
-        return m_gate->openGatehouse() && listShows({QStringLiteral("AAA1111"), QStringLiteral("BBB2222")});
-    }
-
-    // Three movements of today: two pending, one gone out.
-    void todaysYard()
-    {
-        TestEnterprise &db = m_gate->db();
-        db.movement({.plate = QStringLiteral("AAA1111"),
-                     .arrival = todayAt(6, 50),
-                     .entry = todayAt(7, 0),
-                     .kmArrival = 1000,
-                     .createdBy = QStringLiteral("PORTARIA")});
-        db.movement({.plate = QStringLiteral("BBB2222"),
-                     .arrival = todayAt(7, 40),
-                     .entry = todayAt(8, 0),
-                     .createdBy = QStringLiteral("PORTARIA")});
-        db.movement({.plate = QStringLiteral("CCC3333"),
-                     .arrival = todayAt(5, 50),
-                     .entry = todayAt(6, 0),
-                     .exit = todayAt(7, 30),
-                     .createdBy = QStringLiteral("PORTARIA")});
-    }
 
 private slots:
     void initTestCase() { KERVO_REQUIRE_TEST_DATABASE(); }
 
-    void cleanup()
-    {
-        if (m_gate)
-            m_gate->keepEvidenceOnFailure();
-        m_gate.reset();
-    }
+    void cleanup() { finishScenario(); }
 
     // The operator's morning: a fleet plate with its driver found by the lookup's search,
     // a third-party plate with a driver typed by code and a photograph from a .jpg file, and
@@ -574,10 +398,7 @@ private slots:
         QVERIFY(host().click(QStringLiteral("B_SalvaPDF")));
         QVERIFY2(chooseFile(pdf), qPrintable(host().lastState()));
         QVERIFY2(host().waitFor([&](const QJsonObject &) { return QFileInfo(pdf).size() > 0; }), qPrintable(pdf));
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
-        const QString words = QString::fromUtf8(text.readAllStandardOutput());
+        const QString words = pdfText(pdf);
         QVERIFY2(words.contains(QStringLiteral("BBB2222")) && !words.contains(QStringLiteral("AAA1111")),
                  qPrintable(words));
         host().key(QStringLiteral("Escape"));

@@ -1,5 +1,5 @@
 // The library as the host sees it: loaded with dlopen by the host's own code, driven
-// through its three exported functions.
+// through its exported functions.
 #include "tests/support/BoundaryFixture.h"
 #include "tests/support/Programs.h"
 #include "host/HostSession.h"
@@ -65,7 +65,7 @@ private slots:
         qputenv("KERVO_SETTINGS", m_settings.toUtf8());
     }
 
-    void exportsExactlyThreeFunctions()
+    void exportsOnlyItsEntryPoints()
     {
         const ProgramRun nm =
             runProgram(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), libraryPath()});
@@ -76,7 +76,8 @@ private slots:
             names << line.section(QLatin1Char(' '), -1);
         names.sort();
         QCOMPARE(names,
-                 (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Portaria"), QStringLiteral("LibExit")}));
+                 (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Patio"), QStringLiteral("Ex_F_Portaria"),
+                              QStringLiteral("LibExit")}));
     }
 
     // The host's whole round: session rows, DBSync, LibExit; its connection stays usable.
