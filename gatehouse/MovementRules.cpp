@@ -1,5 +1,6 @@
 #include "gatehouse/MovementRules.h"
 
+#include "gatehouse/MovementFields.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/Plates.h"
 
@@ -16,8 +17,6 @@
 namespace MovementRules {
 
 namespace {
-
-constexpr QLatin1String movementKey{"SEQUENCIAL_CONTROLE_VEICULO"};
 
 double numberOf(const kdb::Field &f)
 {
@@ -87,7 +86,7 @@ void checkPendingPlate(kdb::Query &row, const Screen &screen)
         return;
     kdb::Query open;
     open.setSql(MovementStatements::movimentoAberto());
-    open.setParam(QStringLiteral("sequencial_controle_veiculo"), row.fieldByName(movementKey).value());
+    open.setParam(QStringLiteral("sequencial_controle_veiculo"), row.fieldByName(movement::keyField).value());
     open.setParam(QStringLiteral("placa_veiculo"), plate.value());
     open.open();
     if (open.isEmpty())

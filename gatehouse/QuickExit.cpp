@@ -1,6 +1,7 @@
 #include "gatehouse/QuickExit.h"
 
 #include "browse/UserRights.h"
+#include "gatehouse/MovementFields.h"
 #include "gatehouse/MovementRules.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/NowKey.h"
@@ -26,10 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr QLatin1String exitKey{"SEQUENCIAL_CONTROLE_VEICULO"};
-constexpr QLatin1String exitDateTimeFormat{"dd/mm/yyyy hh:mm"};
-constexpr QLatin1String exitKmFormat{"##,###,##0.0"};
 
 QString shownDateTime(const kdb::Value &value)
 {
@@ -198,7 +195,7 @@ QString TF_SaidaRapida::notPendingReason(const kdb::Value &key)
 {
     kdb::Query now;
     now.setSql(MovementStatements::movimentoSaida());
-    now.setParam(exitKey, key);
+    now.setParam(movement::keyField, key);
     now.open();
     if (now.isEmpty())
         return tr("Este movimento não existe mais: foi excluído em outra estação. Nada foi gravado.");
@@ -217,12 +214,12 @@ bool TF_SaidaRapida::Abre(const kdb::Value &key, QWidget *messageParent)
         return false;
     }
     Movimento.close();
-    Movimento.setParam(exitKey, key);
+    Movimento.setParam(movement::keyField, key);
     Movimento.open();
     for (const char *name : {"DATA_ENTRADA", "DATA_SAIDA", "PREVISAO_RETORNO"})
-        Movimento.fieldByName(QString::fromLatin1(name)).displayFormat = exitDateTimeFormat;
+        Movimento.fieldByName(QString::fromLatin1(name)).displayFormat = movement::dateTimeFormat;
     for (const char *name : {"KM_CHEGADA", "KM_SAIDA"})
-        Movimento.fieldByName(QString::fromLatin1(name)).displayFormat = exitKmFormat;
+        Movimento.fieldByName(QString::fromLatin1(name)).displayFormat = movement::kmFormat;
     const auto showRow = [this](const char *label, QWidget *value, bool shown) {
         if (auto *l = findChild<QLabel *>(QString::fromLatin1(label)))
             l->setVisible(shown);
@@ -276,7 +273,7 @@ bool TF_SaidaRapida::reserve()
 {
     kdb::Query hold;
     hold.setSql(MovementStatements::reservaSaida());
-    hold.setParam(exitKey, Movimento.fieldByName(exitKey).value());
+    hold.setParam(movement::keyField, Movimento.fieldByName(movement::keyField).value());
     hold.execSql();
     return hold.rowsAffected() == 1;
 }
@@ -303,7 +300,7 @@ void TF_SaidaRapida::Grava()
     }
     if (!reserved) {
         // Another gate closed or removed it meanwhile: what it stored stays.
-        const QString reason = notPendingReason(Movimento.fieldByName(exitKey).value());
+        const QString reason = notPendingReason(Movimento.fieldByName(movement::keyField).value());
         Movimento.cancelUpdates();
         kui::warning(reason.isEmpty() ? tr("O movimento mudou em outra estação. Nada foi gravado.") : reason, this);
         setModalResult(kui::mrCancel);

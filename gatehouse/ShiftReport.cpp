@@ -1,5 +1,6 @@
 #include "gatehouse/ShiftReport.h"
 
+#include "gatehouse/MovementFields.h"
 #include "gatehouse/ReportParts.h"
 
 #include "gatehouse/MovementStatements.h"
@@ -31,7 +32,7 @@ namespace {
 
 // The right edge of the totals' captions; their numbers end at the right margin.
 constexpr double totalCaptionRight = 262.0;
-constexpr QLatin1String dateTimeFormat{"dd/mm/yyyy hh:mm"};
+using movement::dateTimeFormat;
 
 QString shiftText(const char *source)
 {

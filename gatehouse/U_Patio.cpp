@@ -1,5 +1,6 @@
 #include "gatehouse/U_Patio.h"
 
+#include "gatehouse/MovementFields.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/QuickExit.h"
 #include "gatehouse/Plates.h"
@@ -40,9 +41,8 @@
 
 namespace {
 
-constexpr QLatin1String keyField{"SEQUENCIAL_CONTROLE_VEICULO"};
-constexpr QLatin1String movementTable{"KERVO_PEC.CONTROLE_VEICULO"};
-constexpr QLatin1String dateTimeFormat{"dd/mm/yyyy hh:mm"};
+using movement::dateTimeFormat;
+using movement::keyField;
 constexpr int minuteMs = 60 * 1000;
 constexpr double msPerDay = 86400000.0;
 // The longest wait for the next expected return; the board then looks again.
@@ -402,7 +402,7 @@ void TF_Patio::watchMovements()
     kdb::Database *db = MainTable.database();
     if (!db)
         return;
-    m_watcher = new kdb::ChangeWatcher(*db, movementTable, this);
+    m_watcher = new kdb::ChangeWatcher(*db, movement::table, this);
     kui::connectGuarded(m_watcher, &kdb::ChangeWatcher::changed, this, [this] { otherSessionCommitted(); });
 }
 

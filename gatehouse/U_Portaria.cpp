@@ -1,5 +1,6 @@
 #include "gatehouse/U_Portaria.h"
 
+#include "gatehouse/MovementFields.h"
 #include "gatehouse/MovementRules.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/Plates.h"
@@ -47,9 +48,9 @@ TF_Portaria *F_Portaria = nullptr;
 
 namespace {
 
-constexpr QLatin1String keyField{"SEQUENCIAL_CONTROLE_VEICULO"};
-constexpr QLatin1String kmFormat{"##,###,##0.0"};
-constexpr QLatin1String dateTimeFormat{"dd/mm/yyyy hh:mm"};
+using movement::dateTimeFormat;
+using movement::keyField;
+using movement::kmFormat;
 // The date kind's place at design; it widens to the left for a longer item.
 constexpr QRect dateKindGeometry{54, 65, 94, 21};
 

@@ -11,6 +11,7 @@
 #include "search/TF_PesquisaGlobal2.h"
 #include "search/TF_PesquisaGlobal5.h"
 #include "search/TF_PesquisaGlobal5Report.h"
+#include "gatehouse/U_Patio.h"
 #include "gatehouse/U_Portaria.h"
 
 #include "db/Database.h"
