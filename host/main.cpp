@@ -54,7 +54,8 @@ struct HostCommandLine
     const QCommandLineOption noDelete{QStringLiteral("no-delete"), QStringLiteral("Retira o direito de excluir.")};
     const QCommandLineOption modeless{QStringLiteral("modeless"), QStringLiteral("Abre a tela sem bloquear o KERVO.")};
     const QCommandLineOption yardBoard{
-        QStringLiteral("patio"), QStringLiteral("Abre só o Pátio (os veículos dentro da planta), sem a lista da Portaria.")};
+        QStringLiteral("patio"),
+        QStringLiteral("Abre só o Pátio (os veículos dentro da planta), sem a lista da Portaria.")};
     const QCommandLineOption syncOnly{
         QStringLiteral("sync-only"),
         QStringLiteral("Carrega a biblioteca, sincroniza e encerra sem abrir a tela (diagnóstico da instalação).")};
@@ -68,9 +69,8 @@ struct HostCommandLine
 HostCommandLine::HostCommandLine()
 {
     parser.setApplicationDescription(QStringLiteral("KERVO — abre a Portaria sobre o banco da empresa."));
-    parser.addOptions(
-        {settings, database, user, company, language, noInsert, noUpdate, noDelete, modeless, yardBoard, syncOnly,
-         library});
+    parser.addOptions({settings, database, user, company, language, noInsert, noUpdate, noDelete, modeless, yardBoard,
+                       syncOnly, library});
 }
 
 bool HostCommandLine::opensWindow(const QStringList &arguments)

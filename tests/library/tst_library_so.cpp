@@ -75,9 +75,8 @@ private slots:
         for (const QString &line : nm.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             names << line.section(QLatin1Char(' '), -1);
         names.sort();
-        QCOMPARE(names,
-                 (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Patio"), QStringLiteral("Ex_F_Portaria"),
-                              QStringLiteral("LibExit")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_Patio"),
+                                     QStringLiteral("Ex_F_Portaria"), QStringLiteral("LibExit")}));
     }
 
     // The host's whole round: session rows, DBSync, LibExit; its connection stays usable.
