@@ -64,6 +64,12 @@ bool GateScenario::openGatehouse(const QStringList &arguments)
            m_host->waitForFocus(QStringLiteral("grdPrincipalDBTableView1"));
 }
 
+bool GateScenario::openYardBoard(const QStringList &arguments)
+{
+    m_host->start(m_settings, QStringList{QStringLiteral("--patio")} + arguments);
+    return m_host->waitForActive(QStringLiteral("F_Patio"), 60000);
+}
+
 QString GateScenario::pictureFile(const QString &fileName, const char *format)
 {
     QString path = m_dir.filePath(fileName);

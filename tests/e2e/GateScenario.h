@@ -29,6 +29,8 @@ public:
     GateHost &host() { return *m_host; }
     // Starts the host and waits for the gatehouse list, focused on its grid.
     bool openGatehouse(const QStringList &arguments = {});
+    // Starts the host on the yard board alone (--patio) and waits for it.
+    bool openYardBoard(const QStringList &arguments = {});
     // A picture file of the given kind ("JPG", "BMP") in the scenario's folder.
     QString pictureFile(const QString &fileName, const char *format);
     QString folder() const { return m_dir.path(); }

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QtTest>
 
@@ -122,14 +123,26 @@ private slots:
         QVERIFY(focusOn(field));
         host().key(QStringLiteral("F3"));
         QVERIFY2(host().waitForActive(QStringLiteral("F_PesquisaGlobal5")), qPrintable(host().lastState()));
-        const QJsonObject form = host().widget(QStringLiteral("F_PortariaDetalhe")).value("rect").toObject();
-        const QJsonObject dialog = host().widget(QStringLiteral("F_PesquisaGlobal5")).value("rect").toObject();
+        // The window manager may place the detail screen a little after the dialog shows;
+        // the dialog follows it.
         const auto centre = [](const QJsonObject &r, const char *pos, const char *size) {
             return r.value(pos).toInt() + r.value(size).toInt() / 2;
         };
-        QVERIFY2(qAbs(centre(form, "x", "w") - centre(dialog, "x", "w")) <= 40 &&
-                     qAbs(centre(form, "y", "h") - centre(dialog, "y", "h")) <= 40,
-                 qPrintable(host().lastState()));
+        QString places;
+        QVERIFY2(
+            host().waitFor(
+                [&](const QJsonObject &) {
+                    const QJsonObject form =
+                        host().widget(QStringLiteral("F_PortariaDetalhe")).value("rect").toObject();
+                    const QJsonObject dialog =
+                        host().widget(QStringLiteral("F_PesquisaGlobal5")).value("rect").toObject();
+                    places =
+                        QJsonDocument(QJsonObject{{"form", form}, {"dialog", dialog}}).toJson(QJsonDocument::Compact);
+                    return qAbs(centre(form, "x", "w") - centre(dialog, "x", "w")) <= 40 &&
+                           qAbs(centre(form, "y", "h") - centre(dialog, "y", "h")) <= 40;
+                },
+                10000),
+            qPrintable(places));
         host().key(QStringLiteral("Escape"));
         QVERIFY2(host().waitForWindowGone(QStringLiteral("F_PesquisaGlobal5")), qPrintable(host().lastState()));
         for (const QString &search : searches) {
@@ -348,7 +361,18 @@ private slots:
                                .entry = todayAt(6, 10)});
         QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
 
-        QVERIFY2(fleetArrival(QStringLiteral("ABC1234"), QStringLiteral("10")), qPrintable(host().lastState()));
+        // Leaving the plate tells at once that it is pending, and offers its exit; declined,
+        // the plate stays and the store refuses it.
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("ABC1234"));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(answer(QStringLiteral("ainda está pendente"), QStringLiteral("alt+n")),
+                 qPrintable(host().lastState()));
+        QVERIFY2(host().waitForFocus(QStringLiteral("edtPlacaVeiculo")), qPrintable(host().lastState()));
+        host().key(QStringLiteral("Tab"));
+        QVERIFY2(
+            host().waitForWidget(QStringLiteral("edtVeiculo"), [](const QJsonObject &w) { return textIs(w, "10"); }),
+            qPrintable(host().lastState()));
         host().key(QStringLiteral("ctrl+s"));
         QVERIFY2(answer(QStringLiteral("já existe um veículo cadastrado com esta mesma placa")),
                  qPrintable(host().lastState()));
