@@ -243,24 +243,26 @@ void TF_Patio::buildFooter()
     auto *rows = new QVBoxLayout(footer);
     rows->setContentsMargins(8, 4, 8, 4);
     rows->setSpacing(4);
-    auto *first = new QHBoxLayout;
+    // The counts have the whole width, as company names are long; the legend shares its line
+    // with the message line.
     lblContagem = new QLabel(footer);
     lblContagem->setObjectName(QStringLiteral("lblContagem"));
     lblContagem->setFont(kui::look::boldFont());
     lblContagem->setWordWrap(true);
-    first->addWidget(lblContagem, 1);
-    lblLegendaNormal = legendLabel(footer, "lblLegendaNormal", yard::Level::Normal);
-    lblLegendaAmarelo = legendLabel(footer, "lblLegendaAmarelo", yard::Level::Amber);
-    lblLegendaVermelho = legendLabel(footer, "lblLegendaVermelho", yard::Level::Red);
-    for (QLabel *l : {lblLegendaNormal, lblLegendaAmarelo, lblLegendaVermelho})
-        first->addWidget(l);
-    rows->addLayout(first);
+    rows->addWidget(lblContagem);
+    auto *second = new QHBoxLayout;
     lblMensagem = new QLabel(footer);
     lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
     lblMensagem->setFont(kui::look::boldFont());
     lblMensagem->setStyleSheet(QStringLiteral("QLabel { color: #000080; }"));
     lblMensagem->setMinimumHeight(lblMensagem->fontMetrics().height());
-    rows->addWidget(lblMensagem);
+    second->addWidget(lblMensagem, 1);
+    lblLegendaNormal = legendLabel(footer, "lblLegendaNormal", yard::Level::Normal);
+    lblLegendaAmarelo = legendLabel(footer, "lblLegendaAmarelo", yard::Level::Amber);
+    lblLegendaVermelho = legendLabel(footer, "lblLegendaVermelho", yard::Level::Red);
+    for (QLabel *l : {lblLegendaNormal, lblLegendaAmarelo, lblLegendaVermelho})
+        second->addWidget(l);
+    rows->addLayout(second);
     clientLayout()->addWidget(footer);
 }
 

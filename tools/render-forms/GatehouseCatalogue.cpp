@@ -2,6 +2,7 @@
 
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/QuickExit.h"
+#include "gatehouse/U_Patio.h"
 #include "gatehouse/U_Portaria.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
@@ -91,6 +92,13 @@ std::unique_ptr<QWidget> quickExitScreen(SampleData &)
     return std::unique_ptr<QWidget>(dialog);
 }
 
+// The yard board over the sample plant's vehicles inside, all companies.
+std::unique_ptr<QWidget> yardBoard(SampleData &)
+{
+    makeCompanyCurrent();
+    return std::unique_ptr<QWidget>(kui::createForm<TF_Patio>());
+}
+
 } // namespace
 
 std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
@@ -98,5 +106,6 @@ std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
     forms.push_back({QStringLiteral("TF_Portaria"), listScreen});
     forms.push_back({QStringLiteral("TF_PortariaDetalhe"), detailScreen});
     forms.push_back({QStringLiteral("TF_SaidaRapida"), quickExitScreen});
+    forms.push_back({QStringLiteral("TF_Patio"), yardBoard});
     return forms;
 }
