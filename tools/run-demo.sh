@@ -27,8 +27,10 @@ db="$data/kervo-demo.db"
 day="$data/kervo-demo.day"
 today="$(date +%F)"
 if [ ! -f "$db" ] || [ "$(cat "$day" 2>/dev/null)" != "$today" ]; then
-  echo "Criando o banco de demonstração em $db (movimentos até hoje, $today) …" >&2
-  "$bin/kervo-demo" --settings "$settings" --output "$db" --force \
+  now="$(date +%H:%M)"
+  echo "Criando o banco de demonstração em $db (movimentos até hoje, $today, $now) …" >&2
+  # The plant's day runs up to now: the vehicles on the yard board came in before it.
+  "$bin/kervo-demo" --settings "$settings" --output "$db" --force --end-time "$now" \
     --movements "${PORTARIA_DEMO_MOVEMENTS:-20000}"
   echo "$today" > "$day"
 fi

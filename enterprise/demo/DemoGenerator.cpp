@@ -109,6 +109,7 @@ void DemoGenerator::init()
 {
     if (!m_options.endDate.isValid())
         m_options.endDate = QDate::currentDate();
+    m_options.endMinute = std::clamp(m_options.endMinute, 0, int(kDayMinutes) - 1);
     // A large plant's gate sees about 300 movements a day, whatever the size asked for: a
     // million covers some nine years, and a day holds as many movements at every size.
     m_spanMinutes = std::max<qint64>(1, (m_options.movements + kMovementsPerDay - 1) / kMovementsPerDay) * kDayMinutes;
@@ -590,7 +591,7 @@ QString DemoGenerator::cnpj()
 
 double DemoGenerator::dayNumberAt(qint64 minute) const
 {
-    const qint64 end = qint64(kdb::dayNumberOf(m_options.endDate)) * kDayMinutes + qint64(17) * 60;
+    const qint64 end = qint64(kdb::dayNumberOf(m_options.endDate)) * kDayMinutes + m_options.endMinute;
     return double(end - m_spanMinutes + minute) / double(kDayMinutes);
 }
 

@@ -26,7 +26,10 @@ struct DemoOptions
     quint64 seed = 1;
     qint64 movements = 1000;
     QDate endDate{}; // the plant's "today": the last movements arrive on it
-    QString user{};  // database user that may work with some of the companies
+    // The minute of that day the plant's movements run up to: the day's last arrivals come
+    // before it, and the vehicles that came in the hours before it are still inside.
+    int endMinute = 17 * 60;
+    QString user{}; // database user that may work with some of the companies
 };
 
 struct DemoSummary

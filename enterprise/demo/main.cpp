@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTime>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,10 @@ CommandLine parseCommandLine(const QCoreApplication &app)
     const QCommandLineOption endDate(QStringLiteral("end-date"),
                                      QStringLiteral("The plant's today, yyyy-MM-dd (default: today)."),
                                      QStringLiteral("date"));
+    const QCommandLineOption endTime(
+        QStringLiteral("end-time"),
+        QStringLiteral("The time of that day the movements run up to, HH:mm (default: 17:00)."),
+        QStringLiteral("time"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace an existing database file."));
     const QCommandLineOption postgres(
         QStringLiteral("postgres"),
@@ -77,7 +82,7 @@ CommandLine parseCommandLine(const QCoreApplication &app)
         QStringLiteral("Name of the database on the server (default: DATABASE NAME of the settings, "
                        "else kervo)."),
         QStringLiteral("name"));
-    parser.addOptions({output, settings, user, seed, movements, endDate, force, postgres, database});
+    parser.addOptions({output, settings, user, seed, movements, endDate, endTime, force, postgres, database});
     parser.process(app);
 
     CommandLine line;
@@ -114,6 +119,12 @@ CommandLine parseCommandLine(const QCoreApplication &app)
         parser.isSet(endDate) ? QDate::fromString(parser.value(endDate), Qt::ISODate) : QDate::currentDate();
     if (!line.options.endDate.isValid())
         usageError(parser, QStringLiteral("--end-date wants a date as yyyy-MM-dd"));
+    if (parser.isSet(endTime)) {
+        const QTime t = QTime::fromString(parser.value(endTime), QStringLiteral("HH:mm"));
+        if (!t.isValid())
+            usageError(parser, QStringLiteral("--end-time wants a time as HH:mm"));
+        line.options.endMinute = t.hour() * 60 + t.minute();
+    }
     return line;
 }
 

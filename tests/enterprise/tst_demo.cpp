@@ -88,6 +88,7 @@ private slots:
     void photographsDecode_data();
     void photographsDecode();
     void commandKeepsPasswordsInSettings();
+    void movementsRunUpToTheEndTime();
 
 private:
     QTemporaryDir m_dir;
@@ -218,6 +219,37 @@ void TestDemoGenerator::photographsDecode()
         ++decoded;
     }
     QVERIFY(decoded > 0);
+}
+
+// The demo of a workstation that starts at 06:30 has nothing arrive, enter or leave after
+// 06:30, and the vehicles that came in just before are still inside; a wrong time is refused.
+void TestDemoGenerator::movementsRunUpToTheEndTime()
+{
+    const QString database = m_dir.filePath(QStringLiteral("morning.db"));
+    const auto run = [&](const QString &time) {
+        QProcess demo;
+        demo.start(demoCommand(), {QStringLiteral("--settings"), m_dir.filePath(QStringLiteral("morning.ini")),
+                                   QStringLiteral("--output"), database, QStringLiteral("--movements"),
+                                   QStringLiteral("600"), QStringLiteral("--end-date"), QStringLiteral("2024-06-28"),
+                                   QStringLiteral("--end-time"), time, QStringLiteral("--force")});
+        return demo.waitForFinished(120000) ? demo.exitCode() : -1;
+    };
+    QCOMPARE(run(QStringLiteral("25:00")), 2);
+    QCOMPARE(run(QStringLiteral("06:30")), 0);
+    SqliteConnection db(database);
+    const double end = kdb::dayNumberOf(kEndDate) + 390.0 / 1440.0;
+    const auto latest = [&](const char *column) {
+        return db
+            .scalar(QStringLiteral(R"(SELECT max(%1) FROM "KERVO_PEC.CONTROLE_VEICULO")").arg(QLatin1String(column)))
+            .toDouble();
+    };
+    for (const char *column : {"DATA_CHEGADA", "DATA_ENTRADA", "DATA_SAIDA"})
+        QVERIFY2(latest(column) <= end + 1e-9, column);
+    QVERIFY(latest("DATA_CHEGADA") > end - 60.0 / 1440.0);
+    QVERIFY(db.scalar(QStringLiteral(R"(SELECT count(*) FROM "KERVO_PEC.CONTROLE_VEICULO"
+                                         WHERE DATA_SAIDA IS NULL AND DATA_ENTRADA > ?1)"),
+                      {end - 1.0})
+                .toLongLong() > 0);
 }
 
 void TestDemoGenerator::commandKeepsPasswordsInSettings()
