@@ -1,13 +1,10 @@
 #include "gatehouse/MovementStatements.h"
 
+#include "gatehouse/StatementLines.h"
+
 namespace MovementStatements {
 
 namespace {
-
-QStringList lines(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char('\n'));
-}
 
 // The columns both branches select, up to the vehicle type, which differs.
 const char *branchColumnsHead = R"(SELECT C.SEQUENCIAL_CONTROLE_VEICULO,
@@ -93,10 +90,11 @@ QStringList listQuery()
       << QStringLiteral("              CASE WHEN ((KM_CHEGADA - KM_SAIDA)) < 0 THEN (KM_CHEGADA - KM_SAIDA)* -1")
       << QStringLiteral("                   ELSE (KM_CHEGADA - KM_SAIDA) END KM_DIFERENCA ,")
       << QStringLiteral("              TRIM(USER) P_USUARIO") << QStringLiteral("        FROM (");
-    q << lines(branchColumnsHead) << QStringLiteral("       E.DESCRICAO_TIPO,") << lines(branchColumnsTail)
-      << lines(branchOneSources);
+    q << statementLines(branchColumnsHead) << QStringLiteral("       E.DESCRICAO_TIPO,")
+      << statementLines(branchColumnsTail) << statementLines(branchOneSources);
     q << QStringLiteral("UNION ALL") << QStringLiteral("/* utiliza este union para os registro antigos */");
-    q << lines(branchColumnsHead) << lines(branchTwoType) << lines(branchColumnsTail) << lines(branchTwoSources);
+    q << statementLines(branchColumnsHead) << statementLines(branchTwoType) << statementLines(branchColumnsTail)
+      << statementLines(branchTwoSources);
     q << QStringLiteral("             ) TMP") << QStringLiteral("            ORDER BY TMP.PLACA_VEICULO")
       << QStringLiteral("       ) TMP2") << QStringLiteral("  /* Clausula ORDER BY */");
     return q;
@@ -104,7 +102,7 @@ QStringList listQuery()
 
 QStringList companyList()
 {
-    return lines(R"(select /*PRG#3281*/ * from(
+    return statementLines(R"(select /*PRG#3281*/ * from(
 select e.codigo_empresa,
        '(' || e.codigo_empresa||') - '|| e.razao_social descricao
   from kervo_fis.empresa e
@@ -114,7 +112,7 @@ where KERVO.PERMISSAO_EMPRESA( e.codigo_empresa) = 1
 
 QStringList modifyStatement()
 {
-    return lines(R"(update KERVO_PEC.CONTROLE_VEICULO
+    return statementLines(R"(update KERVO_PEC.CONTROLE_VEICULO
 set
   PLACA_VEICULO = :PLACA_VEICULO,
   DATA_SAIDA = :DATA_SAIDA,
@@ -136,7 +134,7 @@ where
 
 QStringList insertStatement()
 {
-    return lines(R"(insert into KERVO_PEC.CONTROLE_VEICULO
+    return statementLines(R"(insert into KERVO_PEC.CONTROLE_VEICULO
   (SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO, DATA_SAIDA, KM_SAIDA, DATA_CHEGADA, KM_CHEGADA,
    MOTORISTA, DESTINO, MOTIVO, PREVISAO_RETORNO, CODIGO_EMPRESA, CODIGO_VEICULO, DATA_ENTRADA,
    PLACA_CAVALO, CODIGO_MOTORISTA, DATA_CRIACAO, USUARIO_CRIACAO )
@@ -148,14 +146,14 @@ values
 
 QStringList deleteStatement()
 {
-    return lines(R"(delete from KERVO_PEC.CONTROLE_VEICULO
+    return statementLines(R"(delete from KERVO_PEC.CONTROLE_VEICULO
 where
   SEQUENCIAL_CONTROLE_VEICULO = :OLD_SEQUENCIAL_CONTROLE_VEICULO)");
 }
 
 QStringList confereVeiculo()
 {
-    return lines(R"(select e.ativo_inativo, e.data_baixa
+    return statementLines(R"(select e.ativo_inativo, e.data_baixa
   from kervo_fro.v_equipamento e
  where e.codigo_equipamento   = :codigo_veiculo
    and REPLACE(REPLACE(e.numero_placa, ' ', ''), '-', '') = REPLACE(REPLACE(:numero_placa, ' ', ''), '-', ''))");
@@ -163,7 +161,7 @@ QStringList confereVeiculo()
 
 QStringList movimentoAberto()
 {
-    return lines(R"(select e.codigo_empresa
+    return statementLines(R"(select e.codigo_empresa
   from kervo_pec.controle_veiculo e
  where e.data_saida           is null
    and e.sequencial_controle_veiculo   <>  :sequencial_controle_veiculo
@@ -172,7 +170,7 @@ QStringList movimentoAberto()
 
 QStringList movimentoAbertoEmpresa()
 {
-    return lines(R"(select e.sequencial_controle_veiculo,
+    return statementLines(R"(select e.sequencial_controle_veiculo,
        e.codigo_empresa,
        emp.razao_social nome_empresa,
        e.data_entrada
@@ -187,7 +185,7 @@ QStringList movimentoAbertoEmpresa()
 
 QStringList movimentoSaida()
 {
-    return lines(R"(SELECT C.SEQUENCIAL_CONTROLE_VEICULO,
+    return statementLines(R"(SELECT C.SEQUENCIAL_CONTROLE_VEICULO,
        C.PLACA_VEICULO,
        C.PLACA_CAVALO,
        C.DATA_CHEGADA,
@@ -214,7 +212,7 @@ QStringList movimentoSaida()
 
 QStringList reservaSaida()
 {
-    return lines(R"(UPDATE KERVO_PEC.CONTROLE_VEICULO
+    return statementLines(R"(UPDATE KERVO_PEC.CONTROLE_VEICULO
    SET DATA_SAIDA = DATA_SAIDA
  WHERE SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO
    AND DATA_SAIDA IS NULL)");
@@ -222,7 +220,7 @@ QStringList reservaSaida()
 
 QStringList consultaVeiculo()
 {
-    return lines(R"(select e.codigo_equipamento,
+    return statementLines(R"(select e.codigo_equipamento,
        substr(kervo_fro.descricao_equipamento(e.codigo_equipamento),01,30) descricao_veiculo,
        e.situacao_bloqueio,
        e.DESCRICAO_TIPO ,
@@ -238,7 +236,7 @@ where e.codigo_proprietario  = p.codigo_proprietario
 
 QStringList consultaVeiculoPlaca()
 {
-    return lines(R"(select e.codigo_equipamento,
+    return statementLines(R"(select e.codigo_equipamento,
        substr(kervo_fro.descricao_equipamento(e.codigo_equipamento),01,30) descricao_veiculo,
        e.situacao_bloqueio,
        e.data_baixa ,
@@ -254,7 +252,7 @@ where e.codigo_proprietario  = p.codigo_proprietario
 
 QStringList consultaMotorista()
 {
-    return lines(R"(SELECT        E.NOME  ,
+    return statementLines(R"(SELECT        E.NOME  ,
               F.FOTO ,
               F.NOME_ARQUIVO_FOTO
         FROM KERVO_VEN.V_ENTIDADE E ,
@@ -272,7 +270,7 @@ QStringList consultaMotorista()
 // unblocked.
 QStringList listaVeiculos()
 {
-    return lines(R"(select /*PRG#9113*/ e.codigo_equipamento "Código",
+    return statementLines(R"(select /*PRG#9113*/ e.codigo_equipamento "Código",
        substr(kervo_fro.descricao_equipamento(e.codigo_equipamento),01,30) "Descrição",
        e.numero_placa "Placa" ,
        decode(e.situacao_bloqueio, 'B', 'Bloqueado', 'Desbloqueado') "Situação"
@@ -284,7 +282,7 @@ QStringList listaVeiculos()
 
 QStringList listaMotoristas()
 {
-    return lines(R"(SELECT F.CODIGO_FUNCIONARIO "Código" ,
+    return statementLines(R"(SELECT F.CODIGO_FUNCIONARIO "Código" ,
        E.CPF_CNPJ "CNPJ/CPF",
        SUBSTR(E.NOME, 0, 80) "Nome"
   FROM KERVO_VEN.V_ENTIDADE E ,
@@ -299,13 +297,13 @@ QStringList listaMotoristas()
 
 QStringList leFoto()
 {
-    return lines(R"(SELECT FOTO, NOME_ARQUIVO_FOTO FROM KERVO_PEC.CONTROLE_VEICULO
+    return statementLines(R"(SELECT FOTO, NOME_ARQUIVO_FOTO FROM KERVO_PEC.CONTROLE_VEICULO
 WHERE SEQUENCIAL_CONTROLE_VEICULO  = :SEQUENCIAL_CONTROLE_VEICULO)");
 }
 
 QStringList gravaFoto()
 {
-    return lines(R"(UPDATE KERVO_PEC.CONTROLE_VEICULO P SET
+    return statementLines(R"(UPDATE KERVO_PEC.CONTROLE_VEICULO P SET
 FOTO = :FOTO,
 NOME_ARQUIVO_FOTO = :NOME_ARQUIVO_FOTO
 WHERE SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO)");
@@ -313,7 +311,7 @@ WHERE SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO)");
 
 QStringList apagaFoto()
 {
-    return lines(R"(UPDATE KERVO_PEC.CONTROLE_VEICULO P SET
+    return statementLines(R"(UPDATE KERVO_PEC.CONTROLE_VEICULO P SET
   FOTO =  null   ,
   NOME_ARQUIVO_FOTO = null
 WHERE SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO)");

@@ -1,13 +1,10 @@
 #include "gatehouse/ShiftStatements.h"
 
+#include "gatehouse/StatementLines.h"
+
 namespace ShiftStatements {
 
 namespace {
-
-QStringList lines(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char('\n'));
-}
 
 // The branches select the same expressions, so that both databases type the columns of the
 // union alike; only the section and its condition differ. A vehicle outside the fleet is
@@ -47,7 +44,7 @@ QStringList shiftMovements()
     for (int s = 0; s < sectionCount; ++s) {
         if (s > 0)
             q << QStringLiteral("UNION ALL");
-        q << lines(branchColumns).replaceInStrings(QStringLiteral("%1"), QString::number(s + 1))
+        q << statementLines(branchColumns).replaceInStrings(QStringLiteral("%1"), QString::number(s + 1))
           << QString::fromLatin1(conditions[s]);
     }
     q << QStringLiteral("       ) T")

@@ -1,13 +1,10 @@
 #include "gatehouse/YardStatements.h"
 
+#include "gatehouse/StatementLines.h"
+
 namespace YardStatements {
 
 namespace {
-
-QStringList lines(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char('\n'));
-}
 
 // The columns of both lists up to their own dates.
 const char *vehicleColumns = R"(SELECT C.SEQUENCIAL_CONTROLE_VEICULO,
@@ -71,38 +68,39 @@ QStringList browseLevels(const QStringList &rows, const QString &minutes, const 
 
 QStringList yardQuery()
 {
-    QStringList rows = lines(vehicleColumns);
-    rows << lines(R"(       C.DATA_ENTRADA,
+    QStringList rows = statementLines(vehicleColumns);
+    rows << statementLines(R"(       C.DATA_ENTRADA,
        GREATEST(TRUNC((SYSDATE - C.DATA_ENTRADA) * 1440 + 0.0001), 0) MINUTOS_PATIO
   FROM KERVO_PEC.CONTROLE_VEICULO C,
        KERVO_FIS.EMPRESA EMP,
        KERVO_RH.FUNCIONARIO F
  WHERE C.DATA_SAIDA IS NULL)")
-         << lines(chosenMovements);
+         << statementLines(chosenMovements);
     return browseLevels(rows, QStringLiteral("MINUTOS_PATIO"), QStringLiteral("TEMPO_PATIO"),
                         QStringLiteral("ORDER BY \"DATA_ENTRADA\""));
 }
 
 QStringList lateQuery()
 {
-    QStringList rows = lines(vehicleColumns);
-    rows << lines(R"(       C.DATA_SAIDA,
+    QStringList rows = statementLines(vehicleColumns);
+    rows << statementLines(R"(       C.DATA_SAIDA,
        C.PREVISAO_RETORNO,
        TRUNC((SYSDATE - C.PREVISAO_RETORNO) * 1440 + 0.0001) MINUTOS_ATRASO
   FROM KERVO_PEC.CONTROLE_VEICULO C,
        KERVO_FIS.EMPRESA EMP,
        KERVO_RH.FUNCIONARIO F,)")
-         << lines(lastOfEachVehicle) << QStringLiteral("   AND C.PREVISAO_RETORNO < SYSDATE") << lines(chosenMovements);
+         << statementLines(lastOfEachVehicle) << QStringLiteral("   AND C.PREVISAO_RETORNO < SYSDATE")
+         << statementLines(chosenMovements);
     return browseLevels(rows, QStringLiteral("MINUTOS_ATRASO"), QStringLiteral("ATRASO"),
                         QStringLiteral("ORDER BY \"PREVISAO_RETORNO\""));
 }
 
 QStringList nextExpectedReturn()
 {
-    QStringList q = lines(R"(SELECT MIN(C.PREVISAO_RETORNO) PROXIMO_RETORNO
+    QStringList q = statementLines(R"(SELECT MIN(C.PREVISAO_RETORNO) PROXIMO_RETORNO
   FROM KERVO_PEC.CONTROLE_VEICULO C,
        KERVO_FIS.EMPRESA EMP,)");
-    q << lines(lastOfEachVehicle) << lines(R"(   AND C.PREVISAO_RETORNO >= SYSDATE
+    q << statementLines(lastOfEachVehicle) << statementLines(R"(   AND C.PREVISAO_RETORNO >= SYSDATE
    AND EMP.CODIGO_EMPRESA = C.CODIGO_EMPRESA
    AND KERVO.PERMISSAO_EMPRESA(EMP.CODIGO_EMPRESA) = 1
    AND EMP.CODIGO_EMPRESA = NVL(:CODIGO_EMPRESA, EMP.CODIGO_EMPRESA))");
