@@ -177,6 +177,27 @@ private slots:
         host().clickAt(late.value("x").toInt(), late.value("y").toInt());
         QVERIFY2(boardShows({QStringLiteral("DEF5678")}), qPrintable(boardPlates().join(u',')));
         QCOMPARE(host().cells(QStringLiteral("grdPatio"), 1).value(0).value(1), QStringLiteral("1 h"));
+
+        // Back on the vehicles inside, the browse form's filter builder (Ctrl+F) narrows them.
+        const QJsonObject inside = tabs.at(0).toObject().value("rect").toObject();
+        host().clickAt(inside.value("x").toInt(), inside.value("y").toInt());
+        QVERIFY2(host().waitForWidget(QStringLiteral("grdPatio"),
+                                      [](const QJsonObject &w) { return w.value("rows").toInt() == 6; }),
+                 qPrintable(host().lastState()));
+        host().key(QStringLiteral("ctrl+f"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_FiltroGlobal2")), qPrintable(host().lastState()));
+        QVERIFY(host().click(QStringLiteral("nbInsert")));
+        QVERIFY2(host().waitForWidget(QStringLiteral("DBComboBox1"),
+                                      [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
+                 qPrintable(host().lastState()));
+        QVERIFY2(choose(QStringLiteral("DBComboBox1"), QStringLiteral("PLACA_V")), qPrintable(host().lastState()));
+        QVERIFY2(choose(QStringLiteral("DBComboBox2"), QStringLiteral("IGUAL")), qPrintable(host().lastState()));
+        QVERIFY(focusOn(QStringLiteral("DBEdit1")));
+        host().type(QStringLiteral("RED0005"));
+        host().click(QStringLiteral("B_OK"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Patio")), qPrintable(host().lastState()));
+        QVERIFY2(boardShows({QStringLiteral("RED0005")}), qPrintable(boardPlates().join(u',')));
+        QVERIFY(widgetTextContains(QStringLiteral("lblContagem"), QStringLiteral("Total: 1")));
     }
 
     // From the list, F6 opens the board; F8 there registers the selected vehicle's exit in
