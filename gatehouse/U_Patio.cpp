@@ -10,6 +10,7 @@
 
 #include "db/ChangeWatcher.h"
 #include "db/Database.h"
+#include "db/DayNumber.h"
 #include "db/SqlText.h"
 #include "ui/CellDrawInfo.h"
 #include "ui/DataSource.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,9 +107,19 @@ QList<kui::GridColumn> columnsOf(const ColumnSpec *specs, size_t count, const ch
     return columns;
 }
 
+// The local wall clock in days. Every cell painted asks it, and reading the local time looks
+// at the zone's files each time: the clock is read in UTC, and the zone's offset from it is
+// looked up again once a minute.
 double localNowDays()
 {
-    return kdb::DateTime::fromQDateTime(QDateTime::currentDateTime()).days;
+    static QElapsedTimer offsetAge;
+    static qint64 offsetMs = 0;
+    if (!offsetAge.isValid() || offsetAge.elapsed() >= minuteMs) {
+        offsetMs = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+        offsetAge.start();
+    }
+    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + offsetMs, Qt::UTC);
+    return kdb::dayNumberOf(wall);
 }
 
 QLabel *legendLabel(QWidget *parent, const char *name, yard::Level level)
