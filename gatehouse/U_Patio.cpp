@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -455,7 +456,12 @@ void TF_Patio::readAgain()
     const int row = MainTable.isOpen() ? MainTable.recNo() : -1;
     QScrollBar *scroll = grdPatio->verticalScrollBar();
     const int position = scroll->value();
-    MainTable.close();
+    {
+        // The grid goes from the rows read to those read again, not through an empty list
+        // (which would lay out and paint its scroll bar and titles again for nothing).
+        const QSignalBlocker quiet(MainTable.notifier());
+        MainTable.close();
+    }
     MainTable.open();
     if (MainTable.isEmpty())
         return;
