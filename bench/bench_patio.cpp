@@ -207,13 +207,15 @@ Refresh commitAndWaitForBoard(TF_Patio &board, kdb::Database &other, const kdb::
     qint64 readFrom = -1;
     bool told = false;
     // readAgain() closes the rows first: the moment the board took the notice.
-    const QMetaObject::Connection closing =
-        QObject::connect(board.MainTable.notifier(), &kdb::QueryNotifier::stateChanged, &board, [&] {
-            if (committed >= 0 && readFrom < 0 && !board.MainTable.isOpen()) {
-                readFrom = clock.nsecsElapsed();
-                watch.paints = 0;
-            }
-        });
+    const std::function<void(kdb::Query &)> boardsOwn = board.MainTable.beforeClose;
+    board.MainTable.beforeClose = [&](kdb::Query &q) {
+        if (committed >= 0 && readFrom < 0) {
+            readFrom = clock.nsecsElapsed();
+            watch.paints = 0;
+        }
+        if (boardsOwn)
+            boardsOwn(q);
+    };
     const QMetaObject::Connection telling =
         QObject::connect(watcher, &kdb::ChangeWatcher::changed, &board, [&] { told = committed >= 0; });
     board.grdPatio->viewport()->installEventFilter(&watch);
@@ -229,7 +231,7 @@ Refresh commitAndWaitForBoard(TF_Patio &board, kdb::Database &other, const kdb::
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const qint64 painted = clock.nsecsElapsed();
     board.grdPatio->viewport()->removeEventFilter(&watch);
-    QObject::disconnect(closing);
+    board.MainTable.beforeClose = boardsOwn;
     QObject::disconnect(telling);
     if (!told || readFrom < 0 || watch.paints == 0)
         return {};
@@ -311,11 +313,13 @@ int main(int argc, char *argv[])
     double tQueryAgain = 1e300;
     int refreshedRows = shownRows;
     int watchInterval = 0;
+    // Twice the rounds: a reading again waits on the event loop, and its best comes less often.
+    const int refreshRounds = 2 * rounds;
     if (board && shownRows > 0) {
         watchInterval = board->findChild<kdb::ChangeWatcher *>()->interval();
         const kdb::Value key = board->currentKey();
-        for (int i = 0; i < rounds && refreshedRows == queryRows; ++i) {
-            const Refresh r = commitAndWaitForBoard(*board, *other, key, i, i * watchInterval / rounds);
+        for (int i = 0; i < refreshRounds && refreshedRows == queryRows; ++i) {
+            const Refresh r = commitAndWaitForBoard(*board, *other, key, i, i * watchInterval / refreshRounds);
             const double query = seconds([&] { queryRows = yardQueryAlone(alone); });
             refreshedRows = r.rows;
             if (r.rows < 0)
