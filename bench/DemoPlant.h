@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -46,6 +47,21 @@ inline std::unique_ptr<kdb::Database> connectTo(const QString &path, const QStri
                    QStringLiteral("PASSWORD=") + kPlantPassword});
     db->open();
     return db;
+}
+
+// The library's settings file for the plant, written into folder (readable by its owner
+// alone, as it holds a password): its path, for KERVO_SETTINGS; empty when it cannot be written.
+inline QString writePlantSettings(const QString &folder, const QString &plant)
+{
+    QString path = QDir(folder).filePath(QStringLiteral("portaria.conf"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    f.write(QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=ROLEPASSWORD\n")
+                .arg(plant, kPlantUser, kPlantPassword)
+                .toUtf8());
+    return path;
 }
 
 // Best of several runs of two pieces of work, taken in turns, so that a burst of load on the

@@ -1,6 +1,7 @@
 // Opening the gatehouse on a plant of a million movements: Ex_F_Portaria (modeless) up to the
 // first painted list, against the list query alone through the engine with the same filter
 // (today's pending arrivals of the current company).
+#include "BareWindow.h"
 #include "BenchUtil.h"
 #include "DemoPlant.h"
 
@@ -13,12 +14,6 @@
 #include "ui/DbTableView.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QStandardItemModel>
-#include <QTableView>
-#include <QVBoxLayout>
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,31 +21,6 @@
 #include <functional>
 
 namespace {
-
-QString writeSettings(const QString &folder, const QString &plant)
-{
-    QString path = QDir(folder).filePath(QStringLiteral("portaria.conf"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    f.write(QStringLiteral("SERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=ROLEPASSWORD\n")
-                .arg(plant, bench::kPlantUser, bench::kPlantPassword)
-                .toUtf8());
-    return path;
-}
-
-// Paints of the list's rows, counted.
-struct PaintWatch : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The part of the opening spent until the screen has searched (before its first paint).
 double g_searched = 1e300;
@@ -62,40 +32,12 @@ int openScreenUntilPainted()
     library::exPortaria(0);
     g_searched = std::min(g_searched, t.nsecsElapsed() / 1e9);
     TF_Portaria *screen = F_Portaria;
-    PaintWatch watch;
+    bench::PaintWatch watch;
     screen->grdPrincipalDBTableView1->viewport()->installEventFilter(&watch);
-    const QDeadlineTimer deadline(10000);
-    while (watch.paints == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench::waitForPaint(watch);
     const int rows = screen->MainTable.recordCount();
     screen->grdPrincipalDBTableView1->viewport()->removeEventFilter(&watch);
     return watch.paints > 0 ? rows : -1;
-}
-
-// The least any window can cost: a bare dialog with a plain table of the same rows and
-// columns, made, shown and painted. It says how far the goal is from what the toolkit
-// itself needs before a screen adds anything.
-double bareWindowUntilPainted(const kdb::Query &rows)
-{
-    QElapsedTimer t;
-    t.start();
-    QDialog window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *table = new QTableView(&window);
-    layout->addWidget(table);
-    QStandardItemModel model(rows.recordCount(), rows.fieldCount());
-    for (int r = 0; r < rows.recordCount(); ++r)
-        for (int c = 0; c < rows.fieldCount(); ++c)
-            model.setItem(r, c, new QStandardItem(rows.cell(r, c).toString()));
-    table->setModel(&model);
-    window.resize(1000, 500);
-    PaintWatch watch;
-    table->viewport()->installEventFilter(&watch);
-    window.show();
-    const QDeadlineTimer deadline(10000);
-    while (watch.paints == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return t.nsecsElapsed() / 1e9;
 }
 
 int listQueryAlone(kdb::Query &q)
@@ -119,7 +61,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     // The screen opens on the workstation's today, so the plant's last movements arrive today.
     const QString plant = bench::buildDemoPlant(dir.path(), 1000000, QDate::currentDate());
-    qputenv("KERVO_SETTINGS", writeSettings(dir.path(), plant).toUtf8());
+    qputenv("KERVO_SETTINGS", bench::writePlantSettings(dir.path(), plant).toUtf8());
     library::load();
     auto host = bench::connectTo(plant, QStringLiteral("HOST"));
     library::dbSync(host->handle());
@@ -150,7 +92,7 @@ int main(int argc, char *argv[])
             tQuery = std::min(tQuery, query);
         }
     }
-    const double tBare = bench::bestSeconds([&] { bareWindowUntilPainted(alone); }, 9);
+    const double tBare = bench::bestSeconds([&] { bench::bareWindowUntilPainted(alone); }, 9);
     // Where the time goes: making the screen (with its detail screen) without showing it.
     const double tCreate = bench::bestSeconds([] { kui::makeForm<TF_Portaria>(); }, 9);
     std::printf(

@@ -10,6 +10,7 @@
 
 #include "db/ChangeWatcher.h"
 #include "db/Database.h"
+#include "db/DayNumber.h"
 #include "db/SqlText.h"
 #include "ui/CellDrawInfo.h"
 #include "ui/DataSource.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QMap>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -105,9 +108,19 @@ QList<kui::GridColumn> columnsOf(const ColumnSpec *specs, size_t count, const ch
     return columns;
 }
 
+// The local wall clock in days. Every cell painted asks it, and reading the local time looks
+// at the zone's files each time: the clock is read in UTC, and the zone's offset from it is
+// looked up again once a minute.
 double localNowDays()
 {
-    return kdb::DateTime::fromQDateTime(QDateTime::currentDateTime()).days;
+    static QElapsedTimer offsetAge;
+    static qint64 offsetMs = 0;
+    if (!offsetAge.isValid() || offsetAge.elapsed() >= minuteMs) {
+        offsetMs = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+        offsetAge.start();
+    }
+    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + offsetMs, Qt::UTC);
+    return kdb::dayNumberOf(wall);
 }
 
 QLabel *legendLabel(QWidget *parent, const char *name, yard::Level level)
@@ -445,7 +458,12 @@ void TF_Patio::readAgain()
     const int row = MainTable.isOpen() ? MainTable.recNo() : -1;
     QScrollBar *scroll = grdPatio->verticalScrollBar();
     const int position = scroll->value();
-    MainTable.close();
+    {
+        // The grid goes from the rows read to those read again, not through an empty list
+        // (which would lay out and paint its scroll bar and titles again for nothing).
+        const QSignalBlocker quiet(MainTable.notifier());
+        MainTable.close();
+    }
     MainTable.open();
     if (MainTable.isEmpty())
         return;

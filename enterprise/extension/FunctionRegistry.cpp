@@ -42,8 +42,12 @@ void registerFunctions(sqlite3 *db, const std::shared_ptr<ConnectionState> &stat
                        std::span<const FunctionDef> functions)
 {
     for (const FunctionDef &def : functions) {
-        const int flags = SQLITE_UTF8 | (def.kind == FunctionKind::Pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS
-                                                                        : SQLITE_DIRECTONLY);
+        int flags = SQLITE_UTF8;
+        switch (def.kind) {
+        case FunctionKind::Pure: flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS; break;
+        case FunctionKind::Direct: flags |= SQLITE_DIRECTONLY; break;
+        case FunctionKind::OfStatement: flags |= SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY; break;
+        }
         auto *binding = new Binding{state, def.body};
         // On failure SQLite calls destroy itself, so the binding is not leaked.
         const int rc =

@@ -11,8 +11,11 @@ namespace enterprise::ext {
 class FunctionCall;
 
 // Pure functions are deterministic and innocuous; everything that reads tables, writes
-// them or touches the connection's state may only be called from top-level SQL.
-enum class FunctionKind { Pure, Direct };
+// them or touches the connection's state may only be called from top-level SQL. A function
+// of the statement (SYSDATE) gives one value for a whole run of a statement, as Oracle's
+// does: it is registered deterministic too, so that SQLite reads it once per run instead of
+// once for each row and each place that names it.
+enum class FunctionKind { Pure, Direct, OfStatement };
 
 struct FunctionDef
 {

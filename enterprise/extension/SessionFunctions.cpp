@@ -58,6 +58,7 @@ void setRole(FunctionCall &call)
     call.returnNull();
 }
 
+// The server's clock: the local one plus the database's offset, to the second.
 void sysdate(FunctionCall &call)
 {
     const qint64 offset = parameter(call.db(), QLatin1String(kClockOffsetParameter)).toLongLong();
@@ -115,7 +116,7 @@ void currval(FunctionCall &call)
 
 const FunctionDef kSessionFunctions[] = {
     {"ora_logon", 2, FunctionKind::Direct, logon},      {"ora_user", 0, FunctionKind::Direct, user},
-    {"ora_set_role", 2, FunctionKind::Direct, setRole}, {"ora_sysdate", 0, FunctionKind::Direct, sysdate},
+    {"ora_set_role", 2, FunctionKind::Direct, setRole}, {"ora_sysdate", 0, FunctionKind::OfStatement, sysdate},
     {"ora_nextval", 1, FunctionKind::Direct, nextval},  {"ora_currval", 1, FunctionKind::Direct, currval},
 };
 

@@ -55,10 +55,15 @@ DateTime DateTime::fromDate(const QDate &d)
 
 QDateTime DateTime::toQDateTime() const
 {
+    return toQDateTime(Qt::LocalTime);
+}
+
+QDateTime DateTime::toQDateTime(Qt::TimeSpec spec) const
+{
     const double whole = std::trunc(days);
     const double forward = days >= 0 ? days : whole + std::fabs(days - whole);
     const DayAndTime split = splitDayNumber(forward, 86400000);
-    return QDateTime(split.date, QTime::fromMSecsSinceStartOfDay(int(split.units)), Qt::LocalTime);
+    return QDateTime(split.date, QTime::fromMSecsSinceStartOfDay(int(split.units)), spec);
 }
 
 Value::Value(const QDateTime &v)

@@ -238,7 +238,8 @@ QString displayText(const kdb::Value &value, const QString &format)
         return text.replace(QLatin1Char('.'), formatSettings().decimalSeparator);
     }
     case kdb::Value::Kind::DateTime:
-        return format.isEmpty() ? value.toString() : formatDateTime(value.toQDateTime(), format);
+        // The stored date and time, as the wall clock said them.
+        return format.isEmpty() ? value.toString() : formatDateTime(value.toDateTime().toQDateTime(Qt::UTC), format);
     case kdb::Value::Kind::Bytes: return QStringLiteral("(BLOB)");
     default: return value.toString();
     }

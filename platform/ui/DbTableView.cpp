@@ -6,9 +6,10 @@
 #include "ui/Guard.h"
 #include "ui/Look.h"
 #include "ui/QueryTableModel.h"
+#include "ui/TextWidths.h"
 
+#include <QEvent>
 #include <QPainter>
-#include <QtMath>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -81,10 +82,10 @@ DbTableView::DbTableView(QWidget *parent) : QueryView(parent)
     connect(titles(), &QHeaderView::sectionClicked, this, &DbTableView::headerClicked);
     // New rows, values or titles may need wider columns.
     QAbstractItemModel *rows = queryModel();
-    connect(rows, &QAbstractItemModel::modelReset, this, &DbTableView::fitColumns);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, &DbTableView::fitColumns);
-    connect(rows, &QAbstractItemModel::dataChanged, this, &DbTableView::fitColumns);
-    connect(rows, &QAbstractItemModel::headerDataChanged, this, &DbTableView::fitColumns);
+    connect(rows, &QAbstractItemModel::modelReset, this, &DbTableView::measureAgain);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &DbTableView::measureAgain);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &DbTableView::measureAgain);
+    connect(rows, &QAbstractItemModel::headerDataChanged, this, &DbTableView::measureAgain);
 }
 
 void DbTableView::setBands(const QList<GridBand> &bands)
@@ -159,22 +160,19 @@ void DbTableView::columnsApplied()
         setColumnHidden(c, !column(c).visible);
         titles()->resizeSection(c, column(c).width);
     }
-    fitColumns();
+    measureAgain();
 }
 
 int DbTableView::neededWidth(int c) const
 {
     QFont bold = titles()->font();
     bold.setBold(titles()->boldTitles);
-    // Fractions of a pixel count: the cells elide a text that passes their room by any.
-    const auto advance = [](const QFontMetricsF &fm, const QString &text) { return qCeil(fm.horizontalAdvance(text)); };
     const QString title = queryModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    int need = advance(QFontMetricsF(bold), title) + indicatorRoom;
-    const QFontMetricsF cells(font());
+    int need = TextWidths(bold).of(title) + indicatorRoom;
+    TextWidths cells(font());
     const int rows = std::min(queryModel()->rowCount(), measuredRows);
     for (int row = 0; row < rows; ++row)
-        need =
-            std::max(need, advance(cells, queryModel()->data(queryModel()->index(row, c), Qt::DisplayRole).toString()));
+        need = std::max(need, cells.of(queryModel()->data(queryModel()->index(row, c), Qt::DisplayRole).toString()));
     return need + 2 * textMargin;
 }
 
@@ -182,15 +180,24 @@ void DbTableView::fitColumns()
 {
     if (!m_autoWidth)
         return;
+    if (!isVisible()) {
+        m_fitWhenShown = true;
+        return;
+    }
+    m_fitWhenShown = false;
+    if (m_needs.size() != size_t(columnCount()))
+        m_needs.assign(size_t(columnCount()), -1);
     std::vector<int> visible;
     std::vector<int> design;
     std::vector<int> need;
     for (int c = 0; c < columnCount(); ++c) {
         if (!column(c).visible)
             continue;
+        if (m_needs[c] < 0)
+            m_needs[c] = neededWidth(c);
         visible.push_back(c);
         design.push_back(column(c).width);
-        need.push_back(neededWidth(c));
+        need.push_back(m_needs[c]);
     }
     const int available = viewport()->width();
     if (visible.empty() || available <= 0)
@@ -213,6 +220,26 @@ void DbTableView::resizeEvent(QResizeEvent *event)
 {
     QueryView::resizeEvent(event);
     fitColumns();
+}
+
+void DbTableView::measureAgain()
+{
+    m_needs.clear();
+    fitColumns();
+}
+
+void DbTableView::changeEvent(QEvent *event)
+{
+    QueryView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        measureAgain();
+}
+
+void DbTableView::showEvent(QShowEvent *event)
+{
+    QueryView::showEvent(event);
+    if (m_fitWhenShown)
+        fitColumns();
 }
 
 void DbTableView::paintEvent(QPaintEvent *event)

@@ -46,16 +46,25 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void columnsApplied() override;
 
 private:
     void headerClicked(int column);
     void fitColumns();
+    // New rows, values, titles or font: the columns' needs are measured again.
+    void measureAgain();
     // The width that shows the column's title, with room for a sort indicator, and its values.
     int neededWidth(int c) const;
 
     bool m_autoWidth = false;
+    // A hidden view is fitted once shown, at the size it is shown at.
+    bool m_fitWhenShown = false;
+    // The columns' needs as last measured (-1: not measured), kept while the rows, titles
+    // and font stay: a view fitted again to a new size does not measure again.
+    std::vector<int> m_needs;
     std::vector<SortIndicator> m_sort;
 };
 

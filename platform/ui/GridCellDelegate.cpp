@@ -2,6 +2,7 @@
 
 #include "ui/Guard.h"
 #include "ui/Look.h"
+#include "ui/TextWidths.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -62,7 +63,11 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         painter->setFont(info.font);
         painter->setPen(info.textColor);
         const QRect textRect = option.rect.adjusted(3, 0, -3, 0);
-        const QString text = QFontMetrics(info.font).elidedText(info.text, Qt::ElideRight, textRect.width());
+        // Most texts fit, and their widths are known from fitting the columns: only one that
+        // passes its room is elided (a text with length variants is left to the eliding).
+        const bool fits = !info.text.contains(QChar(0x9C)) && TextWidths(info.font).of(info.text) <= textRect.width();
+        const QString text =
+            fits ? info.text : QFontMetrics(info.font).elidedText(info.text, Qt::ElideRight, textRect.width());
         painter->drawText(textRect, int(info.alignment) | Qt::TextSingleLine, text);
     }
     painter->setPen(look::gridLine);

@@ -606,6 +606,9 @@ void TestDialect::semantics_data()
     addCase("TRUNC and ROUND of numbers",
             "select trunc(1.789, 2), trunc(-1.7), round(2.5), round(-2.5), round(1.005, 2) from dual",
             "1.78|-1|3|-3|1.01");
+    // 0.29 * 100 is a hair below 29 in binary; Oracle's decimal numbers make it 29 exactly.
+    addCase("TRUNC of a product a hair below a whole number", "select trunc(0.29 * 100), trunc(-0.29 * 100) from dual",
+            "29|-29");
     addCase("ROUND of a date, TO_NUMBER",
             "select to_char(round(to_date('15/03/2024 13:00', 'DD/MM/YYYY HH24:MI')), 'DD/MM/YYYY'),"
             " to_char(round(to_date('16/03/2024', 'DD/MM/YYYY'), 'MM'), 'DD/MM/YYYY'), "

@@ -12,10 +12,12 @@
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 
 // The grids over a real query: the model, the classic grid and the banded table view.
 class TestGrids : public QObject
@@ -35,6 +37,7 @@ private slots:
     void headerClickRunsHandlerThenTurnsIndicator();
     void bandsStandOverTheirColumns();
     void columnsFillTheWidth();
+    void columnsFollowTheirValues();
     void rowColoursAndCustomDrawing();
     void emptyViewShowsNotice();
     void checkBoxColumnTogglesInMemory();
@@ -288,6 +291,40 @@ void TestGrids::columnsFillTheWidth()
     for (int c = 0; c < 4; ++c)
         total += view.columnWidth(c);
     QCOMPARE(total, view.viewport()->width());
+}
+
+// A column is as wide as its longest value: rows read while the view is hidden count once it
+// shows (the first time or again), a new size keeps them, and rows read again are measured
+// again.
+void TestGrids::columnsFollowTheirValues()
+{
+    const QString longName =
+        QStringLiteral("ITEM DE NOME COMPRIDO, BEM MAIS LARGO DO QUE A PARTE DA LARGURA DA COLUNA");
+    m_db->addItem(31, longName, 1);
+    kui::DbTableView view;
+    view.setDataSource(m_source.get());
+    view.setColumns(listColumns());
+    view.setColumnAutoWidth(true);
+    view.resize(800, 300);
+    m_items->refresh();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int longWidth = qCeil(QFontMetricsF(view.font()).horizontalAdvance(longName));
+    QVERIFY2(view.columnWidth(0) >= longWidth, qPrintable(QString::number(view.columnWidth(0))));
+    view.resize(700, 300);
+    QApplication::processEvents();
+    QVERIFY2(view.columnWidth(0) >= longWidth, qPrintable(QString::number(view.columnWidth(0))));
+    m_db->exec(QStringLiteral("DELETE FROM TESTE_UI WHERE CODIGO = 31"));
+    m_items->refresh();
+    QApplication::processEvents();
+    QVERIFY2(view.columnWidth(0) < longWidth, qPrintable(QString::number(view.columnWidth(0))));
+    // Shown again at the same size after reading the long name while hidden.
+    view.hide();
+    m_db->addItem(31, longName, 1);
+    m_items->refresh();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY2(view.columnWidth(0) >= longWidth, qPrintable(QString::number(view.columnWidth(0))));
 }
 
 void TestGrids::rowColoursAndCustomDrawing()

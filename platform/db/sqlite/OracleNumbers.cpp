@@ -106,6 +106,9 @@ QString text(qint64 value)
 
 QString text(double value)
 {
+    // A whole number of up to 15 digits is its own decimal digits.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
     if (std::isnan(value))
         return QStringLiteral("Nan");
     if (std::isinf(value))
@@ -137,6 +140,12 @@ double trunc(double value, int places)
 {
     if (!std::isfinite(value))
         return value;
+    // Below a thousand million the 15 digits keep at least six decimals: only a value within
+    // a millionth of the next whole number can read as that number, and any other truncates
+    // to the whole number it holds (+ 0.0 turns -0 into 0).
+    const double whole = std::trunc(value);
+    if (places == 0 && std::fabs(value) < 1e9 && std::fabs(value - whole) < 1 - 1e-5)
+        return whole + 0.0;
     Decimal d = Decimal::of(value);
     d.roundAt(places, true);
     return d.toDouble();

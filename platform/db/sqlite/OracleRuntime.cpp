@@ -679,16 +679,19 @@ void like(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 // ---- registration ---------------------------------------------------------------------
 
+// Deterministic functions SQLite may call once for many rows: the pure ones, and SYSDATE,
+// which Oracle reads once per statement (SQLite then reads the clock once per run of a
+// statement, not for each row and each place that names it).
 struct Registration
 {
     const char *name;
     int argc;
-    bool pure;
+    bool deterministic;
     Function function;
 };
 
 const Registration Functions[] = {
-    {"ora_sysdate", 0, false, guarded<sysdate>},
+    {"ora_sysdate", 0, true, guarded<sysdate>},
     {"ora_user", 0, false, guarded<user>},
     {"ora_to_char", 1, true, guarded<toChar>},
     {"ora_to_char", 2, true, guarded<toChar>},
@@ -732,7 +735,7 @@ const Registration ColumnFunctions[] = {
 
 void registerFunction(sqlite3 *db, const Registration &r, void *data, void (*destroy)(void *))
 {
-    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.pure ? SQLITE_DETERMINISTIC : 0);
+    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.deterministic ? SQLITE_DETERMINISTIC : 0);
     // SQLite calls destroy also when the registration fails.
     const int rc = sqlite3_create_function_v2(db, r.name, r.argc, flags, data, r.function, nullptr, nullptr, destroy);
     if (rc != SQLITE_OK)
