@@ -257,6 +257,9 @@ CREATE INDEX "IX_CONTROLE_VEICULO_ENTRADA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_ENTRADA");
 CREATE INDEX "IX_CONTROLE_VEICULO_SAIDA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_SAIDA");
+-- The yard board's late returns take the last movement of each fleet vehicle.
+CREATE INDEX "IX_CONTROLE_VEICULO_VEICULO"
+    ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_VEICULO", "SEQUENCIAL_CONTROLE_VEICULO");
 -- The plate search of the list and the pending-plate check, blanks and hyphens ignored.
 CREATE INDEX "IX_CONTROLE_VEICULO_PLACA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" (replace(replace("PLACA_VEICULO", ' ', ''), '-', ''));

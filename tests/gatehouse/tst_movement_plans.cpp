@@ -3,6 +3,7 @@
 // statistics stand for a plant of a million movements, and on an analysed demo plant.
 #include "GatehouseDb.h"
 #include "gatehouse/MovementStatements.h"
+#include "gatehouse/YardStatements.h"
 
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/EnterpriseFixture.h"
@@ -11,6 +12,8 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +112,10 @@ void TestMovementPlans::plansUseTheirIndexes_data()
         {"ConsultaVeiculoPlaca", consultaVeiculoPlaca(), {"IX_EQUIPAMENTO_PLACA"}, false},
         {"ConsultaMotorista", consultaMotorista(), {"sqlite_autoindex_KERVO_RH.FUNCIONARIO_1"}, false},
         {"ListaMotoristas", listaMotoristas(), {"IX_RELACIONAMENTO_TIPO"}, false},
+        // The yard board: the vehicles inside by company; the last movement of each fleet
+        // vehicle, in one pass over the vehicles' index alone.
+        {"Pátio", YardStatements::yardQuery(), {"IX_CONTROLE_VEICULO_SAIDA"}, true},
+        {"Retorno atrasado", YardStatements::lateQuery(), {"IX_CONTROLE_VEICULO_VEICULO"}, true},
     };
     for (bool analysed : {false, true}) {
         for (const auto &s : statements)
@@ -131,9 +138,14 @@ void TestMovementPlans::plansUseTheirIndexes()
     const QString planText = plan.join(QLatin1Char('\n'));
     const QStringList movements = movementNames(translated);
     static const QRegularExpression scan(QStringLiteral(R"(^SCAN (\S+))"));
+    // A pass over an index the statement is meant to use, without the table, is what it is for.
+    const auto coveredByItsIndex = [&](const QString &line) {
+        return line.contains(QLatin1String("USING COVERING INDEX")) &&
+               std::any_of(indexes.cbegin(), indexes.cend(), [&](const QString &i) { return line.endsWith(i); });
+    };
     for (const QString &line : plan) {
         const QRegularExpressionMatch m = scan.match(line);
-        if (m.hasMatch() && (!otherScansAllowed || movements.contains(m.captured(1))))
+        if (m.hasMatch() && !coveredByItsIndex(line) && (!otherScansAllowed || movements.contains(m.captured(1))))
             QFAIL(qPrintable(QLatin1String("scans:\n") + planText));
     }
     for (const QString &index : indexes)
