@@ -79,6 +79,21 @@ class TestYardE2e : public GateOperatorTest
         return host().waitForWindowGone(QStringLiteral("F_SaidaRapida"));
     }
 
+    // Ctrl+F on the board: the filter builder keeps the movements of one plate.
+    bool filterBoard(const QString &plate)
+    {
+        host().key(QStringLiteral("ctrl+f"));
+        if (!host().waitForActive(QStringLiteral("F_FiltroGlobal2")) || !host().click(QStringLiteral("nbInsert")) ||
+            !host().waitForWidget(QStringLiteral("DBComboBox1"),
+                                  [](const QJsonObject &w) { return w.value("enabled").toBool(); }) ||
+            !choose(QStringLiteral("DBComboBox1"), QStringLiteral("PLACA_V")) ||
+            !choose(QStringLiteral("DBComboBox2"), QStringLiteral("IGUAL")) || !focusOn(QStringLiteral("DBEdit1")))
+            return false;
+        host().type(plate);
+        host().click(QStringLiteral("B_OK"));
+        return host().waitForActive(QStringLiteral("F_Patio"));
+    }
+
     // The yard of these scenarios: four vehicles inside company 1 (one for a month, one for
     // five hours, one for two and a half, one for half an hour), one inside company 2, one
     // gone out, and fleet vehicle 12 out since three hours ago, expected back an hour ago.
@@ -184,18 +199,7 @@ private slots:
         QVERIFY2(host().waitForWidget(QStringLiteral("grdPatio"),
                                       [](const QJsonObject &w) { return w.value("rows").toInt() == 6; }),
                  qPrintable(host().lastState()));
-        host().key(QStringLiteral("ctrl+f"));
-        QVERIFY2(host().waitForActive(QStringLiteral("F_FiltroGlobal2")), qPrintable(host().lastState()));
-        QVERIFY(host().click(QStringLiteral("nbInsert")));
-        QVERIFY2(host().waitForWidget(QStringLiteral("DBComboBox1"),
-                                      [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
-                 qPrintable(host().lastState()));
-        QVERIFY2(choose(QStringLiteral("DBComboBox1"), QStringLiteral("PLACA_V")), qPrintable(host().lastState()));
-        QVERIFY2(choose(QStringLiteral("DBComboBox2"), QStringLiteral("IGUAL")), qPrintable(host().lastState()));
-        QVERIFY(focusOn(QStringLiteral("DBEdit1")));
-        host().type(QStringLiteral("RED0005"));
-        host().click(QStringLiteral("B_OK"));
-        QVERIFY2(host().waitForActive(QStringLiteral("F_Patio")), qPrintable(host().lastState()));
+        QVERIFY2(filterBoard(QStringLiteral("RED0005")), qPrintable(host().lastState()));
         QVERIFY2(boardShows({QStringLiteral("RED0005")}), qPrintable(boardPlates().join(u',')));
         QVERIFY(widgetTextContains(QStringLiteral("lblContagem"), QStringLiteral("Total: 1")));
     }
