@@ -58,12 +58,12 @@ QDateTime DateTime::toQDateTime() const
     return toQDateTime(Qt::LocalTime);
 }
 
-QDateTime DateTime::toQDateTime(Qt::TimeSpec spec) const
+QDateTime DateTime::toQDateTime(Qt::TimeSpec kind) const
 {
     const double whole = std::trunc(days);
     const double forward = days >= 0 ? days : whole + std::fabs(days - whole);
     const DayAndTime split = splitDayNumber(forward, 86400000);
-    return QDateTime(split.date, QTime::fromMSecsSinceStartOfDay(int(split.units)), spec);
+    return QDateTime(split.date, QTime::fromMSecsSinceStartOfDay(int(split.units)), kind);
 }
 
 Value::Value(const QDateTime &v)

@@ -19,10 +19,10 @@ struct DateTime
     static DateTime fromQDateTime(const QDateTime &dt);
     static DateTime fromDate(const QDate &d);
     QDateTime toQDateTime() const;
-    // The same date and time of day in another time spec: in Qt::UTC they read back as
+    // The same date and time of day taken in another kind of time: in Qt::UTC they read back as
     // stored without the local zone's rules, sparing the look at the zone's files that
     // each local date-time costs (what a grid showing many dates wants).
-    QDateTime toQDateTime(Qt::TimeSpec spec) const;
+    QDateTime toQDateTime(Qt::TimeSpec kind) const;
 };
 
 // The one variant type of the engine. Conversions between kinds live here and nowhere
