@@ -10,6 +10,7 @@
 #include "ui/DataSource.h"
 #include "ui/DbGrid.h"
 #include "ui/DbTableView.h"
+#include "ui/ExportToFile.h"
 #include "ui/Guard.h"
 #include "ui/Look.h"
 #include "ui/PopupMenu.h"
@@ -87,6 +88,7 @@ void TF_EntryGrid5::buildToolBar()
     B_Pesquisa_Principal->hide();
     B_Filtro = toolButton(ToolBar1, "B_Filtro");
     B_Print = toolButton(ToolBar1, "B_Print");
+    B_Exporta = toolButton(ToolBar1, "B_Exporta");
     Template_Separator3 = ToolBar1->addDivider(QStringLiteral("Template_Separator3"), 8);
     B_Sair = toolButton(ToolBar1, "B_Sair");
 }
@@ -101,6 +103,7 @@ void TF_EntryGrid5::buildMenu()
     N1 = PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
     Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_F));
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exporta1 = PopupMenu1->addItem(QStringLiteral("Exporta1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_E));
     N2 = PopupMenu1->addSeparatorItem(QStringLiteral("N2"));
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QString(), QKeySequence(Qt::ALT | Qt::Key_F4));
     setPopupMenu(PopupMenu1);
@@ -117,6 +120,7 @@ void TF_EntryGrid5::connectHandlers()
     button(B_Localiza, &TF_EntryGrid5::B_LocalizaClick);
     button(B_Filtro, &TF_EntryGrid5::B_FiltroClick);
     button(B_Print, &TF_EntryGrid5::B_PrintClick);
+    button(B_Exporta, &TF_EntryGrid5::B_ExportaClick);
     button(B_Sair, &TF_EntryGrid5::B_SairClick);
     const auto item = [this](QAction *a, void (TF_EntryGrid5::*handler)(QObject *)) {
         kui::connectGuarded(a, &QAction::triggered, this, [this, a, handler] { (this->*handler)(a); });
@@ -126,6 +130,7 @@ void TF_EntryGrid5::connectHandlers()
     item(Exclui1, &TF_EntryGrid5::Exclui1Click);
     item(Filtro1, &TF_EntryGrid5::Filtro1Click);
     item(Imprime1, &TF_EntryGrid5::Imprime1Click);
+    item(Exporta1, &TF_EntryGrid5::Exporta1Click);
     item(Sair1, &TF_EntryGrid5::Sair1Click);
     MainTable.afterOpen = [this](kdb::Query &q) { MainTableAfterOpen(q); };
     MainTable.afterPost = [this](kdb::Query &q) { MainTableAfterPost(q); };
@@ -146,12 +151,14 @@ void TF_EntryGrid5::translateTexts()
     text(B_Pesquisa_Principal, tr("&Pesquisa"), tr("Localiza um registro"));
     text(B_Filtro, tr("&Filtro"), tr("Filtra os dados"));
     text(B_Print, tr("&Imprime"), tr("Imprime relatório de conferência"));
+    text(B_Exporta, tr("E&xportar"), tr("Exporta a lista para uma planilha ou um arquivo CSV"));
     text(B_Sair, tr("&Sair"), tr("Fechar a janela"));
     Novo1->setText(tr("&Novo"));
     Altera1->setText(tr("&Altera"));
     Exclui1->setText(tr("&Exclui"));
     Filtro1->setText(tr("&Filtro"));
     Imprime1->setText(tr("&Imprime"));
+    Exporta1->setText(tr("E&xportar"));
     Sair1->setText(tr("&Sair"));
 }
 
@@ -256,6 +263,11 @@ void TF_EntryGrid5::Imprime1Click(QObject *)
     B_Print->click();
 }
 
+void TF_EntryGrid5::Exporta1Click(QObject *)
+{
+    B_Exporta->click();
+}
+
 void TF_EntryGrid5::Sair1Click(QObject *)
 {
     B_Sair->click();
@@ -288,10 +300,12 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
     set(B_Altera, !empty);
     set(B_Exclui, !empty && !NO_Delete);
     set(B_Print, !empty);
+    set(B_Exporta, !empty);
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
     Exclui1->setEnabled(B_Exclui->isEnabled());
     Imprime1->setEnabled(B_Print->isEnabled());
+    Exporta1->setEnabled(B_Exporta->isEnabled());
 }
 
 void TF_EntryGrid5::sortBy(kdb::Query &dataSet, const QString &orderBy)
@@ -380,4 +394,41 @@ void TF_EntryGrid5::B_PrintClick(QObject *)
         listing->CriaRelatorio(TF_Listagem5::BandedView{cxGridBandTV});
     listing->QRLabel1->setCaption(tr("Listagem ") + windowTitle());
     listing->Preview();
+}
+
+kui::QueryView *TF_EntryGrid5::exportGrid() const
+{
+    if (Grid)
+        return Grid;
+    if (cxGridTV)
+        return cxGridTV;
+    if (cxGridBandTV)
+        return cxGridBandTV;
+    const auto grids = findChildren<kui::QueryView *>();
+    for (kui::QueryView *grid : grids)
+        if (grid->dataSource() == DS_MainTable)
+            return grid;
+    return nullptr;
+}
+
+QString TF_EntryGrid5::exportName() const
+{
+    return windowTitle().remove(QLatin1Char('&'));
+}
+
+void TF_EntryGrid5::exportLayout(kexp::SheetLayout &, const kexp::RowReader &) {}
+
+void TF_EntryGrid5::B_ExportaClick(QObject *)
+{
+    kui::QueryView *grid = exportGrid();
+    kdb::Query *dataSet = grid && grid->dataSource() ? grid->dataSource()->dataSet() : nullptr;
+    if (!dataSet || !dataSet->isOpen())
+        return;
+    kui::ExportRequest request;
+    request.screen = exportName();
+    request.layout = kui::sheetLayoutOf(*grid);
+    request.expectedRows = dataSet->recordCount();
+    request.openRows = [dataSet] { return kui::openQueryRows(*dataSet); };
+    request.bind = [this](kexp::SheetLayout &layout, const kexp::RowReader &rows) { exportLayout(layout, rows); };
+    kui::exportToFile(this, request);
 }

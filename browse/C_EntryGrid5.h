@@ -10,6 +10,11 @@ class QAction;
 class QVBoxLayout;
 class TF_FiltroGlobal2;
 
+namespace kexp {
+class RowReader;
+struct SheetLayout;
+} // namespace kexp
+
 namespace krep {
 class Report;
 }
@@ -19,6 +24,7 @@ class DataSource;
 class DbGrid;
 class DbTableView;
 class PopupMenu;
+class QueryView;
 class SpeedButton;
 class ToolBar;
 } // namespace kui
@@ -50,6 +56,8 @@ public:
     kui::SpeedButton *B_Pesquisa_Principal;
     kui::SpeedButton *B_Filtro;
     kui::SpeedButton *B_Print;
+    // The list as a spreadsheet or CSV file.
+    kui::SpeedButton *B_Exporta;
     QWidget *Template_Separator3;
     kui::SpeedButton *B_Sair;
     kui::PopupMenu *PopupMenu1;
@@ -59,6 +67,7 @@ public:
     QAction *N1;
     QAction *Filtro1;
     QAction *Imprime1;
+    QAction *Exporta1;
     QAction *N2;
     QAction *Sair1;
 
@@ -98,12 +107,16 @@ public:
     virtual void B_LocalizaClick(QObject *Sender);
     virtual void B_FiltroClick(QObject *Sender);
     virtual void B_PrintClick(QObject *Sender);
+    // Writes the grid's visible columns, with the rows as filtered and sorted, to a file the
+    // user chooses; the rows are read again through a cursor, one at a time.
+    virtual void B_ExportaClick(QObject *Sender);
     virtual void B_SairClick(QObject *Sender);
     void Novo1Click(QObject *Sender);
     void Altera1Click(QObject *Sender);
     void Exclui1Click(QObject *Sender);
     void Filtro1Click(QObject *Sender);
     void Imprime1Click(QObject *Sender);
+    void Exporta1Click(QObject *Sender);
     void Sair1Click(QObject *Sender);
     virtual void MainTableAfterOpen(kdb::Query &DataSet);
     virtual void MainTableAfterPost(kdb::Query &DataSet);
@@ -115,6 +128,15 @@ public:
     void CliqueTituloCxGrid(kui::DbTableView *pGrid, int Column);
 
 protected:
+    // The grid the export writes: the one the listing prints, else the first grid over the
+    // main query; nullptr when there is none.
+    virtual kui::QueryView *exportGrid() const;
+    // The name the exported file and its sheet take; the form's caption by default.
+    virtual QString exportName() const;
+    // Lets a screen finish the export's columns against the rows read (a column it draws
+    // itself, for instance); the grid's columns are already there.
+    virtual void exportLayout(kexp::SheetLayout &layout, const kexp::RowReader &rows);
+
     void previewKeyPress(QWidget *target, QChar &key) override;
     void retranslateUi() override;
     void showStep() override;

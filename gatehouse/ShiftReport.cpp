@@ -17,6 +17,7 @@
 #include "report/ReportSystemData.h"
 
 #include "db/Query.h"
+#include "export/SheetExport.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WaitCursor.h"
 
@@ -61,8 +62,29 @@ ReportLabel *value(Band *band, const char *name, QRectF box, const QFont &f)
     return item;
 }
 
-// The section's title over its rows, from the SECAO column: the moment of the shift it
-// speaks of is part of it.
+// A section's title: the moment of the shift it speaks of is part of it. Empty for a number
+// that names no section.
+QString sectionTitle(qint64 section, const ShiftChoice &choice)
+{
+    static const char *const titles[ShiftStatements::sectionCount] = {
+        QT_TRANSLATE_NOOP("TShiftReport", "Veículos no pátio no início do turno (%1)"),
+        QT_TRANSLATE_NOOP("TShiftReport", "Entradas durante o turno (%1 a %2)"),
+        QT_TRANSLATE_NOOP("TShiftReport", "Saídas durante o turno (%1 a %2)"),
+        QT_TRANSLATE_NOOP("TShiftReport", "Veículos no pátio no fim do turno (%1)"),
+    };
+    if (section < 1 || section > ShiftStatements::sectionCount)
+        return {};
+    const QString start = choice.period.start.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString end = choice.period.end.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString title = shiftText(titles[section - 1]);
+    if (section == ShiftStatements::InsideAtStart)
+        return title.arg(start);
+    if (section == ShiftStatements::InsideAtEnd)
+        return title.arg(end);
+    return title.arg(start, end);
+}
+
+// The section's title over its rows, from the SECAO column.
 class SectionTitle : public ReportText
 {
 public:
@@ -75,23 +97,7 @@ public:
 
     QString text(const LayoutContext &context) const override
     {
-        static const char *const titles[ShiftStatements::sectionCount] = {
-            QT_TRANSLATE_NOOP("TShiftReport", "Veículos no pátio no início do turno (%1)"),
-            QT_TRANSLATE_NOOP("TShiftReport", "Entradas durante o turno (%1 a %2)"),
-            QT_TRANSLATE_NOOP("TShiftReport", "Saídas durante o turno (%1 a %2)"),
-            QT_TRANSLATE_NOOP("TShiftReport", "Veículos no pátio no fim do turno (%1)"),
-        };
-        const int section = int(m_field.value(context).toInteger());
-        if (section < 1 || section > ShiftStatements::sectionCount)
-            return {};
-        const QString start = m_choice.period.start.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        const QString end = m_choice.period.end.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        const QString title = shiftText(titles[section - 1]);
-        if (section == ShiftStatements::InsideAtStart)
-            return title.arg(start);
-        if (section == ShiftStatements::InsideAtEnd)
-            return title.arg(end);
-        return title.arg(start, end);
+        return sectionTitle(m_field.value(context).toInteger(), m_choice);
     }
 
 private:
@@ -363,6 +369,21 @@ void TShiftReport::Preview(QWidget *owner)
 {
     const auto preview = kui::makeForm<TF_Preview>(owner);
     F_Preview = preview.get();
+    // Exported, each row says which section it stands in.
+    preview->exportLayout = [this](kexp::SheetLayout &layout, const kexp::RowReader &rows) {
+        const int section = kexp::columnOf(rows, QStringLiteral("SECAO"));
+        if (section < 0)
+            return;
+        kexp::SheetColumn column;
+        column.caption = shiftText(QT_TRANSLATE_NOOP("TShiftReport", "Seção"));
+        column.width = 50;
+        column.compute = [this, section](const kexp::RowReader &row) {
+            const kdb::CellView cell = row.cell(section);
+            return kdb::Value(cell.kind == kdb::CellView::Kind::Number ? sectionTitle(qint64(cell.number), m_choice)
+                                                                       : QString());
+        };
+        layout.columns.prepend(column);
+    };
     preview->Execute(ppReport1);
 }
 

@@ -1,11 +1,16 @@
 #include "reports/TF_Preview.h"
 
+#include "reports/ReportSheet.h"
+
+
 #include "framework/NumEdit.h"
 
 #include "report/PdfExport.h"
 #include "report/Report.h"
 #include "report/ReportPrinter.h"
 
+#include "report/RowSource.h"
+#include "ui/ExportToFile.h"
 #include "ui/Guard.h"
 #include "ui/Icons.h"
 #include "ui/Look.h"
@@ -163,6 +168,7 @@ void TF_Preview::buildToolBar()
     B_Sair = toolButton(QStringLiteral("B_Sair"), "application-exit");
     B_Imprime = toolButton(QStringLiteral("B_Imprime"), "document-print");
     B_SalvaPDF = toolButton(QStringLiteral("B_SalvaPDF"), "document-save");
+    B_Exporta = toolButton(QStringLiteral("B_Exporta"), "x-office-spreadsheet");
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     static_cast<QFrame *>(ToolButton7)->setFrameStyle(QFrame::VLine | QFrame::Sunken);
@@ -173,7 +179,8 @@ void TF_Preview::buildToolBar()
     buildPagingGroup();
     buildZoomGroup();
     for (QWidget *w : {static_cast<QWidget *>(B_Sair), static_cast<QWidget *>(B_Imprime),
-                       static_cast<QWidget *>(B_SalvaPDF), ToolButton7, static_cast<QWidget *>(Panel4)})
+                       static_cast<QWidget *>(B_SalvaPDF), static_cast<QWidget *>(B_Exporta), ToolButton7,
+                       static_cast<QWidget *>(Panel4)})
         bar->addWidget(w, 0, Qt::AlignTop);
     bar->addStretch(1);
 
@@ -239,6 +246,7 @@ void TF_Preview::buildPopupMenu()
     PopupMenu1 = new kui::PopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exporta1 = PopupMenu1->addItem(QStringLiteral("Exporta1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_E));
     PopupMenu1->addSeparatorItem(QStringLiteral("N1"));
     Irparapgina1 = PopupMenu1->addItem(QStringLiteral("Irparapgina1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = PopupMenu1->addItem(QStringLiteral("Zoom1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -252,11 +260,13 @@ void TF_Preview::connectHandlers()
     kui::connectGuarded(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
     kui::connectGuarded(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(B_Imprime); });
     kui::connectGuarded(B_SalvaPDF, &QToolButton::clicked, this, [this] { B_SalvaPDFClick(B_SalvaPDF); });
+    kui::connectGuarded(B_Exporta, &QToolButton::clicked, this, [this] { B_ExportaClick(B_Exporta); });
     kui::connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
     kui::connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
     kui::connectGuarded(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(SpeedButton5); });
     kui::connectGuarded(SpeedButton6, &QToolButton::clicked, this, [this] { SpeedButton6Click(SpeedButton6); });
     kui::connectGuarded(Imprime1, &QAction::triggered, this, [this] { B_Imprime->click(); });
+    kui::connectGuarded(Exporta1, &QAction::triggered, this, [this] { B_Exporta->click(); });
     kui::connectGuarded(Irparapgina1, &QAction::triggered, this,
                         [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     kui::connectGuarded(Zoom1, &QAction::triggered, this,
@@ -289,6 +299,9 @@ void TF_Preview::translateTexts()
     B_Imprime->setHint(tr("Imprimir o relatório"));
     B_SalvaPDF->setText(tr("&PDF"));
     B_SalvaPDF->setHint(tr("Salvar o relatório em PDF"));
+    B_Exporta->setText(tr("E&xportar"));
+    B_Exporta->setHint(tr("Exportar as linhas do relatório para uma planilha ou um arquivo CSV"));
+    Exporta1->setText(tr("E&xportar"));
     Label2->setText(tr("Paginação"));
     Label2->adjustSize();
     SpeedButton3->setHint(tr("Primeira página"));
@@ -536,6 +549,19 @@ bool TF_Preview::B_SalvaPDFClick(QObject *)
         path += QStringLiteral(".pdf");
     krep::savePdf(document(), path);
     return true;
+}
+
+bool TF_Preview::B_ExportaClick(QObject *)
+{
+    krep::RowSource *rows = m_report ? m_report->dataSource() : nullptr;
+    if (!rows)
+        return false;
+    kui::ExportRequest request;
+    request.screen = m_report->title().isEmpty() ? windowTitle() : m_report->title();
+    request.layout = reportSheetLayout(*m_report, *rows);
+    request.openRows = [rows] { return reportRows(*rows); };
+    request.bind = exportLayout;
+    return kui::exportToFile(this, request);
 }
 
 void TF_Preview::B_SairClick(QObject *)

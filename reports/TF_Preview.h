@@ -5,6 +5,8 @@
 
 #include "ui/Form.h"
 
+#include <functional>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -12,6 +14,11 @@ class QAction;
 class QScrollBar;
 class QWheelEvent;
 class TNumEdit;
+
+namespace kexp {
+class RowReader;
+struct SheetLayout;
+} // namespace kexp
 
 namespace krep {
 class Report;
@@ -40,6 +47,7 @@ public:
     kui::SpeedButton *B_Sair;
     kui::SpeedButton *B_Imprime;
     kui::SpeedButton *B_SalvaPDF;
+    kui::SpeedButton *B_Exporta;
     QWidget *ToolButton7;
     QFrame *Panel4;
     QFrame *Panel2;
@@ -58,6 +66,7 @@ public:
 
     kui::PopupMenu *PopupMenu1;
     QAction *Imprime1;
+    QAction *Exporta1;
     QAction *Irparapgina1;
     QAction *Zoom1;
     QAction *Sair1;
@@ -88,6 +97,12 @@ public:
     virtual bool B_ImprimeClick(QObject *Sender);
     // Asks for a file and writes the pages to it as PDF; false when cancelled.
     virtual bool B_SalvaPDFClick(QObject *Sender);
+    // Asks for a file and writes the report's rows to it as a spreadsheet or CSV; false when
+    // nothing was written.
+    virtual bool B_ExportaClick(QObject *Sender);
+    // Lets the report's owner finish the exported columns against the rows (a column the
+    // report prints in a way of its own, for instance).
+    std::function<void(kexp::SheetLayout &layout, const kexp::RowReader &rows)> exportLayout;
     virtual void B_SairClick(QObject *Sender);
 
     // The page a typed value names: the nearest page when it names none (0 without pages).

@@ -3,6 +3,8 @@
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
     <name>TF_EntryGrid5</name>
+    <message><source>E&amp;xportar</source><translation>Expor&amp;t</translation></message>
+    <message><source>Exporta a lista para uma planilha ou um arquivo CSV</source><translation>Exports the list to a spreadsheet or a CSV file</translation></message>
     <message><source>EntryGrid5</source><translation>EntryGrid5</translation></message>
     <message><source>&amp;Novo</source><translation>&amp;New</translation></message>
     <message><source>&amp;Altera</source><translation>&amp;Edit</translation></message>

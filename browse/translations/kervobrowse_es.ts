@@ -3,6 +3,8 @@
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
     <name>TF_EntryGrid5</name>
+    <message><source>E&amp;xportar</source><translation>E&amp;xportar</translation></message>
+    <message><source>Exporta a lista para uma planilha ou um arquivo CSV</source><translation>Exporta la lista a una hoja de cálculo o a un archivo CSV</translation></message>
     <message><source>EntryGrid5</source><translation>EntryGrid5</translation></message>
     <message><source>&amp;Novo</source><translation>&amp;Nuevo</translation></message>
     <message><source>&amp;Altera</source><translation>&amp;Edita</translation></message>

@@ -612,6 +612,7 @@ Do you want to record that movement&apos;s exit now?</translation>
 </context>
 <context>
     <name>TShiftReport</name>
+    <message><source>Seção</source><translation>Section</translation></message>
     <message>
         <source>Veículos no pátio no início do turno (%1)</source>
         <translation>Vehicles in the yard at the start of the shift (%1)</translation>

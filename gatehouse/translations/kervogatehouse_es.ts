@@ -612,6 +612,7 @@ entrada el %4, sin fecha de salida.
 </context>
 <context>
     <name>TShiftReport</name>
+    <message><source>Seção</source><translation>Sección</translation></message>
     <message>
         <source>Veículos no pátio no início do turno (%1)</source>
         <translation>Vehículos en el patio al inicio del turno (%1)</translation>

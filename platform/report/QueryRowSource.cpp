@@ -34,6 +34,11 @@ int QueryRowSource::columnCount() const
     return m_query && m_query->isOpen() ? m_query->fieldCount() : 0;
 }
 
+QString QueryRowSource::columnName(int column) const
+{
+    return column >= 0 && column < columnCount() ? m_query->field(column).fieldName() : QString();
+}
+
 void QueryRowSource::first()
 {
     m_row = 0;

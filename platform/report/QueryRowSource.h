@@ -24,6 +24,7 @@ public:
 
     int columnOf(const QString &name) const override;
     int columnCount() const override;
+    QString columnName(int column) const override;
     void first() override;
     void next() override;
     bool atEnd() const override;

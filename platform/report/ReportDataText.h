@@ -15,6 +15,7 @@ public:
     const QString &fieldName() const { return m_field.fieldName(); }
     void setFieldName(const QString &fieldName) { m_field.setFieldName(fieldName); }
     void setDisplayFormat(const QString &format) { m_format = format; }
+    const QString &displayFormat() const { return m_format; }
 
     void bind(const RowSource *source) override;
     QString text(const LayoutContext &context) const override;

@@ -18,6 +18,12 @@ public:
     virtual int columnOf(const QString &name) const = 0;
     // How many columns a row has (0 for a source without any).
     virtual int columnCount() const = 0;
+    // A column's name; empty when the source does not name its columns.
+    virtual QString columnName(int column) const
+    {
+        Q_UNUSED(column);
+        return {};
+    }
 
     virtual void first() = 0;
     virtual void next() = 0;

@@ -20,6 +20,7 @@ public:
 
     int columnOf(const QString &name) const override;
     int columnCount() const override { return int(m_columns.size()); }
+    QString columnName(int column) const override { return m_columns.value(column); }
     void first() override { m_row = 0; }
     void next() override { ++m_row; }
     bool atEnd() const override { return m_row >= rowCount(); }

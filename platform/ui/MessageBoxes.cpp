@@ -110,10 +110,11 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
-    QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter) override
+    QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
+                     QString *selectedFilter) override
     {
         const OpenerFocus opener;
-        return QFileDialog::getSaveFileName(parent, title, fileName, filter);
+        return QFileDialog::getSaveFileName(parent, title, fileName, filter, selectedFilter);
     }
 };
 
@@ -194,9 +195,11 @@ bool choosePrinter(QWidget *parent, QPrinter &printer, int pageCount)
     return dialogSeam().print(parent ? parent : QApplication::activeWindow(), printer, pageCount);
 }
 
-QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter)
+QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
+                 QString *selectedFilter)
 {
-    return dialogSeam().saveFile(parent ? parent : QApplication::activeWindow(), title, fileName, filter);
+    return dialogSeam().saveFile(parent ? parent : QApplication::activeWindow(), title, fileName, filter,
+                                 selectedFilter);
 }
 
 void beep()

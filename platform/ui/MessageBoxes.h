@@ -38,8 +38,11 @@ public:
                                 const QString &folder) = 0;
     // The print dialog over the printer, for pages 1 to pageCount; true to print.
     virtual bool print(QWidget *parent, QPrinter &printer, int pageCount) = 0;
-    // The save-file dialog; the chosen file, or an empty text when cancelled.
-    virtual QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter) = 0;
+    // The save-file dialog; the chosen file, or an empty text when cancelled. The filter may
+    // offer several types (";;" between them): selectedFilter, when given, comes in as the
+    // one preselected and goes out as the one chosen.
+    virtual QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
+                             QString *selectedFilter) = 0;
     // The refusal sound of the edit controls.
     virtual void beep();
 };
@@ -68,7 +71,8 @@ QString openPicture(QWidget *parent, const QString &title, const QString &filter
 bool choosePrinter(QWidget *parent, QPrinter &printer, int pageCount);
 
 // The save-file dialog; the chosen file or an empty text.
-QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter);
+QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
+                 QString *selectedFilter = nullptr);
 
 // The system beep, through the seam so that tests hear it.
 void beep();

@@ -3,6 +3,7 @@
 #include "browse/C_EntryGrid5.h"
 #include "search/TF_FiltroGlobal2.h"
 
+#include "tests/support/SpreadsheetFiles.h"
 #include "tests/support/TestDatabase.h"
 
 #include "db/DbError.h"
@@ -19,7 +20,10 @@
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSettings>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -151,6 +155,9 @@ private slots:
     void windowShortcutsActFromAnyControl_data();
     void windowShortcutsActFromAnyControl();
     void printWithoutGridDoesNothing();
+    void exportWritesTheGridAsShown();
+    void exportRemembersTheFolderAndTheType();
+    void exportThatCannotBeWrittenSaysSo();
     void criterionRowDefaultsAndOperatorRules();
     void showErrorsReachTheCaller_data();
     void showErrorsReachTheCaller();
@@ -159,6 +166,7 @@ private:
     std::unique_ptr<kui::RecordingDialogSeam> m_seam;
     std::unique_ptr<TestDatabase> m_db;
     QStringList m_errors;
+    QTemporaryDir m_files; // the user's settings and the exported files
 };
 
 // One database for the run, as a server's takes a while to make; every case starts from the
@@ -166,6 +174,8 @@ private:
 void TestEntryGrid::initTestCase()
 {
     KERVO_REQUIRE_TEST_DATABASE();
+    // The user's settings (the export's folder) in a folder of the run's own.
+    qputenv("XDG_CONFIG_HOME", m_files.filePath(QStringLiteral("config")).toLocal8Bit());
     m_db = std::make_unique<TestDatabase>();
 }
 
@@ -178,6 +188,7 @@ void TestEntryGrid::init()
     setRight(m_db->database(), "NO_DELETE", 0);
     m_errors.clear();
     kui::setErrorHandler([this](QObject *, const std::exception &e) { m_errors << QString::fromUtf8(e.what()); });
+    QSettings(QStringLiteral("KERVO"), QStringLiteral("Portaria")).clear();
 }
 
 void TestEntryGrid::cleanup()
@@ -232,6 +243,8 @@ void TestEntryGrid::buttonsFollowRightsAndRows()
     QCOMPARE(list->Altera1->isEnabled(), altera);
     QCOMPARE(list->Exclui1->isEnabled(), exclui);
     QCOMPARE(list->Imprime1->isEnabled(), print);
+    QCOMPARE(list->B_Exporta->isEnabled(), print);
+    QCOMPARE(list->Exporta1->isEnabled(), print);
     QVERIFY(list->Filtro1->isEnabled());
     QVERIFY(list->Sair1->isEnabled());
 }
@@ -492,6 +505,109 @@ void TestEntryGrid::printWithoutGridDoesNothing()
     list->Imprime1->trigger();
     QVERIFY(m_errors.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The grid as the user arranged it: a column hidden, another moved first, five rows of a
+// filtered statement sorted downwards.
+kui::FormPtr<ItemList> arrangedList()
+{
+    kui::FormPtr<ItemList> list = kui::makeForm<ItemList>();
+    list->MainTable.setSql(QStringLiteral("select CODIGO, NOME, DATA, VALOR, MOTIVO, ATIVO from TESTE_UI\n"
+                                          "where CODIGO <= 5\n/* Clausula ORDER BY */\nORDER BY CODIGO DESC"));
+    QList<kui::GridColumn> columns = list->view->columns();
+    columns[2].displayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
+    columns[3].displayFormat = QStringLiteral("#,##0.0");
+    columns[3].caption = QStringLiteral("Valor (R$)");
+    list->view->setColumns(columns);
+    list->view->setColumnVisible(1, false);
+    list->view->horizontalHeader()->moveSection(3, 0);
+    list->resize(700, 400);
+    list->show();
+    return list;
+}
+
+void TestEntryGrid::exportWritesTheGridAsShown()
+{
+    kui::FormPtr<ItemList> list = arrangedList();
+    const QString path = m_files.filePath(QStringLiteral("itens.xlsx"));
+    m_seam->chooseSaveFile(path);
+    QTest::keyClick(list->edit, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+
+    // The dialog offered a spreadsheet named after the screen and the day, in the user's home.
+    QCOMPARE(m_seam->saveRequests().size(), 1);
+    const auto request = m_seam->saveRequests().first();
+    QCOMPARE(request.fileName,
+             QDir(QDir::homePath()).filePath(QStringLiteral("itens-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))));
+    QVERIFY(request.filter.contains(QStringLiteral("*.xlsx")) && request.filter.contains(QStringLiteral("*.csv")));
+    QVERIFY2(m_seam->lastText().contains(QStringLiteral("5 linhas exportadas")), qPrintable(m_seam->lastText()));
+
+    const sheetfile::Sheet sheet = sheetfile::readXlsx(path);
+    QVERIFY(sheet.valid);
+    QCOMPARE(sheet.name, QStringLiteral("Itens"));
+    QCOMPARE(sheet.row(0), (QStringList{QStringLiteral("Valor (R$)"), QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
+    QCOMPARE(sheet.rowCount(), 6);
+    QCOMPARE(sheet.frozenRows, 1);
+    QCOMPARE(sheet.autoFilter, QStringLiteral("A1:C6"));
+    const int march1 = int(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1)));
+    for (int row = 1; row <= 5; ++row) {
+        const int code = 6 - row;
+        QCOMPARE(sheet.cell(row, 0).type, QString()); // numbers, not texts
+        QCOMPARE(sheet.cell(row, 0).value.toDouble(), code * 1000.5);
+        QCOMPARE(sheet.cell(row, 1).value.toInt(), code);
+        QVERIFY(qAbs(sheet.cell(row, 2).value.toDouble() - (march1 + code / 24.0)) < 1e-6);
+    }
+    QCOMPARE(sheet.formatOf(1, 0), QStringLiteral("#,##0.0"));
+    QCOMPARE(sheet.formatOf(1, 2), QStringLiteral("dd/mm/yyyy hh:mm"));
+    // The widths follow the grid's.
+    QVERIFY(sheet.widths.value(0) > 0);
+    QCOMPARE(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("itens.xlsx")});
+}
+
+void TestEntryGrid::exportRemembersTheFolderAndTheType()
+{
+    kui::FormPtr<ItemList> list = arrangedList();
+    const QString folder = m_files.filePath(QStringLiteral("planilhas"));
+    QVERIFY(QDir().mkpath(folder));
+    m_seam->chooseSaveFile(folder + QStringLiteral("/itens.csv"));
+    list->Exporta1->trigger();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    bool bom = false;
+    const QList<QStringList> rows = sheetfile::readCsv(folder + QStringLiteral("/itens.csv"), QLatin1Char(';'), &bom);
+    QVERIFY(bom);
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows.at(0), (QStringList{QStringLiteral("Valor (R$)"), QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
+    QCOMPARE(rows.at(1), (QStringList{QStringLiteral("5002,5"), QStringLiteral("5"), QStringLiteral("01/03/2024 05:00")}));
+
+    // The next export starts in that folder with that type; a name typed without an extension
+    // takes the type's.
+    m_seam->chooseSaveFile(folder + QStringLiteral("/sem-extensao"));
+    list->B_Exporta->click();
+    const auto request = m_seam->saveRequests().last();
+    QCOMPARE(QFileInfo(request.fileName).absolutePath(), folder);
+    QVERIFY(request.fileName.endsWith(QStringLiteral(".csv")));
+    QVERIFY(request.selectedFilter.contains(QStringLiteral("*.csv")));
+    QCOMPARE(sheetfile::readCsv(folder + QStringLiteral("/sem-extensao.csv"), QLatin1Char(';')).size(), 6);
+
+    // Cancelling the dialog writes nothing and says nothing.
+    const int messages = int(m_seam->messages().size());
+    m_seam->chooseSaveFile(QString());
+    list->B_Exporta->click();
+    QCOMPARE(m_seam->messages().size(), messages);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestEntryGrid::exportThatCannotBeWrittenSaysSo()
+{
+    kui::FormPtr<ItemList> list = arrangedList();
+    const QString path = m_files.filePath(QStringLiteral("nao-existe/itens.xlsx"));
+    m_seam->chooseSaveFile(path);
+    list->B_Exporta->click();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+    QCOMPARE(m_seam->messages().size(), 1);
+    QCOMPARE(m_seam->messages().first().icon, kui::MessageIcon::Error);
+    QVERIFY2(m_seam->lastText().contains(QStringLiteral("itens.xlsx")), qPrintable(m_seam->lastText()));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestEntryGrid::criterionRowDefaultsAndOperatorRules()

@@ -5,6 +5,8 @@
 // written to PDF.
 #include "GateOperator.h"
 
+#include "tests/support/SpreadsheetFiles.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -316,6 +318,39 @@ private slots:
 
     // Ctrl+T on the list, Enter for the shift in progress, and the preview's PDF: the vehicle
     // inside is in the report, the one gone days ago is not.
+    // Ctrl+E on the list writes it as a spreadsheet (the bands over its titles, the rows as
+    // listed); on the board, the same key writes a CSV file.
+    void listAndBoardToFiles()
+    {
+        QVERIFY2(openOnTodaysYard(QStringLiteral("export")), qPrintable(host().lastState()));
+        const QString xlsx = m_gate->folder() + QStringLiteral("/lista.xlsx");
+        host().key(QStringLiteral("ctrl+e"));
+        QVERIFY2(chooseFile(xlsx), qPrintable(host().lastState()));
+        QVERIFY2(answer(QStringLiteral("2 linhas exportadas")), qPrintable(host().lastState()));
+        const sheetfile::Sheet sheet = sheetfile::readXlsx(xlsx);
+        QVERIFY2(sheet.valid, qPrintable(xlsx));
+        QCOMPARE(sheet.frozenRows, 2);
+        QVERIFY(sheet.row(0).contains(QStringLiteral("Criação")));
+        QCOMPARE(QStringList({sheet.row(2).value(0), sheet.row(3).value(0)}),
+                 (QStringList{QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}));
+        QCOMPARE(sheet.rowCount(), 4);
+
+        host().key(QStringLiteral("F6"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_Patio")), qPrintable(host().lastState()));
+        const QString csv = m_gate->folder() + QStringLiteral("/patio.csv");
+        host().key(QStringLiteral("ctrl+e"));
+        QVERIFY2(chooseFile(csv), qPrintable(host().lastState()));
+        QVERIFY2(answer(QStringLiteral("linhas exportadas")), qPrintable(host().lastState()));
+        const QList<QStringList> rows = sheetfile::readCsv(csv, QLatin1Char(';'));
+        QVERIFY2(rows.size() >= 3 && rows.at(0).contains(QStringLiteral("Tempo no pátio")),
+                 qPrintable(rows.value(0).join(u';')));
+        QStringList plates;
+        for (const QStringList &row : rows.mid(1))
+            plates << row.value(0);
+        plates.sort();
+        QCOMPARE(plates, (QStringList{QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}));
+    }
+
     void shiftReportToPdf()
     {
         m_gate = std::make_unique<GateScenario>(QStringLiteral("shift"));

@@ -1,6 +1,7 @@
 // The library's preview window driven by keys, clicks and the wheel over a report of
 // several pages.
 #include "tests/support/Programs.h"
+#include "tests/support/SpreadsheetFiles.h"
 
 #include "reports/TF_Preview.h"
 
@@ -9,6 +10,8 @@
 #include "report/Band.h"
 #include "report/Report.h"
 #include "report/ReportDataText.h"
+#include "report/ReportGroup.h"
+#include "report/ReportLabel.h"
 #include "report/TableRowSource.h"
 
 #include "ui/PopupMenu.h"
@@ -116,6 +119,7 @@ private slots:
     void buttonsAndMenuItems();
     void wheelScrollsAndCtrlWheelZooms();
     void printsAndSavesThroughTheSeam();
+    void exportsTheReportsRows();
     void escClosesFromAnywhere_data();
     void escClosesFromAnywhere();
     void followsTheActiveLanguage();
@@ -388,6 +392,68 @@ void TestPreview::printsAndSavesThroughTheSeam()
     const QString last =
         programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("4"), saved + ".pdf", "-"});
     QVERIFY2(last.contains(QStringLiteral("ITEM 120")), qPrintable(last));
+}
+
+// A report grouped by company, its headings printed over the rows' fields: the spreadsheet
+// has the group's field first, then the detail's left to right, headed as printed.
+void TestPreview::exportsTheReportsRows()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    const QDateTime entry(QDate(2026, 12, 15), QTime(8, 30));
+    TableRowSource rows({QStringLiteral("EMPRESA"), QStringLiteral("PLACA"), QStringLiteral("ENTRADA"),
+                         QStringLiteral("KM")});
+    rows.addRow({QStringLiteral("Matriz"), QStringLiteral("ABC1D23"), kdb::Value(entry), 1234.5});
+    rows.addRow({QStringLiteral("Matriz"), QStringLiteral("=HYPERLINK(1)"), kdb::Value(), kdb::Value()});
+    rows.addRow({QStringLiteral("Filial"), QStringLiteral("XYZ9876"), kdb::Value(entry.addDays(1)), 99.0});
+    Report report;
+    report.setTitle(QStringLiteral("Relatório de Veículos"));
+    report.setDataSource(&rows);
+    const auto put = [](Band *band, std::unique_ptr<ReportItem> item, double left, double top, double width) {
+        item->setGeometry(left, top, width, 4);
+        band->add(std::move(item));
+    };
+    Band *header = report.addBand(BandKind::PageHeader, QStringLiteral("header"), 20);
+    put(header, std::make_unique<ReportLabel>(QStringLiteral("title"), QStringLiteral("Relatório de Veículos")), 0, 0, 150);
+    put(header, std::make_unique<ReportLabel>(QStringLiteral("h1"), QStringLiteral("Entrada")), 40, 12, 30);
+    put(header, std::make_unique<ReportLabel>(QStringLiteral("h2"), QStringLiteral("Placa")), 5, 12, 30);
+    put(header, std::make_unique<ReportLabel>(QStringLiteral("h3"), QStringLiteral("Km")), 75, 12, 20);
+    ReportGroup *group = report.addGroup(QStringLiteral("empresa"), QStringLiteral("EMPRESA"));
+    Band *groupHeader = group->addHeader(QStringLiteral("groupHeader"), 6);
+    put(groupHeader, std::make_unique<ReportLabel>(QStringLiteral("lbEmpresa"), QStringLiteral("Empresa:")), 0, 0, 15);
+    put(groupHeader, std::make_unique<ReportDataText>(QStringLiteral("empresa"), QStringLiteral("EMPRESA")), 16, 0, 50);
+    Band *detail = report.addBand(BandKind::Detail, QStringLiteral("detail"), 5);
+    auto km = std::make_unique<ReportDataText>(QStringLiteral("km"), QStringLiteral("KM"));
+    km->setDisplayFormat(QStringLiteral("#,##0.0"));
+    put(detail, std::move(km), 75, 0, 20);
+    put(detail, std::make_unique<ReportDataText>(QStringLiteral("placa"), QStringLiteral("PLACA")), 5, 0, 30);
+    auto when = std::make_unique<ReportDataText>(QStringLiteral("entrada"), QStringLiteral("ENTRADA"));
+    when->setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    put(detail, std::move(when), 40, 0, 30);
+
+    const QString path = dir.filePath(QStringLiteral("veiculos.xlsx"));
+    m_seam->chooseSaveFile(path);
+    TF_Preview &p = *m_preview;
+    whileShown(p, &report, [&] { QTest::keyClick(p.NumEdit1, Qt::Key_E, Qt::ControlModifier); });
+    QCOMPARE(m_seam->saveRequests().size(), 1);
+    QVERIFY(QFileInfo(m_seam->saveRequests()[0].fileName)
+                .fileName()
+                .startsWith(QStringLiteral("relatorio-de-veiculos-")));
+    const sheetfile::Sheet sheet = sheetfile::readXlsx(path);
+    QVERIFY(sheet.valid);
+    QCOMPARE(sheet.row(0), (QStringList{QStringLiteral("Empresa"), QStringLiteral("Placa"), QStringLiteral("Entrada"),
+                                        QStringLiteral("Km")}));
+    QCOMPARE(sheet.rowCount(), 4);
+    QCOMPARE(sheet.row(1).mid(0, 2), (QStringList{QStringLiteral("Matriz"), QStringLiteral("ABC1D23")}));
+    QCOMPARE(sheet.cell(1, 2).type, QString());
+    QCOMPARE(sheet.formatOf(1, 2), QStringLiteral("dd/mm/yyyy hh:mm"));
+    QCOMPARE(sheet.cell(1, 3).value.toDouble(), 1234.5);
+    QCOMPARE(sheet.formatOf(1, 3), QStringLiteral("#,##0.0"));
+    // A text that looks like a formula stays a text; empty cells stay empty.
+    QVERIFY(!sheet.cell(2, 1).formula);
+    QCOMPARE(sheet.cell(2, 1).value, QStringLiteral("=HYPERLINK(1)"));
+    QCOMPARE(sheet.cell(2, 2).value, QString());
+    QCOMPARE(sheet.row(3).mid(0, 2), (QStringList{QStringLiteral("Filial"), QStringLiteral("XYZ9876")}));
 }
 
 void TestPreview::escClosesFromAnywhere_data()

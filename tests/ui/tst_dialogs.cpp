@@ -1,4 +1,5 @@
 #include "ui/DbNavigator.h"
+#include "ui/ExportToFile.h"
 #include "ui/GridLocalizer.h"
 #include "ui/Guard.h"
 #include "ui/MessageBoxes.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private slots:
     void dispatcherSwitchesMessageCaptions();
     void qtsOwnDialogsFollowTheLanguage_data();
     void qtsOwnDialogsFollowTheLanguage();
+    void longExportShowsProgressAndCancels();
 };
 
 void TestDialogs::cleanup()
@@ -274,6 +277,85 @@ void TestDialogs::qtsOwnDialogsFollowTheLanguage()
     kui::TranslationDispatcher::instance().setActiveLanguage(language);
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Help"), help);
+}
+
+namespace {
+
+// Numbered rows made as they are read, as many as asked for.
+class CountingRows : public kexp::RowReader
+{
+public:
+    explicit CountingRows(qint64 rows) : m_rows(rows) {}
+    int columnCount() const override { return 2; }
+    QString columnName(int column) const override { return column == 0 ? QStringLiteral("N") : QStringLiteral("T"); }
+    bool isDateTime(int) const override { return false; }
+    bool next() override
+    {
+        if (m_row >= m_rows)
+            return false;
+        ++m_row;
+        m_text = QByteArray("linha ") + QByteArray::number(m_row);
+        return true;
+    }
+    kdb::CellView cell(int column) const override
+    {
+        kdb::CellView cell;
+        if (column == 0) {
+            cell.kind = kdb::CellView::Kind::Number;
+            cell.number = double(m_row);
+        } else {
+            cell.kind = kdb::CellView::Kind::Text;
+            cell.bytes = m_text;
+        }
+        return cell;
+    }
+    qint64 read() const { return m_row; }
+
+private:
+    qint64 m_rows;
+    qint64 m_row = 0;
+    QByteArray m_text;
+};
+
+} // namespace
+
+// An export that takes a while shows its progress; Cancel stops it, and no file is left,
+// under the name chosen or beside it.
+void TestDialogs::longExportShowsProgressAndCancels()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    kui::RecordingDialogSeam seam;
+    const QString path = dir.filePath(QStringLiteral("muitas.xlsx"));
+    seam.chooseSaveFile(path);
+    QWidget owner;
+    owner.show();
+    const qint64 total = 50'000'000;
+    CountingRows *rows = nullptr;
+    kui::ExportRequest request;
+    request.screen = QStringLiteral("Muitas linhas");
+    request.expectedRows = total;
+    request.layout.columns = {{.caption = QStringLiteral("N"), .source = 0}, {.caption = QStringLiteral("T"), .source = 1}};
+    request.openRows = [&rows, total] {
+        auto made = std::make_unique<CountingRows>(total);
+        rows = made.get();
+        return made;
+    };
+    bool progressSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = owner.findChild<QProgressDialog *>(QStringLiteral("dlgExportacao"));
+        if (!dialog || !dialog->isVisible() || !rows || rows->read() == 0)
+            return;
+        progressSeen = dialog->labelText().contains(QStringLiteral("de 50.000.000"));
+        dialog->cancel();
+    });
+    poll.start(20);
+    QVERIFY(!kui::exportToFile(&owner, request));
+    QVERIFY(progressSeen);
+    QVERIFY(rows && rows->read() < total);
+    QVERIFY2(seam.lastText().contains(QStringLiteral("cancelada")), qPrintable(seam.lastText()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestDialogs)

@@ -61,9 +61,10 @@ bool RecordingDialogSeam::print(QWidget *, QPrinter &printer, int pageCount)
     return true;
 }
 
-QString RecordingDialogSeam::saveFile(QWidget *, const QString &title, const QString &fileName, const QString &filter)
+QString RecordingDialogSeam::saveFile(QWidget *, const QString &title, const QString &fileName, const QString &filter,
+                                     QString *selectedFilter)
 {
-    m_saveRequests.append({title, fileName, filter});
+    m_saveRequests.append({title, fileName, filter, selectedFilter ? *selectedFilter : QString()});
     if (m_saveFiles.empty())
         return {};
     QString path = m_saveFiles.front();

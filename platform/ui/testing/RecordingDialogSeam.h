@@ -30,6 +30,7 @@ public:
         QString title;
         QString fileName;
         QString filter;
+        QString selectedFilter; // the type preselected
     };
 
     RecordingDialogSeam();
@@ -60,7 +61,8 @@ public:
     int message(QWidget *parent, const MessageRequest &request) override;
     QString openPicture(QWidget *parent, const QString &title, const QString &filter, const QString &folder) override;
     bool print(QWidget *parent, QPrinter &printer, int pageCount) override;
-    QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter) override;
+    QString saveFile(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
+                     QString *selectedFilter) override;
     void beep() override { ++m_beeps; }
 
 private:

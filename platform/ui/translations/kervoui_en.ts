@@ -34,4 +34,18 @@
     <name>kui::DbTableView</name>
     <message><source>&lt;Sem dados para exibir&gt;</source><translation>&lt;No data to display&gt;</translation></message>
 </context>
+<context>
+    <name>kui::ExportToFile</name>
+    <message><source>Planilha do Excel (*.xlsx)</source><translation>Excel workbook (*.xlsx)</translation></message>
+    <message><source>Texto separado por ponto e vírgula (*.csv)</source><translation>Semicolon-separated text (*.csv)</translation></message>
+    <message><source>Texto separado por vírgulas (*.csv)</source><translation>Comma-separated text (*.csv)</translation></message>
+    <message><source>Exportar</source><translation>Export</translation></message>
+    <message><source>O arquivo &quot;%1&quot; já existe. Deseja substituí-lo?</source><translation>The file &quot;%1&quot; already exists. Do you want to replace it?</translation></message>
+    <message><source>Cancelar</source><translation>Cancel</translation></message>
+    <message><source>Exportando…</source><translation>Exporting…</translation></message>
+    <message><source>Exportadas %1 de %2 linhas…</source><translation>Exported %1 of %2 rows…</translation></message>
+    <message><source>Exportadas %1 linhas…</source><translation>Exported %1 rows…</translation></message>
+    <message><source>Exportação cancelada. Nenhum arquivo foi gravado.</source><translation>Export cancelled. No file was written.</translation></message>
+    <message><source>%1 linhas exportadas para &quot;%2&quot;.</source><translation>%1 rows exported to &quot;%2&quot;.</translation></message>
+</context>
 </TS>

@@ -34,4 +34,18 @@
     <name>kui::DbTableView</name>
     <message><source>&lt;Sem dados para exibir&gt;</source><translation>&lt;Sin datos para mostrar&gt;</translation></message>
 </context>
+<context>
+    <name>kui::ExportToFile</name>
+    <message><source>Planilha do Excel (*.xlsx)</source><translation>Hoja de cálculo de Excel (*.xlsx)</translation></message>
+    <message><source>Texto separado por ponto e vírgula (*.csv)</source><translation>Texto separado por punto y coma (*.csv)</translation></message>
+    <message><source>Texto separado por vírgulas (*.csv)</source><translation>Texto separado por comas (*.csv)</translation></message>
+    <message><source>Exportar</source><translation>Exportar</translation></message>
+    <message><source>O arquivo &quot;%1&quot; já existe. Deseja substituí-lo?</source><translation>El archivo &quot;%1&quot; ya existe. ¿Desea reemplazarlo?</translation></message>
+    <message><source>Cancelar</source><translation>Cancelar</translation></message>
+    <message><source>Exportando…</source><translation>Exportando…</translation></message>
+    <message><source>Exportadas %1 de %2 linhas…</source><translation>Exportadas %1 de %2 filas…</translation></message>
+    <message><source>Exportadas %1 linhas…</source><translation>Exportadas %1 filas…</translation></message>
+    <message><source>Exportação cancelada. Nenhum arquivo foi gravado.</source><translation>Exportación cancelada. No se grabó ningún archivo.</translation></message>
+    <message><source>%1 linhas exportadas para &quot;%2&quot;.</source><translation>%1 filas exportadas a &quot;%2&quot;.</translation></message>
+</context>
 </TS>
