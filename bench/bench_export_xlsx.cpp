@@ -51,9 +51,11 @@ double peakOf(pid_t pid)
 Outcome runTo(const QStringList &command, const QString &outputFile, const QString &product)
 {
     std::vector<QByteArray> args;
+    args.reserve(command.size());
     for (const QString &a : command)
         args.push_back(a.toLocal8Bit());
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (QByteArray &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

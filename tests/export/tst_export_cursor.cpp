@@ -60,7 +60,7 @@ class TestExportCursor : public QObject
         kexp::ExportOptions options;
         options.kind = kind;
         options.settings = kui::formatSettingsFor(QLocale::Portuguese);
-        const QString path = m_dir.filePath(QStringLiteral("movimentos.") + kexp::extensionOf(kind));
+        QString path = m_dir.filePath(QStringLiteral("movimentos.") + kexp::extensionOf(kind));
         const kexp::ExportResult result = kexp::exportRows(rows, layout, path, options);
         if (result.rows != 2)
             return {};

@@ -56,6 +56,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 TableReader manyRows(int count)
 {
     std::vector<std::vector<Value>> rows;
+    rows.reserve(count);
     for (int r = 0; r < count; ++r)
         rows.push_back(
             {Value(QStringLiteral("Cliente %1 - uma linha de texto que ocupa algum espaço no arquivo").arg(r)),
@@ -330,7 +331,8 @@ void TestSheetExport::failedWriteLeavesNoFile()
     QVERIFY(child >= 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{256 * 1024, 256 * 1024};
+        const rlim_t size = rlim_t(256) * 1024;
+        const rlimit limit{size, size};
         setrlimit(RLIMIT_FSIZE, &limit);
         TableReader rows = manyRows(60000);
         int code = 1;

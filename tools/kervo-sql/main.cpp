@@ -136,6 +136,45 @@ void requireOneResult(const QStringList &statements)
                 .arg(results));
 }
 
+// Where the rows go: an aligned table or CSV on the standard output, or a workbook.
+struct ResultsTo
+{
+    enum Mode { Table, Csv, Xlsx } mode = Table;
+    QString xlsxFile;
+};
+
+// Runs the statements in turn; the rows of each go out as they are fetched.
+void runStatements(kdb::Database &db, const QStringList &statements, const Binds &binds, const ResultsTo &output)
+{
+    const auto param = [&](const QString &upperName) {
+        for (const auto &p : binds)
+            if (p.first == upperName)
+                return p.second;
+        return kdb::Value();
+    };
+    kdb::Query q;
+    for (const auto &p : binds)
+        q.setParam(p.first, p.second);
+    ExportProgress progress;
+    const kdb::Dialect dialect = db.connection().connection().dialect();
+    for (const QString &statement : statements) {
+        if (kdb::translateCached(statement, dialect)->returnsRows) {
+            kdb::Cursor cursor(db, statement, param);
+            if (output.mode == ResultsTo::Xlsx)
+                writeXlsx(cursor, output.xlsxFile, progress);
+            else
+                output.mode == ResultsTo::Csv ? printCsv(cursor, stdout, progress)
+                                              : printTable(cursor, stdout, progress);
+        } else {
+            q.setSql(statement);
+            q.execSql();
+            if (output.mode == ResultsTo::Table)
+                std::printf("%lld linha(s) afetada(s)\n", static_cast<long long>(q.rowsAffected()));
+        }
+        std::fflush(stdout);
+    }
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "kervo-sql: %s\n", message.toUtf8().constData());
@@ -180,7 +219,10 @@ int main(int argc, char *argv[])
     cli.process(app);
     if (cli.isSet(csvOpt) && cli.isSet(xlsxOpt))
         return fail(QStringLiteral("use --csv ou --xlsx, não os dois"));
-    const bool toSheet = cli.isSet(xlsxOpt);
+    const ResultsTo output{cli.isSet(xlsxOpt)  ? ResultsTo::Xlsx
+                           : cli.isSet(csvOpt) ? ResultsTo::Csv
+                                               : ResultsTo::Table,
+                           cli.value(xlsxOpt)};
 
     QStringList params;
     try {
@@ -227,46 +269,20 @@ int main(int argc, char *argv[])
         script = readCommands(cli, fileOpt);
         statements = splitSqlScript(script);
         requireValues(statements, binds);
-        if (toSheet)
+        if (output.mode == ResultsTo::Xlsx)
             requireOneResult(statements);
     } catch (const kdb::Error &e) {
         return fail(e.message());
     }
-    const auto param = [&](const QString &upperName) {
-        for (const auto &p : binds)
-            if (p.first == upperName)
-                return p.second;
-        return kdb::Value();
-    };
-
-    kdb::Query q;
-    for (const auto &p : binds)
-        q.setParam(p.first, p.second);
-    ExportProgress progress;
     try {
         db.setParams(cp.lines);
         kdb::wipe(cp.lines);
         db.open();
         db.forgetPassword();
-        const kdb::Dialect dialect = db.connection().connection().dialect();
         // On a server the user's rights come only with the enterprise role and its password.
         if (!rolePassword.isEmpty())
             kdb::enableEnterpriseRole(db, rolePassword);
-        for (const QString &statement : statements) {
-            if (kdb::translateCached(statement, dialect)->returnsRows) {
-                kdb::Cursor cursor(db, statement, param);
-                if (toSheet)
-                    writeXlsx(cursor, cli.value(xlsxOpt), progress);
-                else
-                    cli.isSet(csvOpt) ? printCsv(cursor, stdout, progress) : printTable(cursor, stdout, progress);
-            } else {
-                q.setSql(statement);
-                q.execSql();
-                if (!cli.isSet(csvOpt) && !toSheet)
-                    std::printf("%lld linha(s) afetada(s)\n", static_cast<long long>(q.rowsAffected()));
-            }
-            std::fflush(stdout);
-        }
+        runStatements(db, statements, binds, output);
     } catch (const kdb::DatabaseError &e) {
         return fail(e.code() != -1 ? QStringLiteral("%1 (código %2)").arg(e.message()).arg(e.code()) : e.message());
     } catch (const kdb::Error &e) {
