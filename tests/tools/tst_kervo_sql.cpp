@@ -1,6 +1,7 @@
 // kervo-sql, run as the administrator runs it, against a real enterprise database.
 #include "tests/support/BoundaryFixture.h"
 #include "tests/support/Programs.h"
+#include "tests/export/SheetFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -155,6 +156,68 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QStringLiteral("D\n01/02/2024 00:00:00\n"));
         QVERIFY2(r.err.contains(QStringLiteral("ORA-01847")), qPrintable(r.err));
+    }
+
+    // --xlsx: the script's one result goes to a workbook; statements without rows still run.
+    void writesTheResultAsXlsx()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("empresas.xlsx"));
+        const QByteArray script = "begin\n"
+                                  "  kervo.pkg_kervo.set_empresa(12);\n"
+                                  "end;\n"
+                                  "/\n"
+                                  "select kervo.pkg_kervo.get_empresa atual, razao_social, "
+                                  "to_date('15/12/2026 08:30', 'DD/MM/YYYY HH24:MI') chegada "
+                                  "from kervo_fis.empresa where codigo_empresa = 1;\n";
+        const ProgramRun r = run({QStringLiteral("--xlsx"), path}, script);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        const SheetFile sheet = readSheet(path);
+        QCOMPARE(sheet.cell(QStringLiteral("B1")).value, QStringLiteral("RAZAO_SOCIAL"));
+        QCOMPARE(sheet.cell(QStringLiteral("A2")).value, QStringLiteral("12"));
+        QCOMPARE(sheet.cell(QStringLiteral("B2")).value, QStringLiteral("Frigorífico Sul"));
+        QCOMPARE(sheet.cell(QStringLiteral("B2")).type, QStringLiteral("inlineStr"));
+        QCOMPARE(sheet.cell(QStringLiteral("C2")).type, QString());
+        QCOMPARE(sheet.cell(QStringLiteral("C2")).format, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+        QCOMPARE(sheet.paneSplit, QStringLiteral("1"));
+        QCOMPARE(sheet.autoFilter, QStringLiteral("A1:C2"));
+        // As wide as the longer of the caption and the texts: "Frigorífico Sul" here.
+        QVERIFY2(sheet.widths.value(2) >= 16 && sheet.widths.value(2) < 17,
+                 qPrintable(QString::number(sheet.widths.value(2))));
+        QVERIFY2(sheet.widths.value(1) >= 6 && sheet.widths.value(1) < 7,
+                 qPrintable(QString::number(sheet.widths.value(1))));
+        QCOMPARE(filesIn(m_dir.path()).filter(QStringLiteral("empresas")),
+                 QStringList{QStringLiteral("empresas.xlsx")});
+    }
+
+    void xlsxTakesOneResult_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("fragment");
+        const QString path = m_dir.filePath(QStringLiteral("recusado.xlsx"));
+        const QString erase = QStringLiteral("delete from kervo_fis.empresa where codigo_empresa = 12;");
+        QTest::newRow("no result") << QStringList{QStringLiteral("--xlsx"), path, erase}
+                                   << QStringLiteral("e o script tem 0; nada foi executado");
+        QTest::newRow("two results") << QStringList{QStringLiteral("--xlsx"), path, erase,
+                                                    QStringLiteral("select 1 x from dual; select 2 y from dual;")}
+                                     << QStringLiteral("e o script tem 2; nada foi executado");
+        QTest::newRow("with --csv") << QStringList{QStringLiteral("--csv"), QStringLiteral("--xlsx"), path, erase,
+                                                   QStringLiteral("select 1 x from dual;")}
+                                    << QStringLiteral("use --csv ou --xlsx, não os dois");
+    }
+
+    void xlsxTakesOneResult()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, fragment);
+        const ProgramRun r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(fragment), qPrintable(r.err));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("recusado.xlsx"))));
+        const ProgramRun after =
+            run({QStringLiteral("--csv"),
+                 QStringLiteral("select razao_social from kervo_fis.empresa where codigo_empresa = 12;")});
+        QCOMPARE(after.out, QStringLiteral("RAZAO_SOCIAL\nUnidade Norte\n"));
     }
 
     // Blanks around names and values mean nothing, wherever the value is read.

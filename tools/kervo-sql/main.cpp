@@ -3,6 +3,7 @@
 // or standard input.
 #include "format/InstallationSettings.h"
 #include "ResultPrinter.h"
+#include "SheetOutput.h"
 #include "SqlScript.h"
 
 #include "db/Cursor.h"
@@ -13,6 +14,7 @@
 #include "db/OracleDialect.h"
 #include "db/Query.h"
 #include "db/Secret.h"
+#include "export/SheetExport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -121,6 +123,58 @@ QString readCommands(const QCommandLineParser &cli, const QCommandLineOption &fi
     return readScript(f);
 }
 
+// --xlsx writes one result to one file: the script must hold exactly one statement with rows.
+void requireOneResult(const QStringList &statements)
+{
+    const auto results = std::count_if(statements.begin(), statements.end(), [](const QString &statement) {
+        return kdb::translate(statement, kdb::Dialect::Oracle).returnsRows;
+    });
+    if (results != 1)
+        throw kdb::UsageError(
+            QStringLiteral("--xlsx grava o resultado de um único comando que retorne linhas, e o script tem %1; "
+                           "nada foi executado")
+                .arg(results));
+}
+
+// Where the rows go: an aligned table or CSV on the standard output, or a workbook.
+struct ResultsTo
+{
+    enum Mode { Table, Csv, Xlsx } mode = Table;
+    QString xlsxFile;
+};
+
+// Runs the statements in turn; the rows of each go out as they are fetched.
+void runStatements(kdb::Database &db, const QStringList &statements, const Binds &binds, const ResultsTo &output)
+{
+    const auto param = [&](const QString &upperName) {
+        for (const auto &p : binds)
+            if (p.first == upperName)
+                return p.second;
+        return kdb::Value();
+    };
+    kdb::Query q;
+    for (const auto &p : binds)
+        q.setParam(p.first, p.second);
+    ExportProgress progress;
+    const kdb::Dialect dialect = db.connection().connection().dialect();
+    for (const QString &statement : statements) {
+        if (kdb::translateCached(statement, dialect)->returnsRows) {
+            kdb::Cursor cursor(db, statement, param);
+            if (output.mode == ResultsTo::Xlsx)
+                writeXlsx(cursor, output.xlsxFile, progress);
+            else
+                output.mode == ResultsTo::Csv ? printCsv(cursor, stdout, progress)
+                                              : printTable(cursor, stdout, progress);
+        } else {
+            q.setSql(statement);
+            q.execSql();
+            if (output.mode == ResultsTo::Table)
+                std::printf("%lld linha(s) afetada(s)\n", static_cast<long long>(q.rowsAffected()));
+        }
+        std::fflush(stdout);
+    }
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "kervo-sql: %s\n", message.toUtf8().constData());
@@ -153,13 +207,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption fileOpt({QStringLiteral("f"), QStringLiteral("file")},
                                      QStringLiteral("Lê os comandos de um arquivo."), QStringLiteral("arquivo"));
     const QCommandLineOption csvOpt(QStringLiteral("csv"), QStringLiteral("Resultados em CSV."));
+    const QCommandLineOption xlsxOpt(
+        QStringLiteral("xlsx"), QStringLiteral("Grava as linhas do único comando que as retorna numa planilha XLSX."),
+        QStringLiteral("arquivo"));
     const QCommandLineOption paramOpt(
         QStringLiteral("param"),
         QStringLiteral("Parâmetro NOME=valor: uma data dd/mm/aaaa [hh:mm[:ss]], um número escrito como se imprime (12, "
                        "-0.5) ou texto (0012 fica texto)."),
         QStringLiteral("NOME=valor"));
-    cli.addOptions({settingsOpt, dbOpt, userOpt, fileOpt, csvOpt, paramOpt});
+    cli.addOptions({settingsOpt, dbOpt, userOpt, fileOpt, csvOpt, xlsxOpt, paramOpt});
     cli.process(app);
+    if (cli.isSet(csvOpt) && cli.isSet(xlsxOpt))
+        return fail(QStringLiteral("use --csv ou --xlsx, não os dois"));
+    const ResultsTo output{cli.isSet(xlsxOpt)  ? ResultsTo::Xlsx
+                           : cli.isSet(csvOpt) ? ResultsTo::Csv
+                                               : ResultsTo::Table,
+                           cli.value(xlsxOpt)};
 
     QStringList params;
     try {
@@ -206,41 +269,20 @@ int main(int argc, char *argv[])
         script = readCommands(cli, fileOpt);
         statements = splitSqlScript(script);
         requireValues(statements, binds);
+        if (output.mode == ResultsTo::Xlsx)
+            requireOneResult(statements);
     } catch (const kdb::Error &e) {
         return fail(e.message());
     }
-    const auto param = [&](const QString &upperName) {
-        for (const auto &p : binds)
-            if (p.first == upperName)
-                return p.second;
-        return kdb::Value();
-    };
-
-    kdb::Query q;
-    for (const auto &p : binds)
-        q.setParam(p.first, p.second);
-    ExportProgress progress;
     try {
         db.setParams(cp.lines);
         kdb::wipe(cp.lines);
         db.open();
         db.forgetPassword();
-        const kdb::Dialect dialect = db.connection().connection().dialect();
         // On a server the user's rights come only with the enterprise role and its password.
         if (!rolePassword.isEmpty())
             kdb::enableEnterpriseRole(db, rolePassword);
-        for (const QString &statement : statements) {
-            if (kdb::translateCached(statement, dialect)->returnsRows) {
-                kdb::Cursor cursor(db, statement, param);
-                cli.isSet(csvOpt) ? printCsv(cursor, stdout, progress) : printTable(cursor, stdout, progress);
-            } else {
-                q.setSql(statement);
-                q.execSql();
-                if (!cli.isSet(csvOpt))
-                    std::printf("%lld linha(s) afetada(s)\n", static_cast<long long>(q.rowsAffected()));
-            }
-            std::fflush(stdout);
-        }
+        runStatements(db, statements, binds, output);
     } catch (const kdb::DatabaseError &e) {
         return fail(e.code() != -1 ? QStringLiteral("%1 (código %2)").arg(e.message()).arg(e.code()) : e.message());
     } catch (const kdb::Error &e) {
