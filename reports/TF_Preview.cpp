@@ -2,7 +2,6 @@
 
 #include "reports/ReportSheet.h"
 
-
 #include "framework/NumEdit.h"
 
 #include "report/PdfExport.h"
@@ -178,9 +177,9 @@ void TF_Preview::buildToolBar()
     Panel4->setFixedSize(543, 50);
     buildPagingGroup();
     buildZoomGroup();
-    for (QWidget *w : {static_cast<QWidget *>(B_Sair), static_cast<QWidget *>(B_Imprime),
-                       static_cast<QWidget *>(B_SalvaPDF), static_cast<QWidget *>(B_Exporta), ToolButton7,
-                       static_cast<QWidget *>(Panel4)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(B_Sair), static_cast<QWidget *>(B_Imprime), static_cast<QWidget *>(B_SalvaPDF),
+          static_cast<QWidget *>(B_Exporta), ToolButton7, static_cast<QWidget *>(Panel4)})
         bar->addWidget(w, 0, Qt::AlignTop);
     bar->addStretch(1);
 
@@ -301,7 +300,7 @@ void TF_Preview::translateTexts()
     B_SalvaPDF->setHint(tr("Salvar o relatório em PDF"));
     B_Exporta->setText(tr("E&xportar"));
     B_Exporta->setHint(tr("Exportar as linhas do relatório para uma planilha ou um arquivo CSV"));
-    Exporta1->setText(tr("E&xportar"));
+    Exporta1->setText(tr("Exportar"));
     Label2->setText(tr("Paginação"));
     Label2->adjustSize();
     SpeedButton3->setHint(tr("Primeira página"));

@@ -118,8 +118,7 @@ public:
 // XLSX is written in the spreadsheet library's constant-memory mode: the memory does not
 // grow with the rows. Throws ExportError when the file cannot be written, and what the
 // reader throws.
-ExportResult exportRows(RowReader &rows, const SheetLayout &layout, const QString &path,
-                        const ExportOptions &options);
+ExportResult exportRows(RowReader &rows, const SheetLayout &layout, const QString &path, const ExportOptions &options);
 
 // The CSV separator spreadsheets expect for a language of the screens: ";" where the decimal
 // separator is a comma (Portuguese, Spanish), "," for English.

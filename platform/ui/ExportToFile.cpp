@@ -75,15 +75,15 @@ struct Choice
 // its own; empty when cancelled or when an existing file is not to be replaced.
 Choice chooseFile(QWidget *parent, const QString &screen, QChar separator)
 {
-    const kexp::FileKind lastKind = userSettings().value(kindKey).toString() == QLatin1String("csv")
-                                        ? kexp::FileKind::Csv
-                                        : kexp::FileKind::Xlsx;
+    const kexp::FileKind lastKind =
+        userSettings().value(kindKey).toString() == QLatin1String("csv") ? kexp::FileKind::Csv : kexp::FileKind::Xlsx;
     const QString xlsx = xlsxFilter();
     const QString csv = csvFilter(separator);
     QString selected = lastKind == kexp::FileKind::Csv ? csv : xlsx;
     const QString suggested =
         QDir(startFolder()).filePath(kexp::defaultFileName(screen, QDate::currentDate(), lastKind));
-    QString path = saveFile(parent, ExportTexts::tr("Exportar"), suggested, xlsx + QStringLiteral(";;") + csv, &selected);
+    QString path =
+        saveFile(parent, ExportTexts::tr("Exportar"), suggested, xlsx + QStringLiteral(";;") + csv, &selected);
     if (path.isEmpty())
         return {};
     const kexp::FileKind byFilter = selected == csv ? kexp::FileKind::Csv : kexp::FileKind::Xlsx;
@@ -95,10 +95,10 @@ Choice chooseFile(QWidget *parent, const QString &screen, QChar separator)
         choice.kind = byFilter;
         path += QLatin1Char('.') + kexp::extensionOf(byFilter);
         // The dialog asked about the name typed, not about this one.
-        if (QFileInfo::exists(path)
-            && confirm(ExportTexts::tr("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(QDir::toNativeSeparators(path)),
-                       mbYes | mbNo, parent, mbNo)
-                   != mrYes)
+        if (QFileInfo::exists(path) &&
+            confirm(
+                ExportTexts::tr("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(QDir::toNativeSeparators(path)),
+                mbYes | mbNo, parent, mbNo) != mrYes)
             return {};
     }
     choice.path = path;
@@ -132,9 +132,9 @@ public:
         if (m_clock.elapsed() - m_shownAt < 100)
             return !m_dialog.wasCanceled();
         m_shownAt = m_clock.elapsed();
-        m_dialog.setLabelText(m_expected > 0 ? ExportTexts::tr("Exportadas %1 de %2 linhas…")
-                                                   .arg(count(done), count(m_expected))
-                                             : ExportTexts::tr("Exportadas %1 linhas…").arg(count(done)));
+        m_dialog.setLabelText(m_expected > 0
+                                  ? ExportTexts::tr("Exportadas %1 de %2 linhas…").arg(count(done), count(m_expected))
+                                  : ExportTexts::tr("Exportadas %1 linhas…").arg(count(done)));
         // Setting the value of a modal progress dialog lets the events in, the cancel among them.
         m_dialog.setValue(m_expected > 0 ? int(std::min<qint64>(1000, done * 1000 / m_expected)) : 0);
         QCoreApplication::processEvents();

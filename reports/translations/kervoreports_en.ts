@@ -3,6 +3,7 @@
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
     <name>TF_Preview</name>
+    <message><source>Exportar</source><translation>Export</translation></message>
     <message><source>E&amp;xportar</source><translation>Expor&amp;t</translation></message>
     <message><source>Exportar as linhas do relatório para uma planilha ou um arquivo CSV</source><translation>Export the report's rows to a spreadsheet or a CSV file</translation></message>
     <message><source>Visualização</source><translation>Preview</translation></message>

@@ -3,6 +3,7 @@
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
     <name>TF_Preview</name>
+    <message><source>Exportar</source><translation>Exportar</translation></message>
     <message><source>E&amp;xportar</source><translation>E&amp;xportar</translation></message>
     <message><source>Exportar as linhas do relatório para uma planilha ou um arquivo CSV</source><translation>Exportar las filas del informe a una hoja de cálculo o a un archivo CSV</translation></message>
     <message><source>Visualização</source><translation>Visualización</translation></message>

@@ -3,7 +3,7 @@
 #include "browse/C_EntryGrid5.h"
 #include "search/TF_FiltroGlobal2.h"
 
-#include "tests/support/SpreadsheetFiles.h"
+#include "tests/support/SheetFiles.h"
 #include "tests/support/TestDatabase.h"
 
 #include "db/DbError.h"
@@ -507,6 +507,11 @@ void TestEntryGrid::printWithoutGridDoesNothing()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
+QString cellRef(char column, int row)
+{
+    return QLatin1Char(column) + QString::number(row);
+}
+
 // The grid as the user arranged it: a column hidden, another moved first, five rows of a
 // filtered statement sorted downwards.
 kui::FormPtr<ItemList> arrangedList()
@@ -538,30 +543,32 @@ void TestEntryGrid::exportWritesTheGridAsShown()
     QCOMPARE(m_seam->saveRequests().size(), 1);
     const auto request = m_seam->saveRequests().first();
     QCOMPARE(request.fileName,
-             QDir(QDir::homePath()).filePath(QStringLiteral("itens-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))));
+             QDir(QDir::homePath())
+                 .filePath(QStringLiteral("itens-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))));
     QVERIFY(request.filter.contains(QStringLiteral("*.xlsx")) && request.filter.contains(QStringLiteral("*.csv")));
     QVERIFY2(m_seam->lastText().contains(QStringLiteral("5 linhas exportadas")), qPrintable(m_seam->lastText()));
 
-    const sheetfile::Sheet sheet = sheetfile::readXlsx(path);
-    QVERIFY(sheet.valid);
+    const SheetFile sheet = readSheet(path);
     QCOMPARE(sheet.name, QStringLiteral("Itens"));
-    QCOMPARE(sheet.row(0), (QStringList{QStringLiteral("Valor (R$)"), QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
+    QCOMPARE(sheet.row(1),
+             (QStringList{QStringLiteral("Valor (R$)"), QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
     QCOMPARE(sheet.rowCount(), 6);
-    QCOMPARE(sheet.frozenRows, 1);
+    QCOMPARE(sheet.paneSplit, QStringLiteral("1"));
     QCOMPARE(sheet.autoFilter, QStringLiteral("A1:C6"));
     const int march1 = int(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 1)));
-    for (int row = 1; row <= 5; ++row) {
-        const int code = 6 - row;
-        QCOMPARE(sheet.cell(row, 0).type, QString()); // numbers, not texts
-        QCOMPARE(sheet.cell(row, 0).value.toDouble(), code * 1000.5);
-        QCOMPARE(sheet.cell(row, 1).value.toInt(), code);
-        QVERIFY(qAbs(sheet.cell(row, 2).value.toDouble() - (march1 + code / 24.0)) < 1e-6);
+    for (int row = 2; row <= 6; ++row) {
+        const int code = 7 - row;
+        const auto at = [row](char column) { return cellRef(column, row); };
+        QCOMPARE(sheet.cell(at('A')).type, QString()); // numbers, not texts
+        QCOMPARE(sheet.cell(at('A')).value.toDouble(), code * 1000.5);
+        QCOMPARE(sheet.cell(at('A')).format, QStringLiteral("#,##0.0"));
+        QCOMPARE(sheet.cell(at('B')).value.toInt(), code);
+        QVERIFY(qAbs(sheet.cell(at('C')).value.toDouble() - (march1 + code / 24.0)) < 1e-6);
+        QCOMPARE(sheet.cell(at('C')).format, QStringLiteral("dd/mm/yyyy hh:mm"));
     }
-    QCOMPARE(sheet.formatOf(1, 0), QStringLiteral("#,##0.0"));
-    QCOMPARE(sheet.formatOf(1, 2), QStringLiteral("dd/mm/yyyy hh:mm"));
     // The widths follow the grid's.
-    QVERIFY(sheet.widths.value(0) > 0);
-    QCOMPARE(QDir(m_files.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("itens.xlsx")});
+    QVERIFY(sheet.widths.value(1) > 0);
+    QCOMPARE(filesIn(m_files.path()), QStringList{QStringLiteral("itens.xlsx")});
 }
 
 void TestEntryGrid::exportRemembersTheFolderAndTheType()
@@ -573,11 +580,12 @@ void TestEntryGrid::exportRemembersTheFolderAndTheType()
     list->Exporta1->trigger();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     bool bom = false;
-    const QList<QStringList> rows = sheetfile::readCsv(folder + QStringLiteral("/itens.csv"), QLatin1Char(';'), &bom);
+    const QList<QStringList> rows = readCsv(folder + QStringLiteral("/itens.csv"), QLatin1Char(';'), &bom);
     QVERIFY(bom);
     QCOMPARE(rows.size(), 6);
     QCOMPARE(rows.at(0), (QStringList{QStringLiteral("Valor (R$)"), QStringLiteral("CODIGO"), QStringLiteral("DATA")}));
-    QCOMPARE(rows.at(1), (QStringList{QStringLiteral("5002,5"), QStringLiteral("5"), QStringLiteral("01/03/2024 05:00")}));
+    QCOMPARE(rows.at(1),
+             (QStringList{QStringLiteral("5002,5"), QStringLiteral("5"), QStringLiteral("01/03/2024 05:00")}));
 
     // The next export starts in that folder with that type; a name typed without an extension
     // takes the type's.
@@ -587,14 +595,14 @@ void TestEntryGrid::exportRemembersTheFolderAndTheType()
     QCOMPARE(QFileInfo(request.fileName).absolutePath(), folder);
     QVERIFY(request.fileName.endsWith(QStringLiteral(".csv")));
     QVERIFY(request.selectedFilter.contains(QStringLiteral("*.csv")));
-    QCOMPARE(sheetfile::readCsv(folder + QStringLiteral("/sem-extensao.csv"), QLatin1Char(';')).size(), 6);
+    QCOMPARE(readCsv(folder + QStringLiteral("/sem-extensao.csv"), QLatin1Char(';')).size(), 6);
 
     // Cancelling the dialog writes nothing and says nothing.
     const int messages = int(m_seam->messages().size());
     m_seam->chooseSaveFile(QString());
     list->B_Exporta->click();
     QCOMPARE(m_seam->messages().size(), messages);
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(filesIn(folder).size(), 2);
 }
 
 void TestEntryGrid::exportThatCannotBeWrittenSaysSo()

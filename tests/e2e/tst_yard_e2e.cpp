@@ -5,7 +5,7 @@
 // written to PDF.
 #include "GateOperator.h"
 
-#include "tests/support/SpreadsheetFiles.h"
+#include "tests/support/SheetFiles.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -327,11 +327,10 @@ private slots:
         host().key(QStringLiteral("ctrl+e"));
         QVERIFY2(chooseFile(xlsx), qPrintable(host().lastState()));
         QVERIFY2(answer(QStringLiteral("2 linhas exportadas")), qPrintable(host().lastState()));
-        const sheetfile::Sheet sheet = sheetfile::readXlsx(xlsx);
-        QVERIFY2(sheet.valid, qPrintable(xlsx));
-        QCOMPARE(sheet.frozenRows, 2);
-        QVERIFY(sheet.row(0).contains(QStringLiteral("Criação")));
-        QCOMPARE(QStringList({sheet.row(2).value(0), sheet.row(3).value(0)}),
+        const SheetFile sheet = readSheet(xlsx);
+        QCOMPARE(sheet.paneSplit, QStringLiteral("2"));
+        QVERIFY2(sheet.row(1).contains(QStringLiteral("Criação")), qPrintable(sheet.row(1).join(u';')));
+        QCOMPARE(QStringList({sheet.cell(QStringLiteral("A3")).value, sheet.cell(QStringLiteral("A4")).value}),
                  (QStringList{QStringLiteral("AAA1111"), QStringLiteral("BBB2222")}));
         QCOMPARE(sheet.rowCount(), 4);
 
@@ -341,7 +340,7 @@ private slots:
         host().key(QStringLiteral("ctrl+e"));
         QVERIFY2(chooseFile(csv), qPrintable(host().lastState()));
         QVERIFY2(answer(QStringLiteral("linhas exportadas")), qPrintable(host().lastState()));
-        const QList<QStringList> rows = sheetfile::readCsv(csv, QLatin1Char(';'));
+        const QList<QStringList> rows = readCsv(csv, QLatin1Char(';'));
         QVERIFY2(rows.size() >= 3 && rows.at(0).contains(QStringLiteral("Tempo no pátio")),
                  qPrintable(rows.value(0).join(u';')));
         QStringList plates;

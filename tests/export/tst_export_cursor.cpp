@@ -1,6 +1,6 @@
 // A cursor over the movements exported as it comes from the driver, on SQLite and on
 // PostgreSQL: date-times (declared and worked out) as dates, numbers, text and nulls.
-#include "SheetFiles.h"
+#include "tests/support/SheetFiles.h"
 
 #include "tests/support/TestEnterprise.h"
 

@@ -1,7 +1,7 @@
 // Lists written as XLSX and CSV from rows in memory, read back from the files: cells and
 // their formats, the header, the guards against formulas, and what a cancel or a failure
 // leaves on the disk.
-#include "SheetFiles.h"
+#include "tests/support/SheetFiles.h"
 
 #include "db/DayNumber.h"
 #include "export/SheetExport.h"

@@ -13,6 +13,7 @@
 #include "gatehouse/Shifts.h"
 #include "framework/NumEdit.h"
 #include "reports/TF_Preview.h"
+#include "tests/support/SheetFiles.h"
 
 #include "db/EnterpriseRole.h"
 #include "ui/DateTimeEdit.h"
@@ -125,6 +126,7 @@ private slots:
     void sectionsFollowTheBoundaries();
     void headerAndFooterTellTheShift();
     void pdfWrittenStraightAndFromThePreview();
+    void exportFromThePreviewNamesTheSections();
     void dialogChoosesByKeys();
     void freePeriodMustEndAfterItsStart();
     void badSettingIsToldOnce();
@@ -346,6 +348,40 @@ void TestShiftReport::pdfWrittenStraightAndFromThePreview()
     }
 }
 
+// Exported from the preview, each row says which section it stands in, before the columns
+// the section's headings name.
+void TestShiftReport::exportFromThePreviewNamesTheSections()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    TShiftReport report;
+    report.load(choiceOf({at(0, 6, 0), at(0, 14, 0)}, true));
+    const QString path = dir.filePath(QStringLiteral("turno.xlsx"));
+    m_gate->seam.chooseSaveFile(path);
+    QWidget owner;
+    QTimer::singleShot(0, &owner, [&] {
+        const auto close = qScopeGuard([] {
+            if (F_Preview)
+                F_Preview->close();
+        });
+        QVERIFY(F_Preview && QTest::qWaitForWindowActive(F_Preview));
+        QTest::keyClick(static_cast<QWidget *>(F_Preview->NumEdit1), Qt::Key_E, Qt::ControlModifier);
+    });
+    report.Preview(&owner);
+    const SheetFile sheet = readSheet(path);
+    const QStringList titles = sheet.row(1);
+    QCOMPARE(titles.value(0), QStringLiteral("Seção"));
+    QVERIFY2(titles.contains(QStringLiteral("Placa")) && titles.contains(QStringLiteral("Entrada")),
+             qPrintable(titles.join(u';')));
+    QStringList exitsOf1400;
+    for (int row = 2; row <= sheet.rowCount(); ++row)
+        if (sheet.row(row).contains(QStringLiteral("SAI1400")))
+            exitsOf1400 << sheet.row(row).value(0);
+    QVERIFY2(exitsOf1400.contains(QStringLiteral("Saídas durante o turno (10/03/2024 06:00 a 10/03/2024 14:00)")),
+             qPrintable(exitsOf1400.join(u'\n')));
+    QCOMPARE(sheet.row(2).value(0), QStringLiteral("Veículos no pátio no início do turno (10/03/2024 06:00)"));
+}
+
 // Day, shift and companies chosen by keys; Enter confirms, Escape leaves without a choice.
 void TestShiftReport::dialogChoosesByKeys()
 {
@@ -480,7 +516,9 @@ void TestShiftReport::listOpensTheDialog()
     QCOMPARE(list->RelatorioTurno1->text(), QStringLiteral("Relatório de Turno"));
     QCOMPARE(list->RelatorioTurno1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     const QList<QAction *> items = list->PopupMenu1->actions();
-    QCOMPARE(items.indexOf(list->RelatorioTurno1), items.indexOf(list->Imprime1) + 1);
+    // Among the list's outputs: print, export, then the shift report.
+    QCOMPARE(items.indexOf(list->Exporta1), items.indexOf(list->Imprime1) + 1);
+    QCOMPARE(items.indexOf(list->RelatorioTurno1), items.indexOf(list->Exporta1) + 1);
 
     QString company;
     QTimer::singleShot(0, list.get(), [&] {

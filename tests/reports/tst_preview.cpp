@@ -1,7 +1,7 @@
 // The library's preview window driven by keys, clicks and the wheel over a report of
 // several pages.
 #include "tests/support/Programs.h"
-#include "tests/support/SpreadsheetFiles.h"
+#include "tests/support/SheetFiles.h"
 
 #include "reports/TF_Preview.h"
 
@@ -332,8 +332,8 @@ void TestPreview::buttonsAndMenuItems()
         QStringList items;
         for (QAction *a : p.PopupMenu1->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + QLatin1Char('|') + a->shortcut().toString());
-        QCOMPARE(items,
-                 (QStringList{"Imprime|Ctrl+P", "-", "Ir para página ...|Ctrl+G", "Zoom|Ctrl+Z", "-", "Sair|Esc"}));
+        QCOMPARE(items, (QStringList{"Imprime|Ctrl+P", "Exportar|Ctrl+E", "-", "Ir para página ...|Ctrl+G",
+                                     "Zoom|Ctrl+Z", "-", "Sair|Esc"}));
         QCOMPARE(m_items->layouts, 1);
     });
 }
@@ -401,8 +401,8 @@ void TestPreview::exportsTheReportsRows()
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
     const QDateTime entry(QDate(2026, 12, 15), QTime(8, 30));
-    TableRowSource rows({QStringLiteral("EMPRESA"), QStringLiteral("PLACA"), QStringLiteral("ENTRADA"),
-                         QStringLiteral("KM")});
+    TableRowSource rows(
+        {QStringLiteral("EMPRESA"), QStringLiteral("PLACA"), QStringLiteral("ENTRADA"), QStringLiteral("KM")});
     rows.addRow({QStringLiteral("Matriz"), QStringLiteral("ABC1D23"), kdb::Value(entry), 1234.5});
     rows.addRow({QStringLiteral("Matriz"), QStringLiteral("=HYPERLINK(1)"), kdb::Value(), kdb::Value()});
     rows.addRow({QStringLiteral("Filial"), QStringLiteral("XYZ9876"), kdb::Value(entry.addDays(1)), 99.0});
@@ -414,7 +414,8 @@ void TestPreview::exportsTheReportsRows()
         band->add(std::move(item));
     };
     Band *header = report.addBand(BandKind::PageHeader, QStringLiteral("header"), 20);
-    put(header, std::make_unique<ReportLabel>(QStringLiteral("title"), QStringLiteral("Relatório de Veículos")), 0, 0, 150);
+    put(header, std::make_unique<ReportLabel>(QStringLiteral("title"), QStringLiteral("Relatório de Veículos")), 0, 0,
+        150);
     put(header, std::make_unique<ReportLabel>(QStringLiteral("h1"), QStringLiteral("Entrada")), 40, 12, 30);
     put(header, std::make_unique<ReportLabel>(QStringLiteral("h2"), QStringLiteral("Placa")), 5, 12, 30);
     put(header, std::make_unique<ReportLabel>(QStringLiteral("h3"), QStringLiteral("Km")), 75, 12, 20);
@@ -436,24 +437,22 @@ void TestPreview::exportsTheReportsRows()
     TF_Preview &p = *m_preview;
     whileShown(p, &report, [&] { QTest::keyClick(p.NumEdit1, Qt::Key_E, Qt::ControlModifier); });
     QCOMPARE(m_seam->saveRequests().size(), 1);
-    QVERIFY(QFileInfo(m_seam->saveRequests()[0].fileName)
-                .fileName()
-                .startsWith(QStringLiteral("relatorio-de-veiculos-")));
-    const sheetfile::Sheet sheet = sheetfile::readXlsx(path);
-    QVERIFY(sheet.valid);
-    QCOMPARE(sheet.row(0), (QStringList{QStringLiteral("Empresa"), QStringLiteral("Placa"), QStringLiteral("Entrada"),
+    QVERIFY(
+        QFileInfo(m_seam->saveRequests()[0].fileName).fileName().startsWith(QStringLiteral("relatorio-de-veiculos-")));
+    const SheetFile sheet = readSheet(path);
+    QCOMPARE(sheet.row(1), (QStringList{QStringLiteral("Empresa"), QStringLiteral("Placa"), QStringLiteral("Entrada"),
                                         QStringLiteral("Km")}));
     QCOMPARE(sheet.rowCount(), 4);
-    QCOMPARE(sheet.row(1).mid(0, 2), (QStringList{QStringLiteral("Matriz"), QStringLiteral("ABC1D23")}));
-    QCOMPARE(sheet.cell(1, 2).type, QString());
-    QCOMPARE(sheet.formatOf(1, 2), QStringLiteral("dd/mm/yyyy hh:mm"));
-    QCOMPARE(sheet.cell(1, 3).value.toDouble(), 1234.5);
-    QCOMPARE(sheet.formatOf(1, 3), QStringLiteral("#,##0.0"));
+    QCOMPARE(sheet.row(2).mid(0, 2), (QStringList{QStringLiteral("Matriz"), QStringLiteral("ABC1D23")}));
+    QCOMPARE(sheet.cell(QStringLiteral("C2")).type, QString());
+    QCOMPARE(sheet.cell(QStringLiteral("C2")).format, QStringLiteral("dd/mm/yyyy hh:mm"));
+    QCOMPARE(sheet.cell(QStringLiteral("D2")).value.toDouble(), 1234.5);
+    QCOMPARE(sheet.cell(QStringLiteral("D2")).format, QStringLiteral("#,##0.0"));
     // A text that looks like a formula stays a text; empty cells stay empty.
-    QVERIFY(!sheet.cell(2, 1).formula);
-    QCOMPARE(sheet.cell(2, 1).value, QStringLiteral("=HYPERLINK(1)"));
-    QCOMPARE(sheet.cell(2, 2).value, QString());
-    QCOMPARE(sheet.row(3).mid(0, 2), (QStringList{QStringLiteral("Filial"), QStringLiteral("XYZ9876")}));
+    QVERIFY(!sheet.cell(QStringLiteral("B3")).formula);
+    QCOMPARE(sheet.cell(QStringLiteral("B3")).value, QStringLiteral("=HYPERLINK(1)"));
+    QVERIFY(!sheet.has(QStringLiteral("C3")));
+    QCOMPARE(sheet.row(4).mid(0, 2), (QStringList{QStringLiteral("Filial"), QStringLiteral("XYZ9876")}));
 }
 
 void TestPreview::escClosesFromAnywhere_data()

@@ -1,7 +1,7 @@
 // kervo-sql, run as the administrator runs it, against a real enterprise database.
 #include "tests/support/BoundaryFixture.h"
 #include "tests/support/Programs.h"
-#include "tests/export/SheetFiles.h"
+#include "tests/support/SheetFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -335,7 +335,8 @@ void TestDialogs::longExportShowsProgressAndCancels()
     kui::ExportRequest request;
     request.screen = QStringLiteral("Muitas linhas");
     request.expectedRows = total;
-    request.layout.columns = {{.caption = QStringLiteral("N"), .source = 0}, {.caption = QStringLiteral("T"), .source = 1}};
+    request.layout.columns = {{.caption = QStringLiteral("N"), .source = 0},
+                              {.caption = QStringLiteral("T"), .source = 1}};
     request.openRows = [&rows, total] {
         auto made = std::make_unique<CountingRows>(total);
         rows = made.get();

@@ -62,7 +62,7 @@ bool RecordingDialogSeam::print(QWidget *, QPrinter &printer, int pageCount)
 }
 
 QString RecordingDialogSeam::saveFile(QWidget *, const QString &title, const QString &fileName, const QString &filter,
-                                     QString *selectedFilter)
+                                      QString *selectedFilter)
 {
     m_saveRequests.append({title, fileName, filter, selectedFilter ? *selectedFilter : QString()});
     if (m_saveFiles.empty())

@@ -1,12 +1,15 @@
-#include "SheetFiles.h"
+#include "tests/support/SheetFiles.h"
 
 #include "db/DbError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QXmlStreamReader>
 
 #include <unzip.h>
+
+#include <algorithm>
 
 QByteArray zipEntry(const QString &zipFile, const QString &entry)
 {
@@ -96,6 +99,87 @@ SheetFile readSheet(const QString &xlsxFile)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+namespace {
+
+// "C12" as column 3 and row 12.
+std::pair<int, int> columnAndRow(const QString &ref)
+{
+    int column = 0;
+    int i = 0;
+    for (; i < ref.size() && ref[i].isLetter(); ++i)
+        column = column * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    return {column, ref.mid(i).toInt()};
+}
+
+} // namespace
+
+QStringList SheetFile::row(int number) const
+{
+    QMap<int, QString> values;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        const auto [column, row] = columnAndRow(it.key());
+        if (row == number)
+            values.insert(column, it.value().value);
+    }
+    QStringList out;
+    for (int c = 1; !values.isEmpty() && c <= values.lastKey(); ++c)
+        out << values.value(c);
+    return out;
+}
+
+int SheetFile::rowCount() const
+{
+    int last = 0;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        last = std::max(last, columnAndRow(it.key()).second);
+    return last;
+}
+
+QList<QStringList> readCsv(const QString &path, QChar separator, bool *bom)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = f.readAll();
+    const bool hasBom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        *bom = hasBom;
+    const QString text = QString::fromUtf8(hasBom ? bytes.mid(3) : bytes);
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == separator) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            if (field.endsWith(QLatin1Char('\r')))
+                field.chop(1);
+            rows << (row << field);
+            row.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty())
+        rows << (row << field);
+    return rows;
 }
 
 bool TableReader::next()

@@ -12,7 +12,8 @@
 
 #include <vector>
 
-// An exported workbook read back: the zip opened with minizip, its sheet and styles parsed.
+// An exported workbook read back: the zip opened with minizip, its sheet and styles parsed;
+// an exported CSV file split as a spreadsheet splits it.
 QByteArray zipEntry(const QString &zipFile, const QString &entry);
 
 struct SheetCell
@@ -33,12 +34,21 @@ struct SheetFile
     QHash<int, double> widths; // by column number, from 1
     bool has(const QString &ref) const { return cells.contains(ref); }
     SheetCell cell(const QString &ref) const { return cells.value(ref); }
+    // The values of a row (numbered from 1, as the sheet shows it), from column A to its last
+    // cell, an empty text where a cell is missing.
+    QStringList row(int number) const;
+    // How many rows have a cell.
+    int rowCount() const;
 };
 
 SheetFile readSheet(const QString &xlsxFile);
 
 // The files in a folder, hidden ones included.
 QStringList filesIn(const QString &folder);
+
+// The rows of a CSV file as a spreadsheet splits them (quoted fields may hold the separator,
+// quotes and line breaks); bom tells whether the file starts with a UTF-8 byte-order mark.
+QList<QStringList> readCsv(const QString &path, QChar separator, bool *bom = nullptr);
 
 // Rows held in memory, read as a cursor reads them: a text's bytes are UTF-8, a date-time
 // a day number in a date-time column. It may throw when it reaches a row.
