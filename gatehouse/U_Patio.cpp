@@ -184,6 +184,7 @@ TF_Patio::TF_Patio(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QStringLi
     glyph(B_Localiza, "view-refresh");
     glyph(B_Filtro, "view-filter");
     glyph(B_Print, "document-print");
+    glyph(B_Exporta, "x-office-spreadsheet");
     glyph(B_Sair, "application-exit");
     tmrMinuto.setObjectName(QStringLiteral("tmrMinuto"));
     tmrMinuto.setInterval(minuteMs);

@@ -146,6 +146,7 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     glyph(B_Localiza, "edit-find");
     glyph(B_Filtro, "view-filter");
     glyph(B_Print, "document-print");
+    glyph(B_Exporta, "x-office-spreadsheet");
     glyph(B_Sair, "application-exit");
     glyph(B_Saida, "go-next");
     buildShiftReportCommand();
@@ -286,7 +287,7 @@ QList<kui::GridColumn> TF_Portaria::listColumns()
     return columns;
 }
 
-// After the print button and the print item.
+// After the print and export buttons and items.
 void TF_Portaria::buildShiftReportCommand()
 {
     B_Turno = new kui::SpeedButton(ToolBar1);
@@ -294,7 +295,7 @@ void TF_Portaria::buildShiftReportCommand()
     const kui::icons::Glyph g = kui::icons::glyph(QStringLiteral("view-calendar-day"));
     B_Turno->setGlyph(g.normal, g.disabled);
     auto *bar = static_cast<QBoxLayout *>(ToolBar1->layout());
-    bar->insertWidget(bar->indexOf(B_Print) + 1, B_Turno);
+    bar->insertWidget(bar->indexOf(B_Exporta) + 1, B_Turno);
     RelatorioTurno1 =
         PopupMenu1->addItem(QStringLiteral("RelatorioTurno1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_T));
     PopupMenu1->removeAction(RelatorioTurno1);

@@ -5,6 +5,7 @@
 #include "report/ReportDataText.h"
 #include "report/ReportGroup.h"
 #include "report/ReportLabel.h"
+#include "report/ReportMemo.h"
 #include "report/RowSource.h"
 
 #include <QSet>
@@ -21,23 +22,37 @@ double sheetWidth(const krep::ReportItem &item, krep::Unit unit)
     return std::clamp(mm / 1.9, 6.0, 60.0);
 }
 
-std::vector<const krep::ReportDataText *> fieldsOf(const krep::Band *band)
+// An item of a band that prints a field of the row: a data text or a memo.
+struct PrintedField
 {
-    std::vector<const krep::ReportDataText *> fields;
+    const krep::ReportItem *item;
+    QString name;
+    QString format;
+};
+
+std::vector<PrintedField> fieldsOf(const krep::Band *band)
+{
+    std::vector<PrintedField> fields;
     if (!band || !band->isEnabled())
         return fields;
-    for (const auto &item : band->items())
-        if (const auto *text = dynamic_cast<const krep::ReportDataText *>(item.get());
-            text && text->isEnabled() && !text->fieldName().isEmpty())
-            fields.push_back(text);
-    std::stable_sort(fields.begin(), fields.end(), [](auto *a, auto *b) { return a->left() < b->left(); });
+    for (const auto &item : band->items()) {
+        if (!item->isEnabled())
+            continue;
+        if (const auto *text = dynamic_cast<const krep::ReportDataText *>(item.get()); text)
+            fields.push_back({text, text->fieldName(), text->displayFormat()});
+        else if (const auto *memo = dynamic_cast<const krep::ReportMemo *>(item.get()); memo)
+            fields.push_back({memo, memo->fieldName(), QString()});
+    }
+    std::erase_if(fields, [](const PrintedField &f) { return f.name.isEmpty(); });
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const PrintedField &a, const PrintedField &b) { return a.item->left() < b.item->left(); });
     return fields;
 }
 
 // The heading printed over a detail field: of the labels of the page, column and group headers
 // that share some of its width, the lowest one in its band (nearest the rows), then the one
 // sharing the most.
-QString headingOver(const krep::Report &report, const krep::ReportDataText &field)
+QString headingOver(const krep::Report &report, const krep::ReportItem &field)
 {
     const krep::ReportLabel *best = nullptr;
     double bestOverlap = 0;
@@ -68,7 +83,7 @@ QString headingOver(const krep::Report &report, const krep::ReportDataText &fiel
 }
 
 // The label just left of a field in a group's header ("Empresa:"), without its colon.
-QString labelBefore(const krep::Band &band, const krep::ReportDataText &field)
+QString labelBefore(const krep::Band &band, const krep::ReportItem &field)
 {
     const krep::ReportLabel *best = nullptr;
     for (const auto &item : band.items()) {
@@ -170,24 +185,24 @@ kexp::SheetLayout reportSheetLayout(const krep::Report &report, const krep::RowS
     kexp::SheetLayout layout;
     layout.title = report.title();
     QSet<QString> taken;
-    const auto add = [&](const krep::ReportDataText &field, const QString &caption) {
-        const int source = rows.columnOf(field.fieldName());
-        if (source < 0 || taken.contains(field.fieldName().toUpper()))
+    const auto add = [&](const PrintedField &field, const QString &caption) {
+        const int source = rows.columnOf(field.name);
+        if (source < 0 || taken.contains(field.name.toUpper()))
             return;
-        taken.insert(field.fieldName().toUpper());
+        taken.insert(field.name.toUpper());
         kexp::SheetColumn column;
-        column.caption = caption.isEmpty() ? fieldCaption(field.fieldName()) : caption;
+        column.caption = caption.isEmpty() ? fieldCaption(field.name) : caption;
         column.source = source;
-        column.displayFormat = field.displayFormat();
-        column.width = sheetWidth(field, report.unit());
+        column.displayFormat = field.format;
+        column.width = sheetWidth(*field.item, report.unit());
         layout.columns << column;
     };
     for (const auto &group : report.groups())
         if (group->header())
-            for (const krep::ReportDataText *field : fieldsOf(group->header()))
-                add(*field, labelBefore(*group->header(), *field));
-    for (const krep::ReportDataText *field : fieldsOf(report.firstBand(krep::BandKind::Detail)))
-        add(*field, headingOver(report, *field));
+            for (const PrintedField &field : fieldsOf(group->header()))
+                add(field, labelBefore(*group->header(), *field.item));
+    for (const PrintedField &field : fieldsOf(report.firstBand(krep::BandKind::Detail)))
+        add(field, headingOver(report, *field.item));
     return layout;
 }
 

@@ -9,9 +9,11 @@
 #include "gatehouse/MovementReport.h"
 #include "gatehouse/MovementStatements.h"
 #include "reports/TF_Preview.h"
+#include "tests/support/SheetFiles.h"
 
 #include "report/PdfExport.h"
 
+#include "ui/SpeedButton.h"
 #include "ui/testing/RecordingDialogSeam.h"
 
 #include <QApplication>
@@ -65,6 +67,7 @@ private slots:
     void logoIsFetchedOnceInTheReportsLife();
     void severalPagesSavedAsPdf();
     void previewLeavesTheListOnItsRow();
+    void exportedFromThePreviewAsPrinted();
 
 private:
     std::unique_ptr<kdb::Query> openList(const QString &kind, const QString &plate = {},
@@ -413,6 +416,38 @@ void TestMovementReport::severalPagesSavedAsPdf()
     const QString lastPlate = doc.pages.last().findAll(QStringLiteral("PLACA_VEICULO")).last()->text();
     QVERIFY2(last.contains(lastPlate), qPrintable(lastPlate));
     QVERIFY(last.contains(QStringLiteral("Período por Entrada:")));
+}
+
+// The preview's export: the columns headed as printed, left to right, wrapped fields among
+// them; one row per movement listed, and the list still on its row.
+void TestMovementReport::exportedFromThePreviewAsPrinted()
+{
+    auto list = openList(QStringLiteral("T"));
+    list->moveTo(1);
+    TMovementReport report(list.get());
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    const QString path = dir.filePath(QStringLiteral("veiculos.csv"));
+    m_seam->chooseSaveFile(path);
+    QWidget owner;
+    QTimer::singleShot(0, &owner, [&] {
+        const auto close = qScopeGuard([] {
+            if (F_Preview)
+                F_Preview->close();
+        });
+        QVERIFY(F_Preview && QTest::qWaitForWindowActive(F_Preview));
+        F_Preview->B_Exporta->click();
+    });
+    report.Preview(&owner);
+    const QList<QStringList> rows = readCsv(path, QLatin1Char(';'));
+    QCOMPARE(rows.value(0),
+             (QStringList{"Placa Carreta", "Placa Cavalo", "Tipo Veículo", "Data Chegada", "Km Chegada", "Data Entrada",
+                          "Data Saída", "Km Saída", "Motorista", "Destino", "Motivo", "Pesagem"}));
+    QCOMPARE(rows.size() - 1, list->recordCount());
+    for (int r = 0; r < list->recordCount(); ++r)
+        QCOMPARE(rows.at(r + 1).value(0),
+                 list->cell(r, list->fieldByName(QStringLiteral("PLACA_VEICULO")).index()).toString());
+    QCOMPARE(list->recNo(), 1);
 }
 
 // The preview reads the list in place: the list stays on the row it was on.
