@@ -221,7 +221,9 @@ bool exportToFile(QWidget *parent, const ExportRequest &request)
         information(ExportTexts::tr("Exportação cancelada. Nenhum arquivo foi gravado."), parent);
         return false;
     }
-    information(ExportTexts::tr("%1 linhas exportadas para \"%2\".").arg(count(result.rows), shown), parent);
+    information(result.rows == 1 ? ExportTexts::tr("1 linha exportada para \"%1\".").arg(shown)
+                                 : ExportTexts::tr("%1 linhas exportadas para \"%2\".").arg(count(result.rows), shown),
+                parent);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/DbTableView.h"
 #include "ui/Guard.h"
 #include "ui/PopupMenu.h"
+#include "ui/TranslationDispatcher.h"
 #include "ui/SpeedButton.h"
 #include "ui/testing/RecordingDialogSeam.h"
 
@@ -614,8 +615,20 @@ void TestEntryGrid::exportThatCannotBeWrittenSaysSo()
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
     QCOMPARE(m_seam->messages().size(), 1);
     QCOMPARE(m_seam->messages().first().icon, kui::MessageIcon::Error);
-    QVERIFY2(m_seam->lastText().contains(QStringLiteral("itens.xlsx")), qPrintable(m_seam->lastText()));
+    QVERIFY2(m_seam->lastText().contains(QStringLiteral("itens.xlsx")) &&
+                 m_seam->lastText().contains(QStringLiteral("a pasta não existe")),
+             qPrintable(m_seam->lastText()));
     QVERIFY(!QFileInfo::exists(path));
+
+    // In the user's language.
+    auto &dispatcher = kui::TranslationDispatcher::instance();
+    const auto portuguese = qScopeGuard([&] { dispatcher.setActiveLanguage(kui::TranslationDispatcher::Portuguese); });
+    dispatcher.setActiveLanguage(kui::TranslationDispatcher::English);
+    m_seam->chooseSaveFile(path);
+    list->B_Exporta->click();
+    QVERIFY2(m_seam->lastText().startsWith(QStringLiteral("Could not write the file")) &&
+                 m_seam->lastText().contains(QStringLiteral("the folder does not exist")),
+             qPrintable(m_seam->lastText()));
 }
 
 void TestEntryGrid::criterionRowDefaultsAndOperatorRules()

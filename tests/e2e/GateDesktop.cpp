@@ -106,6 +106,8 @@ GateHost::GateHost(GateDesktop &desktop, const QString &outputFolder, const QStr
     : m_desktop(desktop), m_folder(outputFolder), m_scenario(scenario)
 {
     QDir().mkpath(m_folder);
+    // What an earlier run of the scenario remembered (folders, the export's type) is gone.
+    QDir(QDir(m_folder).filePath(scenario + QStringLiteral(".config"))).removeRecursively();
     m_socket = QDir(m_folder).filePath(scenario + QStringLiteral(".probe"));
     m_host.setProcessChannelMode(QProcess::MergedChannels);
 }

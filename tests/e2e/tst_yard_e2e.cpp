@@ -7,6 +7,7 @@
 
 #include "tests/support/SheetFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -318,6 +319,14 @@ private slots:
 
     // Ctrl+T on the list, Enter for the shift in progress, and the preview's PDF: the vehicle
     // inside is in the report, the one gone days ago is not.
+    // The screen as a picture, for a look (KERVO_PICTURES names the folder).
+    void picture(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("KERVO_PICTURES");
+        if (!folder.isEmpty())
+            host().ask(QStringLiteral("grab ") + QDir(folder).filePath(name));
+    }
+
     // Ctrl+E on the list writes it as a spreadsheet (the bands over its titles, the rows as
     // listed); on the board, the same key writes a CSV file.
     void listAndBoardToFiles()
@@ -325,8 +334,17 @@ private slots:
         QVERIFY2(openOnTodaysYard(QStringLiteral("export")), qPrintable(host().lastState()));
         const QString xlsx = m_gate->folder() + QStringLiteral("/lista.xlsx");
         host().key(QStringLiteral("ctrl+e"));
+        QVERIFY2(host().waitForActive(QStringLiteral("QFileDialog")), qPrintable(host().lastState()));
+        // A workbook named after the screen and the day is offered.
+        const QString offered = QStringLiteral("portaria-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY2(host().waitForWidget(QStringLiteral("fileNameEdit"),
+                                      [&](const QJsonObject &w) { return textIs(w, offered); }),
+                 qPrintable(host().lastState()));
+        picture(QStringLiteral("exportar-dialogo.png"));
         QVERIFY2(chooseFile(xlsx), qPrintable(host().lastState()));
-        QVERIFY2(answer(QStringLiteral("2 linhas exportadas")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForMessage(QStringLiteral("2 linhas exportadas")), qPrintable(host().lastState()));
+        picture(QStringLiteral("exportar-concluido.png"));
+        host().key(QStringLiteral("Return"));
         const SheetFile sheet = readSheet(xlsx);
         QCOMPARE(sheet.paneSplit, QStringLiteral("2"));
         QVERIFY2(sheet.row(1).contains(QStringLiteral("Criação")), qPrintable(sheet.row(1).join(u';')));

@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -349,6 +350,9 @@ void TestDialogs::longExportShowsProgressAndCancels()
         if (!dialog || !dialog->isVisible() || !rows || rows->read() == 0)
             return;
         progressSeen = dialog->labelText().contains(QStringLiteral("de 50.000.000"));
+        // For a look at it (KERVO_PICTURES names the folder).
+        if (const QString folder = qEnvironmentVariable("KERVO_PICTURES"); !folder.isEmpty())
+            dialog->grab().save(QDir(folder).filePath(QStringLiteral("exportar-progresso.png")));
         dialog->cancel();
     });
     poll.start(20);

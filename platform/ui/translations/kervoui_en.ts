@@ -36,6 +36,7 @@
 </context>
 <context>
     <name>kui::ExportToFile</name>
+    <message><source>1 linha exportada para &quot;%1&quot;.</source><translation>1 row exported to &quot;%1&quot;.</translation></message>
     <message><source>Planilha do Excel (*.xlsx)</source><translation>Excel workbook (*.xlsx)</translation></message>
     <message><source>Texto separado por ponto e vírgula (*.csv)</source><translation>Semicolon-separated text (*.csv)</translation></message>
     <message><source>Texto separado por vírgulas (*.csv)</source><translation>Comma-separated text (*.csv)</translation></message>

@@ -36,6 +36,7 @@
 </context>
 <context>
     <name>kui::ExportToFile</name>
+    <message><source>1 linha exportada para &quot;%1&quot;.</source><translation>1 fila exportada a &quot;%1&quot;.</translation></message>
     <message><source>Planilha do Excel (*.xlsx)</source><translation>Hoja de cálculo de Excel (*.xlsx)</translation></message>
     <message><source>Texto separado por ponto e vírgula (*.csv)</source><translation>Texto separado por punto y coma (*.csv)</translation></message>
     <message><source>Texto separado por vírgulas (*.csv)</source><translation>Texto separado por comas (*.csv)</translation></message>
