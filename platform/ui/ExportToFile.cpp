@@ -38,8 +38,9 @@ QSettings userSettings()
     return QSettings(QStringLiteral("KERVO"), QStringLiteral("Portaria"));
 }
 
-const QString folderKey = QStringLiteral("exportacao/pasta");
-const QString kindKey = QStringLiteral("exportacao/tipo");
+// Plain characters: the library builds no object when it is loaded.
+constexpr char folderKey[] = "exportacao/pasta";
+constexpr char kindKey[] = "exportacao/tipo";
 
 QString xlsxFilter()
 {
@@ -55,7 +56,7 @@ QString csvFilter(QChar separator)
 // The folder used last, while it is still there; else the user's home.
 QString startFolder()
 {
-    const QString folder = userSettings().value(folderKey).toString();
+    const QString folder = userSettings().value(QLatin1String(folderKey)).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
@@ -75,8 +76,9 @@ struct Choice
 // its own; empty when cancelled or when an existing file is not to be replaced.
 Choice chooseFile(QWidget *parent, const QString &screen, QChar separator)
 {
-    const kexp::FileKind lastKind =
-        userSettings().value(kindKey).toString() == QLatin1String("csv") ? kexp::FileKind::Csv : kexp::FileKind::Xlsx;
+    const kexp::FileKind lastKind = userSettings().value(QLatin1String(kindKey)).toString() == QLatin1String("csv")
+                                        ? kexp::FileKind::Csv
+                                        : kexp::FileKind::Xlsx;
     const QString xlsx = xlsxFilter();
     const QString csv = csvFilter(separator);
     QString selected = lastKind == kexp::FileKind::Csv ? csv : xlsx;
@@ -103,8 +105,8 @@ Choice chooseFile(QWidget *parent, const QString &screen, QChar separator)
     }
     choice.path = path;
     QSettings settings = userSettings();
-    settings.setValue(folderKey, QFileInfo(path).absolutePath());
-    settings.setValue(kindKey, kexp::extensionOf(choice.kind));
+    settings.setValue(QLatin1String(folderKey), QFileInfo(path).absolutePath());
+    settings.setValue(QLatin1String(kindKey), kexp::extensionOf(choice.kind));
     return choice;
 }
 
