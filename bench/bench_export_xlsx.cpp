@@ -4,6 +4,7 @@
 // movements against its peak on the first thousand, which must not grow with the rows. The
 // plant has 1 000 000 movements (KERVO_BENCH_MOVEMENTS to change it).
 #include "BenchUtil.h"
+#include "ChildRun.h"
 #include "DemoPlant.h"
 
 #include <QDir>
@@ -14,73 +15,12 @@
 
 #include <xlsxwriter.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-extern char **environ;
-
 namespace {
-
-struct Outcome
-{
-    double seconds = 0;
-    double peakMegabytes = 0;
-    qint64 outputBytes = 0;
-};
-
-double peakOf(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
-
-// Runs a program with its standard output in a file; times it and reads its peak memory
-// (VmHWM, read while it runs: the kernel's figure for a child counts this process too).
-Outcome runTo(const QStringList &command, const QString &outputFile, const QString &product)
-{
-    std::vector<QByteArray> args;
-    args.reserve(command.size());
-    for (const QString &a : command)
-        args.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    argv.reserve(args.size() + 1);
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, QFile::encodeName(outputFile).constData(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        qFatal("cannot start %s", argv[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    Outcome o;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        o.peakMegabytes = std::max(o.peakMegabytes, peakOf(pid));
-        usleep(2000);
-    }
-    o.seconds = clock.nsecsElapsed() / 1e9;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("%s failed", argv[0]);
-    o.outputBytes = QFileInfo(product).size();
-    return o;
-}
 
 // The floor: the library alone, in the same constant-memory mode, writing rows of the same
 // shape (a key, two plates, a name, three date-times, two odometer readings, a destination)
@@ -154,20 +94,21 @@ int main(int argc, char *argv[])
     };
     const QStringList floor = {QCoreApplication::applicationFilePath(), QStringLiteral("--floor"), floorFile};
 
-    runTo(csv, csvFile, csvFile); // warm the page cache
-    Outcome best[3];
-    for (Outcome &b : best)
+    bench::runChild(csv, csvFile, csvFile); // warm the page cache
+    bench::ChildRun best[3];
+    for (bench::ChildRun &b : best)
         b.seconds = 1e300;
     double peakAll = 0;
     for (int turn = 0; turn < 3; ++turn) {
-        const Outcome runs[3] = {runTo(csv, csvFile, csvFile), runTo(xlsx(all), noOutput, xlsxFile),
-                                 runTo(floor, noOutput, floorFile)};
+        const bench::ChildRun runs[3] = {bench::runChild(csv, csvFile, csvFile),
+                                         bench::runChild(xlsx(all), noOutput, xlsxFile),
+                                         bench::runChild(floor, noOutput, floorFile)};
         for (int i = 0; i < 3; ++i)
             if (runs[i].seconds < best[i].seconds)
                 best[i] = runs[i];
         peakAll = std::max(peakAll, runs[1].peakMegabytes);
     }
-    const Outcome small = runTo(xlsx(first), noOutput, xlsxFile);
+    const bench::ChildRun small = bench::runChild(xlsx(first), noOutput, xlsxFile);
     std::printf("kervo-sql --csv %.2f s (%.1f MB), kervo-sql --xlsx %.2f s (%.1f MB, peak %.1f MB; %.1f MB on "
                 "1 000 rows), the library alone %.2f s (%.1f MB)\n",
                 best[0].seconds, best[0].outputBytes / 1e6, best[1].seconds, best[1].outputBytes / 1e6, peakAll,

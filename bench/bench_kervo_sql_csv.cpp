@@ -3,78 +3,16 @@
 // peak memory, which must not grow with the rows. The plant has 1 000 000 movements
 // (KERVO_BENCH_MOVEMENTS to change it).
 #include "BenchUtil.h"
+#include "ChildRun.h"
 #include "DemoPlant.h"
 
 #include <QGuiApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <vector>
-
-extern char **environ;
-
-namespace {
-
-struct Outcome
-{
-    double seconds = 0;
-    double peakMegabytes = 0;
-    qint64 outputBytes = 0;
-};
-
-// Runs a program with its standard output in a file; times it and reads its peak memory.
-Outcome runTo(const QStringList &command, const QString &outputFile)
-{
-    std::vector<QByteArray> args;
-    for (const QString &a : command)
-        args.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    argv.reserve(args.size() + 1);
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, QFile::encodeName(outputFile).constData(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        qFatal("cannot start %s", argv[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    // The kernel's peak for a child started from this process counts this process's own
-    // memory too; the program's own peak (VmHWM) is read while it runs instead.
-    int status = 0;
-    Outcome o;
-    const QString statusFile = QStringLiteral("/proc/%1/status").arg(pid);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        QFile f(statusFile);
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : f.readAll().split('\n')) {
-                if (line.startsWith("VmHWM:"))
-                    o.peakMegabytes =
-                        std::max(o.peakMegabytes, line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
-            }
-        }
-        usleep(2000);
-    }
-    o.seconds = clock.nsecsElapsed() / 1e9;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("%s failed", argv[0]);
-    o.outputBytes = QFileInfo(outputFile).size();
-    return o;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -102,12 +40,12 @@ int main(int argc, char *argv[])
                                QStringLiteral("select SEQUENCIAL_CONTROLE_VEICULO, PLACA_VEICULO, DATA_ENTRADA "
                                               "from \"KERVO_PEC.CONTROLE_VEICULO\";")};
     const QString out = dir.filePath(QStringLiteral("out.csv"));
-    Outcome best[2];
+    bench::ChildRun best[2];
     best[0].seconds = best[1].seconds = 1e300;
-    runTo(shell, out); // warm the page cache for both
+    bench::runChild(shell, out); // warm the page cache for both
     for (int run = 0; run < 3; ++run) {
-        const Outcome k = runTo(kervo, out);
-        const Outcome s = runTo(shell, out);
+        const bench::ChildRun k = bench::runChild(kervo, out);
+        const bench::ChildRun s = bench::runChild(shell, out);
         if (k.seconds < best[0].seconds)
             best[0] = k;
         if (s.seconds < best[1].seconds)

@@ -9,6 +9,7 @@
 #include "gatehouse/MovementReport.h"
 #include "gatehouse/MovementStatements.h"
 #include "reports/TF_Preview.h"
+#include "tests/gatehouse/PreviewSteps.h"
 #include "tests/support/SheetFiles.h"
 
 #include "report/PdfExport.h"
@@ -430,14 +431,7 @@ void TestMovementReport::exportedFromThePreviewAsPrinted()
     const QString path = dir.filePath(QStringLiteral("veiculos.csv"));
     m_seam->chooseSaveFile(path);
     QWidget owner;
-    QTimer::singleShot(0, &owner, [&] {
-        const auto close = qScopeGuard([] {
-            if (F_Preview)
-                F_Preview->close();
-        });
-        QVERIFY(F_Preview && QTest::qWaitForWindowActive(F_Preview));
-        F_Preview->B_Exporta->click();
-    });
+    onPreview(&owner, [](TF_Preview &preview) { preview.B_Exporta->click(); });
     report.Preview(&owner);
     const QList<QStringList> rows = readCsv(path, QLatin1Char(';'));
     QCOMPARE(rows.value(0),
@@ -459,18 +453,14 @@ void TestMovementReport::previewLeavesTheListOnItsRow()
     QWidget owner;
     int pages = 0;
     QString status;
-    QTimer::singleShot(0, &owner, [&] {
-        const auto close = qScopeGuard([] {
-            if (F_Preview)
-                F_Preview->close();
-        });
-        QVERIFY(F_Preview);
-        QCOMPARE(F_Preview->parentWidget(), &owner);
-        QVERIFY(QTest::qWaitForWindowActive(F_Preview));
-        pages = F_Preview->document().pageCount();
-        status = F_Preview->L_Status->text();
+    QWidget *parent = nullptr;
+    onPreview(&owner, [&](TF_Preview &preview) {
+        parent = preview.parentWidget();
+        pages = preview.document().pageCount();
+        status = preview.L_Status->text();
     });
     report.Preview(&owner);
+    QCOMPARE(parent, &owner);
     QCOMPARE(pages, 1);
     QCOMPARE(status, QStringLiteral("Página 1 de 1"));
     QCOMPARE(F_Preview, nullptr); // released

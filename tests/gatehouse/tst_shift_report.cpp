@@ -13,6 +13,7 @@
 #include "gatehouse/Shifts.h"
 #include "framework/NumEdit.h"
 #include "reports/TF_Preview.h"
+#include "tests/gatehouse/PreviewSteps.h"
 #include "tests/support/SheetFiles.h"
 
 #include "db/EnterpriseRole.h"
@@ -323,14 +324,8 @@ void TestShiftReport::pdfWrittenStraightAndFromThePreview()
     const QString fromPreview = dir.filePath(QStringLiteral("previa.pdf"));
     m_gate->seam.chooseSaveFile(fromPreview);
     QWidget owner;
-    QTimer::singleShot(0, &owner, [&] {
-        const auto close = qScopeGuard([] {
-            if (F_Preview)
-                F_Preview->close();
-        });
-        QVERIFY(F_Preview);
-        QVERIFY(QTest::qWaitForWindowActive(F_Preview));
-        QTest::keyClick(static_cast<QWidget *>(F_Preview->NumEdit1), Qt::Key_P, Qt::AltModifier);
+    onPreview(&owner, [&](TF_Preview &preview) {
+        QTest::keyClick(static_cast<QWidget *>(preview.NumEdit1), Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(QFileInfo(fromPreview).size() > 0);
     });
     report.Preview(&owner);
@@ -359,13 +354,8 @@ void TestShiftReport::exportFromThePreviewNamesTheSections()
     const QString path = dir.filePath(QStringLiteral("turno.xlsx"));
     m_gate->seam.chooseSaveFile(path);
     QWidget owner;
-    QTimer::singleShot(0, &owner, [&] {
-        const auto close = qScopeGuard([] {
-            if (F_Preview)
-                F_Preview->close();
-        });
-        QVERIFY(F_Preview && QTest::qWaitForWindowActive(F_Preview));
-        QTest::keyClick(static_cast<QWidget *>(F_Preview->NumEdit1), Qt::Key_E, Qt::ControlModifier);
+    onPreview(&owner, [](TF_Preview &preview) {
+        QTest::keyClick(static_cast<QWidget *>(preview.NumEdit1), Qt::Key_E, Qt::ControlModifier);
     });
     report.Preview(&owner);
     const SheetFile sheet = readSheet(path);
