@@ -257,9 +257,11 @@ CREATE INDEX "IX_CONTROLE_VEICULO_ENTRADA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_ENTRADA");
 CREATE INDEX "IX_CONTROLE_VEICULO_SAIDA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_EMPRESA", "DATA_SAIDA");
--- The yard board's late returns take the last movement of each fleet vehicle.
+-- The yard board's late returns take the last movement of each fleet vehicle; movements
+-- without a fleet vehicle stay out of it, as on SQLite.
 CREATE INDEX "IX_CONTROLE_VEICULO_VEICULO"
-    ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_VEICULO", "SEQUENCIAL_CONTROLE_VEICULO");
+    ON "KERVO_PEC"."CONTROLE_VEICULO" ("CODIGO_VEICULO", "SEQUENCIAL_CONTROLE_VEICULO")
+ WHERE "CODIGO_VEICULO" IS NOT NULL;
 -- The plate search of the list and the pending-plate check, blanks and hyphens ignored.
 CREATE INDEX "IX_CONTROLE_VEICULO_PLACA"
     ON "KERVO_PEC"."CONTROLE_VEICULO" (replace(replace("PLACA_VEICULO", ' ', ''), '-', ''));

@@ -88,6 +88,7 @@ void TestMovementPlans::plansUseTheirIndexes_data()
     QTest::addColumn<QStringList>("sql");
     QTest::addColumn<QStringList>("indexes");    // each must appear in the plan
     QTest::addColumn<bool>("otherScansAllowed"); // of tables other than the movements
+    QTest::addColumn<QStringList>("avoided");    // none may appear in the plan
     using namespace MovementStatements;
     const QStringList byDate = {"IX_CONTROLE_VEICULO_CHEGADA", "IX_CONTROLE_VEICULO_ENTRADA",
                                 "IX_CONTROLE_VEICULO_SAIDA", "IX_PESAGEM_CONTROLE_VEICULO", "IX_EQUIPAMENTO_PLACA"};
@@ -98,9 +99,12 @@ void TestMovementPlans::plansUseTheirIndexes_data()
         QStringList sql;
         QStringList indexes;
         bool otherScansAllowed;
+        QStringList avoided = {};
     } statements[] = {
-        // The list builds the small fleet view for its outer join.
-        {"list", listQuery(), byDate, true},
+        // The list builds the small fleet view for its outer join. Its branch of movements
+        // without a fleet vehicle goes by date too: the vehicles' index would read every
+        // such movement the plant ever had.
+        {"list", listQuery(), byDate, true, {"IX_CONTROLE_VEICULO_VEICULO"}},
         {"modify", modifyStatement(), byKey, false},
         {"delete", deleteStatement(), QStringList(byKey) << "IX_PESAGEM_CONTROLE_VEICULO", false},
         {"MovimentoAberto", movimentoAberto(), {"UK_CONTROLE_VEICULO_PENDENTE"}, false},
@@ -120,7 +124,7 @@ void TestMovementPlans::plansUseTheirIndexes_data()
     for (bool analysed : {false, true}) {
         for (const auto &s : statements)
             QTest::addRow("%s, %s", s.name, analysed ? "analysed demo plant" : "fresh database")
-                << analysed << s.sql << s.indexes << s.otherScansAllowed;
+                << analysed << s.sql << s.indexes << s.otherScansAllowed << s.avoided;
     }
 }
 
@@ -130,6 +134,7 @@ void TestMovementPlans::plansUseTheirIndexes()
     QFETCH(QStringList, sql);
     QFETCH(QStringList, indexes);
     QFETCH(bool, otherScansAllowed);
+    QFETCH(QStringList, avoided);
     kdb::Database &db = analysedPlant ? *m_plant : m_fresh->database();
     const kdb::Translation translation = kdb::translate(sql.join(QLatin1Char('\n')), kdb::Dialect::Sqlite);
     QCOMPARE(translation.statements.size(), std::size_t(1));
@@ -150,6 +155,8 @@ void TestMovementPlans::plansUseTheirIndexes()
     }
     for (const QString &index : indexes)
         QVERIFY2(planText.contains(index), qPrintable(index + QLatin1String(" not in:\n") + planText));
+    for (const QString &index : avoided)
+        QVERIFY2(!planText.contains(index), qPrintable(index + QLatin1String(" in:\n") + planText));
 }
 
 QTEST_MAIN(TestMovementPlans)
