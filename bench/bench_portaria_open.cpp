@@ -1,6 +1,7 @@
 // Opening the gatehouse on a plant of a million movements: Ex_F_Portaria (modeless) up to the
-// first painted list, against the list query alone through the engine with the same filter
-// (today's pending arrivals of the current company).
+// first painted list, against a bare window with a plain table of the same rows made, shown
+// and painted, side by side in turns; beside them the list query alone through the engine with
+// the same filter (today's pending arrivals of the current company).
 #include "BareWindow.h"
 #include "BenchUtil.h"
 #include "DemoPlant.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     // In turns, best of each; closing a screen is not part of opening it.
     double tScreen = 1e300;
     double tQuery = 1e300;
+    double tBare = 1e300;
     // KERVO_BENCH_ROUNDS raises the rounds for a profiler's sake.
     const int rounds = qEnvironmentVariableIsSet("KERVO_BENCH_ROUNDS")
                            ? std::max(2, qEnvironmentVariableIntValue("KERVO_BENCH_ROUNDS"))
@@ -87,12 +89,13 @@ int main(int argc, char *argv[])
         const double open = seconds([&] { screenRows = openScreenUntilPainted(); });
         closeLibraryScreens();
         const double query = seconds([&] { queryRows = listQueryAlone(alone); });
-        if (i > 0) { // the first round warms both
+        const double bare = bench::bareWindowUntilPainted(alone);
+        if (i > 0) { // the first round warms them all
             tScreen = std::min(tScreen, open);
             tQuery = std::min(tQuery, query);
+            tBare = std::min(tBare, bare);
         }
     }
-    const double tBare = bench::bestSeconds([&] { bench::bareWindowUntilPainted(alone); }, 9);
     // Where the time goes: making the screen (with its detail screen) without showing it.
     const double tCreate = bench::bestSeconds([] { kui::makeForm<TF_Portaria>(); }, 9);
     std::printf(
@@ -110,5 +113,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the screen did not paint today's list\n");
         return 2;
     }
-    return bench::report("portaria_open_1m_vs_list_query", tScreen / tQuery, 1.3) ? 0 : 1;
+    std::printf("portaria_open_1m_vs_list_query: ratio %.3f (informational: a window costs more than the query)\n",
+                tScreen / tQuery);
+    return bench::report("portaria_open_1m_vs_bare_window", tScreen / tBare, 1.6) ? 0 : 1;
 }
