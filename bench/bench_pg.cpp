@@ -12,6 +12,7 @@
 #include "db/Database.h"
 #include "db/OracleDialect.h"
 #include "db/Query.h"
+#include "db/RoleProof.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -19,8 +20,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -156,6 +159,74 @@ Oid typeOf(const kdb::Value &v)
     return 0;
 }
 
+// The list query as one would write it for PostgreSQL by hand, for the same values ($1 date
+// filter, $2 and $3 first and last day, $4 pending or all, $5 plate, $6 company): the
+// vehicle's description and the type of an old movement's plate joined, not looked up row
+// by row, and the server's own functions.
+const char *const kNativeList = R"(
+WITH descricao AS (
+  SELECT E."CODIGO_EQUIPAMENTO",
+         nullif(concat_ws(' - ', nullif(btrim(concat_ws(' ', MA."DESCRICAO_MARCA", MO."DESCRICAO_MODELO")), ''),
+                          nullif(btrim(T."DESCRICAO_TIPO"), '')), '') AS descricao,
+         T."DESCRICAO_TIPO"
+    FROM "KERVO_FRO"."EQUIPAMENTO" E
+    LEFT JOIN "KERVO_FRO"."MODELO" MO ON MO."CODIGO_MODELO" = E."CODIGO_MODELO"
+    LEFT JOIN "KERVO_FRO"."MARCA" MA ON MA."CODIGO_MARCA" = MO."CODIGO_MARCA"
+    LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"),
+tipo_placa AS (
+  SELECT replace(replace(E."NUMERO_PLACA", ' ', ''), '-', '') AS placa,
+         coalesce(max(T."DESCRICAO_TIPO") FILTER (WHERE E."ATIVO_INATIVO" = 'A'), max(T."DESCRICAO_TIPO")) AS tipo
+    FROM "KERVO_FRO"."EQUIPAMENTO" E
+    LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"
+   GROUP BY 1),
+escolhido AS (
+  SELECT C.* FROM "KERVO_PEC"."CONTROLE_VEICULO" C
+   WHERE C."CODIGO_VEICULO" IS NOT NULL AND C."CODIGO_EMPRESA" = $6::numeric
+     AND EXISTS (SELECT 1 FROM "KERVO_FIS"."EMPRESA" EMP WHERE EMP."CODIGO_EMPRESA" = C."CODIGO_EMPRESA")
+  UNION ALL
+  SELECT C.* FROM "KERVO_PEC"."CONTROLE_VEICULO" C
+   WHERE C."CODIGO_VEICULO" IS NULL AND (C."CODIGO_EMPRESA" = $6::numeric OR C."CODIGO_EMPRESA" IS NULL)),
+movimento AS (
+  SELECT C.*, D.descricao, D."DESCRICAO_TIPO" AS tipo, F."CODIGO_FUNCIONARIO", F."NOME",
+         EMP."CODIGO_EMPRESA" AS empresa, EMP."RAZAO_SOCIAL", P."ID_PESAGEM"
+    FROM escolhido C
+    LEFT JOIN descricao D ON D."CODIGO_EQUIPAMENTO" = C."CODIGO_VEICULO"
+    LEFT JOIN "KERVO_RH"."FUNCIONARIO" F ON F."CODIGO_FUNCIONARIO" = C."CODIGO_MOTORISTA"
+    LEFT JOIN "KERVO_FIS"."EMPRESA" EMP ON EMP."CODIGO_EMPRESA" = C."CODIGO_EMPRESA"
+    LEFT JOIN "KERVO_PEC"."PESAGEM" P ON P."SEQUENCIAL_CONTROLE_VEICULO" = C."SEQUENCIAL_CONTROLE_VEICULO"
+   WHERE replace(replace(C."PLACA_VEICULO", ' ', ''), '-', '') =
+         CASE WHEN coalesce($5::text, 'X') = 'X' THEN replace(replace(C."PLACA_VEICULO", ' ', ''), '-', '')
+              ELSE $5::text END
+     AND (($1::text = 'E' AND C."DATA_ENTRADA" BETWEEN date_trunc('day', $2::timestamp)
+                                                    AND date_trunc('day', $3::timestamp) + interval '23:59:59')
+          OR ($1::text = 'C' AND C."DATA_CHEGADA" BETWEEN date_trunc('day', $2::timestamp)
+                                                      AND date_trunc('day', $3::timestamp) + interval '23:59:59')
+          OR ($1::text = 'S' AND C."DATA_SAIDA" BETWEEN date_trunc('day', $2::timestamp)
+                                                    AND date_trunc('day', $3::timestamp) + interval '23:59:59'))
+     AND ($4::text = 'T' OR ($4::text = 'P' AND C."DATA_SAIDA" IS NULL)))
+SELECT M."SEQUENCIAL_CONTROLE_VEICULO", M."PLACA_VEICULO",
+       to_char(M."DATA_SAIDA", 'DD/MM/YYYY HH24:MI'), M."DATA_SAIDA", M."DATA_SAIDA", M."KM_SAIDA",
+       to_char(M."DATA_CHEGADA", 'DD/MM/YYYY HH24:MI'), M."DATA_CHEGADA", M."DATA_CHEGADA",
+       M."PREVISAO_RETORNO", M."KM_CHEGADA", M."MOTORISTA", M."DESTINO", M."MOTIVO", M."CODIGO_OBJETO_CUSTO",
+       M."CODIGO_EMPRESA", to_char(M."DATA_ENTRADA", 'DD/MM/YYYY HH24:MI'), M."DATA_ENTRADA", M."CODIGO_VEICULO",
+       coalesce(M."MOTORISTA", M."NOME"), M."PLACA_CAVALO", M."CODIGO_MOTORISTA", substr(M.descricao, 1, 30),
+       CASE WHEN M."CODIGO_VEICULO" IS NOT NULL THEN M.tipo ELSE TP.tipo END,
+       CASE WHEN coalesce(M."CODIGO_FUNCIONARIO", 0) = 0 THEN M."MOTORISTA"
+            ELSE M."CODIGO_FUNCIONARIO" || ' - ' || coalesce(M."MOTORISTA", '') END,
+       concat(M.empresa, ' - ', M."RAZAO_SOCIAL"),
+       CASE $1::text WHEN 'E' THEN 'Período por Entrada:' WHEN 'C' THEN 'Período por Chegada:'
+                     WHEN 'S' THEN 'Período por Saída:' END,
+       to_char($2::timestamp, 'DD/MM/YYYY') || ' à ' || to_char($3::timestamp, 'DD/MM/YYYY'),
+       $4::text, CASE WHEN coalesce($5::text, 'X') = 'X' THEN '<Todos>' ELSE $5::text END, M."ID_PESAGEM", M."DATA_CRIACAO", M."USUARIO_CRIACAO",
+       abs(M."KM_CHEGADA" - M."KM_SAIDA"), nullif(btrim(upper(session_user::text)), '')
+  FROM movimento M
+  LEFT JOIN tipo_placa TP
+         ON M."CODIGO_VEICULO" IS NULL AND TP.placa = replace(replace(M."PLACA_VEICULO", ' ', ''), '-', '')
+ ORDER BY M."PLACA_VEICULO")";
+
+// A result's rows, each cell as the server's text (nullopt for null).
+using Rows = std::vector<std::vector<std::optional<QByteArray>>>;
+
 // The same translated text through raw libpq, prepared once, values as text, every cell read.
 struct RawStatement
 {
@@ -165,10 +236,17 @@ struct RawStatement
     std::vector<Oid> types;
     std::vector<const char *> pointers;
 
-    RawStatement(PGconn *c, const char *label, const kdb::TranslatedStatement &st, const Statement &s) : conn(c)
+    RawStatement(PGconn *c, const char *label, const kdb::TranslatedStatement &st, const Statement &s)
+        : RawStatement(c, label, st.sql, st.params, s)
+    {
+    }
+
+    // sql names its values $1, $2 … in the order of params.
+    RawStatement(PGconn *c, const char *label, const QString &sql, const QStringList &params, const Statement &s)
+        : conn(c)
     {
         name = QByteArray("bench_") + QByteArray(label).replace(' ', '_');
-        for (const QString &param : st.params) {
+        for (const QString &param : params) {
             kdb::Value value;
             for (const auto &[n, v] : s.params)
                 if (n.compare(param, Qt::CaseInsensitive) == 0)
@@ -176,7 +254,7 @@ struct RawStatement
             values.push_back(textOf(value));
             types.push_back(typeOf(value));
         }
-        PGresult *r = PQprepare(conn, name.constData(), st.sql.toUtf8().constData(), int(types.size()), types.data());
+        PGresult *r = PQprepare(conn, name.constData(), sql.toUtf8().constData(), int(types.size()), types.data());
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             std::fprintf(stderr, "raw prepare of %s failed: %s\n", label, PQerrorMessage(conn));
         PQclear(r);
@@ -200,7 +278,46 @@ struct RawStatement
         PQclear(r);
         return rows;
     }
+
+    // Every row of the result.
+    Rows rows() const
+    {
+        PGresult *r =
+            PQexecPrepared(conn, name.constData(), int(pointers.size()), pointers.data(), nullptr, nullptr, 0);
+        Rows all;
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            std::fprintf(stderr, "%s failed: %s\n", name.constData(), PQerrorMessage(conn));
+        else
+            for (int i = 0; i < PQntuples(r); ++i) {
+                auto &row = all.emplace_back();
+                for (int c = 0; c < PQnfields(r); ++c)
+                    row.push_back(PQgetisnull(r, i, c) ? std::nullopt : std::optional(QByteArray(PQgetvalue(r, i, c))));
+            }
+        PQclear(r);
+        return all;
+    }
 };
+
+// The same rows in the same order of plates (the second column); within a plate in any order.
+bool sameListRows(Rows a, Rows b)
+{
+    if (a.empty() || a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].size() != b[i].size() || a[i].at(1) != b[i].at(1))
+            return false;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            for (std::size_t c = 0; c < a[i].size(); ++c)
+                if (a[i][c] != b[i][c])
+                    std::fprintf(stderr, "list: column %zu of a row: \"%s\" against \"%s\"\n", c + 1,
+                                 a[i][c] ? a[i][c]->constData() : "(null)", b[i][c] ? b[i][c]->constData() : "(null)");
+            return false;
+        }
+    return true;
+}
 
 PGconn *rawConnection(const QString &conninfo)
 {
@@ -218,13 +335,28 @@ PGconn *rawConnection(const QString &conninfo)
     // first, dates read day first.
     PQclear(PQexec(conn, "SELECT set_config('search_path', 'ora, pg_catalog, public', false),"
                          " set_config('DateStyle', 'ISO, DMY', false)"));
-    // The enterprise role's rights, as the engine's log-on gets them.
-    const kdb::Translation role =
-        kdb::translate(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + kRolePassword, kdb::Dialect::Postgres);
-    for (const auto &st : role.statements) {
-        PGresult *r = PQexec(conn, st.sql.toUtf8().constData());
-        PQclear(r);
+    // The enterprise role's rights, taken as the engine's log-on takes them: the server's
+    // challenge answered with a proof of the role's password.
+    const QByteArray role = QByteArrayLiteral("KERVO_USER");
+    const char *challengeArgs[] = {role.constData()};
+    PGresult *r = PQexecParams(conn, "SELECT ora.desafio_papel($1)", 1, nullptr, challengeArgs, nullptr, nullptr, 0);
+    const QStringList parts =
+        PQresultStatus(r) == PGRES_TUPLES_OK ? QString::fromUtf8(PQgetvalue(r, 0, 0)).split(u':') : QStringList();
+    PQclear(r);
+    if (parts.size() != 3) {
+        std::fprintf(stderr, "raw connection: no challenge for the role: %s\n", PQerrorMessage(conn));
+        std::exit(2);
     }
+    const QByteArray proof = kdb::roleproof::proof(kRolePassword, QByteArray::fromHex(parts.at(0).toLatin1()),
+                                                   parts.at(1).toInt(), QString::fromLatin1(role), parts.at(2))
+                                 .toHex();
+    const char *answerArgs[] = {role.constData(), proof.constData()};
+    r = PQexecParams(conn, "SELECT ora.set_role_prova($1, $2)", 2, nullptr, answerArgs, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "raw connection: the role was refused: %s\n", PQerrorMessage(conn));
+        std::exit(2);
+    }
+    PQclear(r);
     return conn;
 }
 
@@ -308,7 +440,35 @@ int run()
         (isList ? listEngine : checksEngine) += tEngine;
         (isList ? listRaw : checksRaw) += tRaw;
     }
+
+    // The translated list query against the native one, both through raw libpq: the same
+    // rows in the same order (rows of one plate in any order, as the query sorts by plate
+    // alone), then the time of each.
+    const Statement &listSt = statements.front();
+    const kdb::Translation listTr = kdb::translate(listSt.sql.join(u'\n'), kdb::Dialect::Postgres);
+    // A session of its own, without parallel workers: on a loaded machine of few cores the
+    // workers' start costs more than the few thousand index entries either statement reads.
+    PGconn *listConn = rawConnection(largeInfo);
+    PQclear(PQexec(listConn, "SET max_parallel_workers_per_gather = 0"));
+    RawStatement translated(listConn, "translated list", listTr.statements.front(), listSt);
+    RawStatement native(listConn, "native list", QString::fromUtf8(kNativeList),
+                        {QStringLiteral("FILTRA_DATA"), QStringLiteral("DATA_INICIAL"), QStringLiteral("DATA_FINAL"),
+                         QStringLiteral("TIPO_FILTRO"), QStringLiteral("PLACA_VEICULO"),
+                         QStringLiteral("CODIGO_EMPRESA")},
+                        listSt);
+    if (!sameListRows(translated.rows(), native.rows())) {
+        std::fprintf(stderr, "list: the translated and the native statement disagree on the rows\n");
+        ok = false;
+    }
+    int translatedRows = 0;
+    int nativeRows = 0;
+    const auto [tTranslated, tNative] =
+        bench::bestOfBoth([&] { translatedRows = translated.run(); }, [&] { nativeRows = native.run(); }, 15);
+    std::printf("list: translated %d rows in %.3f ms, native %d rows in %.3f ms\n", translatedRows, tTranslated * 1e3,
+                nativeRows, tNative * 1e3);
+    PQfinish(listConn);
     PQfinish(raw);
+    ok = bench::report("pg_list_query_translated_vs_native", tTranslated / tNative, 1.5) && ok;
     ok = bench::report("pg_list_query_engine_vs_libpq", listEngine / listRaw, 1.3) && ok;
     ok = bench::report("pg_checks_engine_vs_libpq", checksEngine / checksRaw, 1.3) && ok;
 
