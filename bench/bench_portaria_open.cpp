@@ -61,7 +61,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     // The screen opens on the workstation's today, so the plant's last movements arrive today.
-    const QString plant = bench::buildDemoPlant(dir.path(), 1000000, QDate::currentDate());
+    // KERVO_BENCH_MOVEMENTS makes a smaller plant, for a profiler's sake.
+    const qint64 movements = qEnvironmentVariableIsSet("KERVO_BENCH_MOVEMENTS")
+                                 ? qEnvironmentVariable("KERVO_BENCH_MOVEMENTS").toLongLong()
+                                 : 1000000;
+    const QString plant = bench::buildDemoPlant(dir.path(), movements, QDate::currentDate());
     qputenv("KERVO_SETTINGS", bench::writePlantSettings(dir.path(), plant).toUtf8());
     library::load();
     auto host = bench::connectTo(plant, QStringLiteral("HOST"));

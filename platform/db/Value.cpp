@@ -226,9 +226,16 @@ QString shortDateFormat()
 DateTime parseShortDateTime(const QString &text)
 {
     const DateOrder o = dateOrder();
-    const QString sep = QRegularExpression::escape(QString(o.separator));
-    const QRegularExpression re(
-        QStringLiteral(R"(^\s*(\d{1,4})%1(\d{1,2})%1(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)").arg(sep));
+    // Compiled once for each separator (and thread): the edit controls read their dates on
+    // every change of their record.
+    thread_local QChar compiledFor;
+    thread_local QRegularExpression re;
+    if (compiledFor != o.separator || !re.isValid() || re.pattern().isEmpty()) {
+        const QString sep = QRegularExpression::escape(QString(o.separator));
+        re.setPattern(QStringLiteral(R"(^\s*(\d{1,4})%1(\d{1,2})%1(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)")
+                          .arg(sep));
+        compiledFor = o.separator;
+    }
     const auto m = re.match(text);
     if (!m.hasMatch())
         throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));
