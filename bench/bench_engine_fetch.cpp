@@ -142,5 +142,5 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::printf("engine %.1f ms, raw %.1f ms for %d rows\n", engine * 1e3, rawTime * 1e3, rowCount);
-    return bench::report("engine_fetch_100k_vs_raw", engine / rawTime, 1.3) ? 0 : 1;
+    return bench::report("engine_fetch_100k_vs_raw", engine / rawTime, 1.15) ? 0 : 1;
 }

@@ -124,7 +124,7 @@ bool engineAgainstRaw(const QString &path, const QString &database)
             ok = false;
         }
         const std::string name = std::string(kind[0] == 'P' ? "list_pending" : "list_all") + "_engine_vs_raw";
-        ok &= bench::report(name.c_str(), tEngine / tRaw, 1.3);
+        ok &= bench::report(name.c_str(), tEngine / tRaw, 1.15);
     }
     sqlite3_finalize(st);
     sqlite3_close(raw);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 namespace kdb {
 
@@ -78,8 +79,25 @@ Value::Value(const QDate &v)
         m_v = DateTime::fromDate(v);
 }
 
+Value::Value(Utf8Tag, const char *data, qsizetype size)
+{
+    if (size >= 0 && size <= qsizetype(sizeof(ShortUtf8::bytes))) {
+        ShortUtf8 inlined{};
+        if (size > 0)
+            std::memcpy(inlined.bytes, data, size_t(size));
+        inlined.size = quint8(size);
+        m_v = inlined;
+    } else {
+        m_v = Utf8Text{QByteArray(data, size)};
+    }
+}
+
 QString Value::text() const
 {
+    if (m_v.index() == shortUtf8Index) {
+        const ShortUtf8 &inlined = std::get<ShortUtf8>(m_v);
+        return QString::fromUtf8(inlined.bytes, inlined.size);
+    }
     if (m_v.index() == utf8Index)
         return QString::fromUtf8(std::get<Utf8Text>(m_v).bytes);
     return std::get<QString>(m_v);

@@ -44,17 +44,18 @@ public:
     Value(const QByteArray &v) : m_v(v) {}
     Value(DateTime v) : m_v(v) {}
     // Text as the database delivers it, decoded only when read as text: a result of many
-    // rows holds its texts without converting each one.
+    // rows holds its texts without converting each one, the short ones (codes, plates,
+    // dates) inside the value itself, without an allocation of their own.
     static Value fromUtf8(const char *data, qsizetype size) { return Value(Utf8, data, size); }
     struct Utf8Tag
     {
     };
     static constexpr Utf8Tag Utf8{};
-    Value(Utf8Tag, const char *data, qsizetype size) : m_v(Utf8Text{QByteArray(data, size)}) {}
+    Value(Utf8Tag, const char *data, qsizetype size);
     Value(const QDateTime &v);
     Value(const QDate &v);
 
-    Kind kind() const { return m_v.index() == utf8Index ? Kind::Text : Kind(m_v.index()); }
+    Kind kind() const { return m_v.index() >= utf8Index ? Kind::Text : Kind(m_v.index()); }
     bool isNull() const { return m_v.index() == 0; }
     bool isNumeric() const { return kind() == Kind::Float || kind() == Kind::Integer; }
 
@@ -77,10 +78,18 @@ private:
         QByteArray bytes;
         bool operator==(const Utf8Text &) const = default;
     };
+    // Up to 23 bytes, the rest zero, so that equal texts compare equal whole.
+    struct ShortUtf8
+    {
+        char bytes[23];
+        quint8 size;
+        bool operator==(const ShortUtf8 &) const = default;
+    };
     static constexpr std::size_t utf8Index = 7;
+    static constexpr std::size_t shortUtf8Index = 8;
     QString text() const;
 
-    std::variant<std::monostate, double, qint64, QString, DateTime, QByteArray, bool, Utf8Text> m_v;
+    std::variant<std::monostate, double, qint64, QString, DateTime, QByteArray, bool, Utf8Text, ShortUtf8> m_v;
 };
 
 // The process-wide short date format ("dd/mm/yyyy" style: d, m, y letters), used wherever a
