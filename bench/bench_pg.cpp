@@ -2,10 +2,8 @@
 // checks through the engine against raw libpq running the same translated text with the
 // same values, and the list query on a plant of 1 000 000 movements against one of 10 000.
 #include "BenchUtil.h"
-#include "DemoPlant.h"
+#include "PgPlant.h"
 
-#include "enterprise/demo/PostgresDemoTarget.h"
-#include "enterprise/postgres/PgConnection.h"
 #include "enterprise/postgres/PostgresDb.h"
 #include "gatehouse/MovementStatements.h"
 
@@ -15,65 +13,20 @@
 #include "db/RoleProof.h"
 
 #include <QGuiApplication>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <vector>
 
 namespace {
 
-const QString kRolePassword = QStringLiteral("ROLEPASSWORD");
-
-QString conninfoFor(const QString &server, const QString &database)
-{
-    return server + QStringLiteral(" dbname=") + database;
-}
-
-// A plant of the given size in a new database of the server; its name.
-QString buildPlant(const QString &server, qint64 movements)
-{
-    QString database =
-        QStringLiteral("kervo_bench_%1_%2").arg(movements).arg(QRandomGenerator::global()->generate() % 100000);
-    enterprise::createPostgresDatabase(server, database, {{bench::kPlantUser, bench::kPlantPassword}}, kRolePassword);
-    enterprise::PgConnection owner(conninfoFor(server, database));
-    QElapsedTimer t;
-    t.start();
-    auto target = enterprise::demo::postgresDemoTarget(owner);
-    enterprise::demo::DemoGenerator(
-        *target, {.seed = 11, .movements = movements, .endDate = bench::kPlantToday, .user = bench::kPlantUser})
-        .run();
-    owner.exec(QStringLiteral("ANALYZE"));
-    std::printf("built a plant of %lld movements on the server in %.1f s\n", movements, t.elapsed() / 1e3);
-    std::fflush(stdout);
-    return database;
-}
-
-// The engine's parameter list of a libpq conninfo.
-QStringList engineParams(const QString &conninfo)
-{
-    QStringList params{QStringLiteral("DRIVER=POSTGRES"), QStringLiteral("USER NAME=") + bench::kPlantUser,
-                       QStringLiteral("PASSWORD=") + bench::kPlantPassword};
-    const std::map<QString, QString> names{{QStringLiteral("host"), QStringLiteral("SERVER NAME")},
-                                           {QStringLiteral("port"), QStringLiteral("PORT")},
-                                           {QStringLiteral("dbname"), QStringLiteral("DATABASE NAME")}};
-    // A keyword given twice takes its last value, as libpq reads it.
-    std::map<QString, QString> values;
-    for (const QString &pair : conninfo.split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype eq = pair.indexOf(u'=');
-        const auto name = names.find(pair.left(eq));
-        if (eq > 0 && name != names.end())
-            values[name->second] = pair.mid(eq + 1);
-    }
-    for (const auto &[name, value] : values)
-        params << name + u'=' + value;
-    return params;
-}
+using bench::conninfoFor;
+using bench::engineConnection;
+using bench::kRolePassword;
 
 // A statement of the gatehouse with the values a gate gives it.
 struct Statement
@@ -360,18 +313,6 @@ PGconn *rawConnection(const QString &conninfo)
     return conn;
 }
 
-std::unique_ptr<kdb::Database> engineConnection(const QString &conninfo, const QString &name)
-{
-    auto db = std::make_unique<kdb::Database>();
-    db->setDatabaseName(name);
-    db->setParams(engineParams(conninfo));
-    db->open();
-    kdb::Query role(name);
-    role.setSql(QStringLiteral("SET ROLE KERVO_USER IDENTIFIED BY ") + kRolePassword);
-    role.execSql();
-    return db;
-}
-
 } // namespace
 
 int run();
@@ -406,8 +347,8 @@ int run()
             }
         }
     });
-    const QString small = plants.emplace_back(buildPlant(server, 10000));
-    const QString large = plants.emplace_back(buildPlant(server, 1000000));
+    const QString small = plants.emplace_back(bench::buildPgPlant(server, 10000));
+    const QString large = plants.emplace_back(bench::buildPgPlant(server, 1000000));
     const QString largeInfo = conninfoFor(server, large);
 
     // The engine against raw libpq, statement by statement, on the large plant.

@@ -4,17 +4,15 @@
 // plate come in again. The test runs copies of itself as the gates ("--gate"), each with
 // its own connection. The embedded file and a PostgreSQL server (KERVO_TEST_PG) are run
 // by the same body.
-#include "gatehouse/MovementStatements.h"
+#include "GateStores.h"
 #include "tests/support/EnterpriseFixture.h"
 #include "tests/support/PostgresFixture.h"
 #include "tests/support/TestEnterprise.h"
 
-#include "boundary/U_KERVO.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -25,11 +23,10 @@
 #include <set>
 
 using namespace kdb;
+using namespace GateStores;
 
 namespace {
 
-const QString kPendingPlate = QStringLiteral("Já existe um veículo cadastrado com esta mesma placa, que ainda não "
-                                             "possui Data de Saída! Por favor, verifique!");
 const QStringList kPlates = {QStringLiteral("GAT0001"), QStringLiteral("GAT 0002"), QStringLiteral("GAT0003"),
                              QStringLiteral("GAT0004")};
 
@@ -71,67 +68,6 @@ void logOnAsGate(Database &db, const GateLogOn &logOn)
     role.execSql();
 }
 
-Value now()
-{
-    return Value(QDateTime::currentDateTime());
-}
-
-// One store as the gatehouse makes it; the key stored, or an exception.
-double storeArrival(Database &db, const QString &plate, int gate)
-{
-    db.startTransaction();
-    try {
-        const double key = ProximaSequencia(QStringLiteral("KERVO_PEC.SQ_CONTROLE_VEICULO"));
-        Query pending;
-        pending.setSql(MovementStatements::movimentoAberto());
-        pending.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), key);
-        pending.setParam(QStringLiteral("PLACA_VEICULO"), plate);
-        pending.open();
-        if (!pending.isEmpty())
-            throw std::logic_error("pending"); // the screen's own refusal
-        Query insert;
-        insert.setSql(MovementStatements::insertStatement());
-        for (const QString &name : insert.paramNames())
-            insert.setParam(name, Value());
-        insert.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), key);
-        insert.setParam(QStringLiteral("PLACA_VEICULO"), plate);
-        insert.setParam(QStringLiteral("DATA_CHEGADA"), now());
-        insert.setParam(QStringLiteral("DATA_ENTRADA"), now());
-        insert.setParam(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-        insert.setParam(QStringLiteral("MOTIVO"), QStringLiteral("PORTARIA %1").arg(gate));
-        insert.execSql();
-        db.commit();
-        return key;
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        throw;
-    }
-}
-
-// The exit of the plate's pending movement, if it has one.
-void storeExit(Database &db, const QString &plate)
-{
-    Query exit;
-    exit.setSql(QStringLiteral("update kervo_pec.controle_veiculo set data_saida = :agora "
-                               "where data_saida is null and replace(replace(placa_veiculo, ' ', ''), '-', '') = "
-                               "replace(replace(:placa, ' ', ''), '-', '')"));
-    exit.setParam(QStringLiteral("AGORA"), now());
-    exit.setParam(QStringLiteral("PLACA"), plate);
-    db.startTransaction();
-    exit.execSql();
-    db.commit();
-}
-
-QString readableMessage(const QString &error)
-{
-    Query q;
-    q.setSql(QStringLiteral("select kervo.pkg_erro.mensagem_erro(:1) mensagem from dual"));
-    q.setParam(QStringLiteral("1"), error);
-    q.open();
-    return q.field(0).asString();
-}
-
 // --gate LOGON GATE STORES: prints "K key" per stored movement, "D" per duplicate refused
 // by the database with the readable message, "P" per store the pending check refused, and
 // "E message" for anything else.
@@ -148,11 +84,11 @@ int gateChild(const QString &logOnPath, int gate, int stores)
             std::printf("K %.0f\n", storeArrival(db, plate, gate));
         } catch (const UniqueViolation &e) {
             const QString readable = readableMessage(e.message());
-            if (readable == kPendingPlate)
+            if (readable == pendingPlateMessage())
                 std::printf("D\n");
             else
                 std::printf("E duplicate read as: %s\n", qPrintable(readable));
-        } catch (const std::logic_error &) {
+        } catch (const PendingPlate &) {
             std::printf("P\n");
         } catch (const std::exception &e) {
             std::printf("E %s\n", QString::fromUtf8(e.what()).simplified().toUtf8().constData());
