@@ -42,7 +42,7 @@ inline std::string handWrittenList()
        ?4 AS P_TIPO_FILTRO, CASE WHEN coalesce(?5, 'X') = 'X' THEN '<Todos>' ELSE ?5 END AS P_VEICULO,
        P.ID_PESAGEM, C.DATA_CRIACAO, C.USUARIO_CRIACAO )";
     const std::string conditions = R"(
-   AND (coalesce(?5, 'X') = 'X' OR replace(C.PLACA_VEICULO, ' ', '') = ?5)
+   AND (coalesce(?5, 'X') = 'X' OR replace(replace(C.PLACA_VEICULO, ' ', ''), '-', '') = ?5)
    AND ((?1 = 'E' AND C.DATA_ENTRADA BETWEEN ?2 AND ?3 + 0.99999)
      OR (?1 = 'C' AND C.DATA_CHEGADA BETWEEN ?2 AND ?3 + 0.99999)
      OR (?1 = 'S' AND C.DATA_SAIDA BETWEEN ?2 AND ?3 + 0.99999))
@@ -52,9 +52,10 @@ inline std::string handWrittenList()
   LEFT JOIN "KERVO_PEC.PESAGEM" P ON P.SEQUENCIAL_CONTROLE_VEICULO = C.SEQUENCIAL_CONTROLE_VEICULO)";
     const std::string typeByPlate = R"(coalesce(
          (SELECT max(E.DESCRICAO_TIPO) FROM "KERVO_FRO.V_EQUIPAMENTO" E
-           WHERE replace(E.NUMERO_PLACA, ' ', '') = replace(C.PLACA_VEICULO, ' ', '') AND E.ATIVO_INATIVO = 'A'),
+           WHERE replace(replace(E.NUMERO_PLACA, ' ', ''), '-', '') = replace(replace(C.PLACA_VEICULO, ' ', ''), '-', '')
+             AND E.ATIVO_INATIVO = 'A'),
          (SELECT max(E.DESCRICAO_TIPO) FROM "KERVO_FRO.V_EQUIPAMENTO" E
-           WHERE replace(E.NUMERO_PLACA, ' ', '') = replace(C.PLACA_VEICULO, ' ', ''))))";
+           WHERE replace(replace(E.NUMERO_PLACA, ' ', ''), '-', '') = replace(replace(C.PLACA_VEICULO, ' ', ''), '-', ''))))";
     return "SELECT T.*, abs(T.KM_CHEGADA - T.KM_SAIDA) AS KM_DIFERENCA, ?7 AS P_USUARIO FROM "
            "(\nSELECT " +
            columns + "E.DESCRICAO_TIPO" + tail +
