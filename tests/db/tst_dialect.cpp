@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/OracleDialect.h"
+#include "db/sqlite/OracleDates.h"
 
 #include <QFile>
 #include <QtTest>
@@ -532,6 +533,7 @@ private slots:
     void postgresText_data();
     void postgresText();
     void cacheSharesTranslations();
+    void digitDateMasksWriteWhatTheGeneralFormatWrites();
 };
 
 // A PostgreSQL row skips, naming the variable, when no server is configured.
@@ -1524,6 +1526,35 @@ void TestDialect::cacheSharesTranslations()
                  qPrintable(QString::number(translationCacheBytes())));
     }
     QCOMPARE(translateCached(list, Dialect::Sqlite).get(), translateCached(list, Dialect::Sqlite).get());
+}
+
+// The lists' date masks are written straight as bytes; every such mask, on dates across
+// the range (a time a hair below midnight included), reads exactly as the general format
+// writes it, and masks with names, signs or fill mode are left to the general format.
+void TestDialect::digitDateMasksWriteWhatTheGeneralFormatWrites()
+{
+    const QStringList digitMasks = {"DD/MM/YYYY HH24:MI", "DD/MM/YYYY",    "YYYY-MM-DD HH24:MI:SS",
+                                    "DD/MM/YY HH:MI",     "YYY Y RRRR RR", "HH24MISS",
+                                    "\"dia\" DD"};
+    const QStringList otherMasks = {"FMDD/MM/YYYY", "DD MON YYYY", "Day", "HH:MI AM", "DDD", "\"às\" HH24"};
+    for (const QString &mask : otherMasks)
+        QVERIFY2(!OracleDates::isDigitMask(mask), qPrintable(mask));
+    QList<double> days = {1.0, 2.5, 45650.0, 45650.999999, 45650.9999999999, 2958465.999988, -693593.0};
+    for (int i = 0; i < 500; ++i)
+        days << 36000.0 + i * 37.123456789;
+    for (const QString &mask : digitMasks) {
+        QVERIFY2(OracleDates::isDigitMask(mask), qPrintable(mask));
+        for (const double d : days) {
+            char text[128];
+            const int length = OracleDates::formatDigits(d, mask, text, int(sizeof text));
+            const QString general = OracleDates::format(d, mask);
+            if (length < 0) {
+                QVERIFY2(general.startsWith(QLatin1Char('-')), qPrintable(general));
+                continue;
+            }
+            QCOMPARE(QString::fromUtf8(text, length), general);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDialect)

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -287,6 +289,102 @@ QString format(double days, const QString &mask)
         appendItem(out, item, moment, fill);
     }
     return out;
+}
+
+namespace {
+
+// An element format() writes as a number alone, without names or signs.
+bool isDigitElement(Element e)
+{
+    switch (e) {
+    case Element::Exact:
+    case Element::SignedYear:
+    case Element::Year4:
+    case Element::RoundYear4:
+    case Element::Year3:
+    case Element::Year2:
+    case Element::RoundYear2:
+    case Element::Year1:
+    case Element::Month:
+    case Element::Day:
+    case Element::Hour24:
+    case Element::Hour12:
+    case Element::Minute:
+    case Element::Second: return true;
+    default: return false;
+    }
+}
+
+bool isDigitItem(const MaskItem &item)
+{
+    if (item.element != Element::Literal)
+        return isDigitElement(item.element);
+    return std::all_of(item.text.cbegin(), item.text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// As appendNumber without fill mode, for a number not below zero; the end of what it wrote.
+char *putNumber(char *at, qint64 v, int width)
+{
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = n; i < width; ++i)
+        *at++ = '0';
+    while (n)
+        *at++ = digits[--n];
+    return at;
+}
+
+} // namespace
+
+bool isDigitMask(const QString &mask)
+{
+    const std::vector<MaskItem> &items = parsedMask(mask);
+    return std::all_of(items.cbegin(), items.cend(), isDigitItem);
+}
+
+int formatDigits(double days, const QString &mask, char *out, int capacity)
+{
+    const std::vector<MaskItem> &items = parsedMask(mask);
+    const auto [date, time] = dayAndTime(days);
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 0)
+        return -1;
+    char *at = out;
+    const char *const end = out + capacity;
+    for (const MaskItem &item : items) {
+        // Every element writes at most 20 characters.
+        if (end - at < 20 + item.text.size())
+            return -1;
+        switch (item.element) {
+        case Element::Literal:
+            if (!isDigitItem(item))
+                return -1;
+            for (const QChar c : item.text)
+                *at++ = char(c.unicode());
+            break;
+        case Element::Exact: break;
+        case Element::SignedYear:
+        case Element::Year4:
+        case Element::RoundYear4: at = putNumber(at, year, 4); break;
+        case Element::Year3: at = putNumber(at, year % 1000, 3); break;
+        case Element::Year2:
+        case Element::RoundYear2: at = putNumber(at, year % 100, 2); break;
+        case Element::Year1: at = putNumber(at, year % 10, 1); break;
+        case Element::Month: at = putNumber(at, month, 2); break;
+        case Element::Day: at = putNumber(at, day, 2); break;
+        case Element::Hour24: at = putNumber(at, time.hour(), 2); break;
+        case Element::Hour12: at = putNumber(at, time.hour() % 12 == 0 ? 12 : time.hour() % 12, 2); break;
+        case Element::Minute: at = putNumber(at, time.minute(), 2); break;
+        case Element::Second: at = putNumber(at, time.second(), 2); break;
+        default: return -1;
+        }
+    }
+    return int(at - out);
 }
 
 namespace {

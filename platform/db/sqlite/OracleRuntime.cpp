@@ -169,11 +169,13 @@ void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     {
         QString text;
         bool number;
+        bool digits; // a date mask of numbers alone, written straight as bytes
     };
     auto *mask = static_cast<Mask *>(sqlite3_get_auxdata(ctx, 1));
     if (!mask) {
         const QString text = rawText(argv[1]);
-        sqlite3_set_auxdata(ctx, 1, new Mask{text, OracleNumbers::isNumberMask(text)},
+        const bool number = OracleNumbers::isNumberMask(text);
+        sqlite3_set_auxdata(ctx, 1, new Mask{text, number, !number && OracleDates::isDigitMask(text)},
                             [](void *p) { delete static_cast<Mask *>(p); });
         mask = static_cast<Mask *>(sqlite3_get_auxdata(ctx, 1));
         if (!mask) {
@@ -181,10 +183,19 @@ void toChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         }
     }
-    if (mask->number)
+    if (mask->number) {
         resultText(ctx, OracleNumbers::format(numberOf(argv[0]), mask->text));
-    else
-        resultText(ctx, OracleDates::format(dateOf(argv[0]), mask->text));
+        return;
+    }
+    if (mask->digits) {
+        char text[128];
+        const int length = OracleDates::formatDigits(dateOf(argv[0]), mask->text, text, int(sizeof text));
+        if (length > 0) {
+            sqlite3_result_text(ctx, text, length, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    resultText(ctx, OracleDates::format(dateOf(argv[0]), mask->text));
 }
 
 void toDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
