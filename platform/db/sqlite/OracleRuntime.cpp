@@ -7,10 +7,12 @@
 #include "db/sqlite/OracleNumbers.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -412,21 +414,32 @@ void pad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // rawText reads it.
 void concat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    QByteArray out;
+    // A list's concatenations are short: they are built on the stack.
+    QVarLengthArray<char, 256> out;
+    const auto append = [&out](QByteArrayView bytes) { out.append(bytes.data(), bytes.size()); };
     bool largeObject = false; // an operand longer than any text is a CLOB: so is the result
     for (int i = 0; i < argc; ++i) {
         if (isNull(argv[i]))
             continue;
         largeObject = largeObject || sqlite3_value_bytes(argv[i]) > MaxText;
-        if (sqlite3_value_type(argv[i]) == SQLITE_TEXT) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_TEXT: {
             const QByteArrayView utf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])),
                                       sqlite3_value_bytes(argv[i]));
             if (utf8.isValidUtf8())
-                out += utf8;
+                append(utf8);
             else
-                out += rawText(argv[i]).toUtf8();
-        } else {
-            out += textOf(argv[i]).toUtf8();
+                append(rawText(argv[i]).toUtf8());
+            break;
+        }
+        case SQLITE_INTEGER: {
+            // A whole number reads as its digits, as OracleNumbers::text writes it.
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(argv[i])).ptr;
+            append(QByteArrayView(digits, end - digits));
+            break;
+        }
+        default: append(textOf(argv[i]).toUtf8()); break;
         }
     }
     if (!largeObject && out.size() > MaxText)
