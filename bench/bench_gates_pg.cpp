@@ -2,7 +2,10 @@
 // against 8 gates storing at once while 2 yard boards and 2 gatehouse lists read again and
 // again, each gate and reader its own process (a copy of this program, "--gate" or
 // "--reader") with its own connection, on a demo plant of 100 000 movements. Each store is
-// made as the gatehouse makes it and timed; the 95th percentiles are compared. Then the
+// made as the gatehouse makes it and timed; the 95th percentiles are compared. A gate stores
+// ten movements a second (a real one stores a few an hour) and a board or list reads again
+// every second, so the figure is the contention a plant meets, not the two processors of the
+// machine running out; KERVO_BENCH_GATE_PACE_MS=0 makes every gate and reader go flat out. Then the
 // run's movements are checked: every store a gate reported committed is in the table, no
 // plate is pending twice, no key was handed out twice.
 #include "BenchUtil.h"
@@ -50,6 +53,16 @@ const QString kMarker = QStringLiteral("Z9");
 // stores after it came in (mostly: now and then one is still inside when its plate comes round)...
 constexpr int kOwnPlates = 400;
 constexpr int kStayStores = 20;
+// A gate's pause between stores, and a reader's between readings.
+constexpr int kGatePaceMs = 100;
+constexpr int kReaderPaceMs = 1000;
+
+int paceMs(int standard)
+{
+    return qEnvironmentVariableIsSet("KERVO_BENCH_GATE_PACE_MS")
+               ? qEnvironmentVariableIntValue("KERVO_BENCH_GATE_PACE_MS")
+               : standard;
+}
 // ...and now and then comes to one of a few plates every gate sees, written in the ways a
 // guard may write them; the pending-plate index ignores blanks and hyphens.
 const QStringList kSharedPlates = {QStringLiteral("Z9S0001"), QStringLiteral("Z9S 0001"), QStringLiteral("Z9S-0002"),
@@ -84,7 +97,10 @@ int gateChild(const QString &database, int gate, qint64 startMs, int seconds)
     waitUntil(startMs);
     const qint64 endMs = startMs + seconds * 1000LL;
     int exits = 0;
+    const int pace = paceMs(kGatePaceMs);
     for (int n = 0; QDateTime::currentMSecsSinceEpoch() < endMs; ++n) {
+        if (n > 0 && pace > 0)
+            QThread::msleep(quint64(pace));
         const bool shared = random.bounded(10) == 0;
         const QString plate = shared ? kSharedPlates.at(random.bounded(int(kSharedPlates.size()))) : ownPlate(gate, n);
         QElapsedTimer t;
@@ -127,10 +143,10 @@ void prepareReading(kdb::Query &q, const QString &kind)
         q.setParam(QStringLiteral("BUSCA"), kdb::Value());
         return;
     }
-    // The plant's last week and the run's own arrivals, which come after it.
+    // The plant's last day and the run's own arrivals, which come after it.
     q.setSql(MovementStatements::listQuery());
     q.setParam(QStringLiteral("FILTRA_DATA"), QStringLiteral("C"));
-    q.setParam(QStringLiteral("DATA_INICIAL"), kdb::Value(QDateTime(bench::kPlantToday.addDays(-6), QTime(0, 0))));
+    q.setParam(QStringLiteral("DATA_INICIAL"), kdb::Value(QDateTime(bench::kPlantToday, QTime(0, 0))));
     q.setParam(QStringLiteral("DATA_FINAL"), kdb::Value(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))));
     q.setParam(QStringLiteral("TIPO_FILTRO"), QStringLiteral("T"));
     q.setParam(QStringLiteral("PLACA_VEICULO"), kdb::Value());
@@ -148,15 +164,20 @@ int readerChild(const QString &database, const QString &kind, qint64 startMs, in
     const qint64 endMs = startMs + seconds * 1000LL;
     int reads = 0;
     int rows = 0;
-    QElapsedTimer t;
-    t.start();
+    qint64 readingMs = 0;
+    const int pace = paceMs(kReaderPaceMs);
     while (QDateTime::currentMSecsSinceEpoch() < endMs) {
+        if (reads > 0 && pace > 0)
+            QThread::msleep(quint64(pace));
+        QElapsedTimer reading;
+        reading.start();
         q.close();
         q.open();
         rows = q.recordCount();
         ++reads;
+        readingMs += reading.elapsed();
     }
-    const qint64 ms = t.elapsed();
+    const qint64 ms = readingMs;
     q.close();
     std::printf("R %s %d %d %lld\n", qPrintable(kind), reads, rows, ms);
     std::fflush(stdout);
