@@ -3,7 +3,7 @@
 // again, each gate and reader its own process (a copy of this program, "--gate" or
 // "--reader") with its own connection, on a demo plant of 100 000 movements. Each store is
 // made as the gatehouse makes it and timed; the 95th percentiles are compared. A gate stores
-// ten movements a second (a real one stores a few an hour) and a board or list reads again
+// ten movements a second (a busy real one stores some tens an hour) and a board or list reads again
 // every second, so the figure is the contention a plant meets, not the two processors of the
 // machine running out; KERVO_BENCH_GATE_PACE_MS=0 makes every gate and reader go flat out. Then the
 // run's movements are checked: every store a gate reported committed is in the table, no
