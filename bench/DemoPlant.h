@@ -3,6 +3,7 @@
 #include "tests/support/DemoDatabase.h"
 
 #include "db/Database.h"
+#include "db/Query.h"
 
 #include <QDate>
 #include <QDir>
@@ -62,6 +63,18 @@ inline QString writePlantSettings(const QString &folder, const QString &plant)
                 .arg(plant, kPlantUser, kPlantPassword)
                 .toUtf8());
     return path;
+}
+
+// The gatehouse list's values as the screen opens it: company 1, the day's arrivals, pending
+// ("P") or all ("T").
+inline void setListParams(kdb::Query &q, const QDate &day, const QString &kind = QStringLiteral("P"))
+{
+    q.setParam(QStringLiteral("FILTRA_DATA"), QStringLiteral("C"));
+    q.setParam(QStringLiteral("DATA_INICIAL"), day);
+    q.setParam(QStringLiteral("DATA_FINAL"), day);
+    q.setParam(QStringLiteral("TIPO_FILTRO"), kind);
+    q.setParam(QStringLiteral("PLACA_VEICULO"), QString());
+    q.setParam(QStringLiteral("CODIGO_EMPRESA"), 1.0);
 }
 
 // Best of several runs of two pieces of work, taken in turns, so that a burst of load on the

@@ -48,12 +48,7 @@ int listedRows(const QString &plant)
     auto db = bench::connectTo(plant, QStringLiteral("Data_Base"));
     kdb::Query q(QStringLiteral("Data_Base"));
     q.setSql(MovementStatements::listQuery());
-    q.setParam(QStringLiteral("FILTRA_DATA"), QStringLiteral("C"));
-    q.setParam(QStringLiteral("DATA_INICIAL"), QDate::currentDate());
-    q.setParam(QStringLiteral("DATA_FINAL"), QDate::currentDate());
-    q.setParam(QStringLiteral("TIPO_FILTRO"), QStringLiteral("P"));
-    q.setParam(QStringLiteral("PLACA_VEICULO"), QString());
-    q.setParam(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+    bench::setListParams(q, QDate::currentDate());
     q.open();
     return q.recordCount();
 }

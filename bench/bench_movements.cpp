@@ -25,21 +25,10 @@ namespace {
 const QString kSmall = QStringLiteral("PLANT_10K");
 const QString kLarge = QStringLiteral("PLANT_1M");
 
-// The list as the screen opens it: one company, today's arrivals, pending or all.
-void setListParams(kdb::Query &q, const QString &kind)
-{
-    q.setParam(QStringLiteral("FILTRA_DATA"), QStringLiteral("C"));
-    q.setParam(QStringLiteral("DATA_INICIAL"), bench::kPlantToday);
-    q.setParam(QStringLiteral("DATA_FINAL"), bench::kPlantToday);
-    q.setParam(QStringLiteral("TIPO_FILTRO"), kind);
-    q.setParam(QStringLiteral("PLACA_VEICULO"), QString());
-    q.setParam(QStringLiteral("CODIGO_EMPRESA"), 1.0);
-}
-
 int openList(kdb::Query &q, const QString &kind)
 {
     q.close();
-    setListParams(q, kind);
+    bench::setListParams(q, bench::kPlantToday, kind);
     q.open();
     return q.recordCount();
 }

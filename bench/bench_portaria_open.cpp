@@ -44,12 +44,7 @@ int openScreenUntilPainted()
 int listQueryAlone(kdb::Query &q)
 {
     q.close();
-    q.setParam(QStringLiteral("FILTRA_DATA"), QStringLiteral("C"));
-    q.setParam(QStringLiteral("DATA_INICIAL"), QDate::currentDate());
-    q.setParam(QStringLiteral("DATA_FINAL"), QDate::currentDate());
-    q.setParam(QStringLiteral("TIPO_FILTRO"), QStringLiteral("P"));
-    q.setParam(QStringLiteral("PLACA_VEICULO"), QString());
-    q.setParam(QStringLiteral("CODIGO_EMPRESA"), 1.0);
+    bench::setListParams(q, QDate::currentDate());
     q.open();
     return q.recordCount();
 }

@@ -147,6 +147,22 @@ QString cased(const QString &name, const QString &sample)
     return name.toLower();
 }
 
+// Writes a number not below zero, zero-filled to its width; the end of what it wrote.
+char *putNumber(char *at, qint64 v, int width)
+{
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = n; i < width; ++i)
+        *at++ = '0';
+    while (n)
+        *at++ = digits[--n];
+    return at;
+}
+
 // Appends a number, zero-filled to its width unless in fill mode; dates are formatted on
 // every row of a list, so the common case builds no temporary text.
 void appendNumber(QString &out, qint64 v, int width, bool fill)
@@ -155,17 +171,9 @@ void appendNumber(QString &out, qint64 v, int width, bool fill)
         out += fill ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
         return;
     }
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (!fill)
-        for (int i = n; i < width; ++i)
-            out += QLatin1Char('0');
-    while (n)
-        out += QLatin1Char(digits[--n]);
+    char digits[40];
+    const char *end = putNumber(digits, v, fill ? 0 : std::min(width, 20));
+    out += QLatin1StringView(digits, end - digits);
 }
 
 QString name(const char *full, int abbrev, const QString &sample, bool fill)
@@ -320,22 +328,6 @@ bool isDigitItem(const MaskItem &item)
     if (item.element != Element::Literal)
         return isDigitElement(item.element);
     return std::all_of(item.text.cbegin(), item.text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-// As appendNumber without fill mode, for a number not below zero; the end of what it wrote.
-char *putNumber(char *at, qint64 v, int width)
-{
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (int i = n; i < width; ++i)
-        *at++ = '0';
-    while (n)
-        *at++ = digits[--n];
-    return at;
 }
 
 } // namespace
