@@ -115,7 +115,7 @@ void currval(FunctionCall &call)
 }
 
 const FunctionDef kSessionFunctions[] = {
-    {"ora_logon", 2, FunctionKind::Direct, logon},      {"ora_user", 0, FunctionKind::Direct, user},
+    {"ora_logon", 2, FunctionKind::Direct, logon},      {"ora_user", 0, FunctionKind::OfStatement, user},
     {"ora_set_role", 2, FunctionKind::Direct, setRole}, {"ora_sysdate", 0, FunctionKind::OfStatement, sysdate},
     {"ora_nextval", 1, FunctionKind::Direct, nextval},  {"ora_currval", 1, FunctionKind::Direct, currval},
 };

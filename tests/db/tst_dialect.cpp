@@ -589,6 +589,20 @@ void TestDialect::semantics_data()
     addCase("DECODE: null column against null", "select decode(c.w, null, 'sem', c.w) from k.c c order by c.id",
             "c1;sem");
     addCase("DECODE: no default gives null", "select decode(3, 1, 'um') from dual", "<null>");
+    // A column compared with a DECODE that gives the column back: "this value, or any".
+    const QString optionalFilter =
+        "select b.v from k.b b where replace(b.v, '1', '') = decode(nvl(:p, 'X'), 'X', replace(b.v, '1', ''), :p) "
+        "order by b.id";
+    addCase("optional filter, no value: every row", optionalFilter, "b1;b2;b3", {{"P", ""}});
+    addCase("optional filter, a value: its rows", optionalFilter, "b1", {{"P", "b"}});
+    const QString optionalOnNulls = "select count(*) from k.c c where c.w = decode(nvl(:p, '-'), '-', c.w, :p)";
+    addCase("optional filter never takes a null column", optionalOnNulls, "1", {{"P", ""}});
+    addCase("optional filter keeps null unknown under NOT",
+            "select count(*) from k.c c where not (c.w = decode(nvl(:p, '-'), '-', c.w, :p))", "0", {{"P", ""}});
+    const QString branches = "select count(*) from k.b b where b.v = decode(:p, 'todos', b.v, 'nenhum', null, :p)";
+    addCase("optional filter, several branches: the column's", branches, "3", {{"P", "todos"}});
+    addCase("optional filter, several branches: a null one", branches, "0", {{"P", "nenhum"}});
+    addCase("optional filter, several branches: the default", branches, "1", {{"P", "b2"}});
     addCase("NVL and NVL2", "select nvl(c.w, 'nada'), nvl2(c.w, 'tem', 'falta') from k.c c order by c.id",
             "c1|tem;nada|falta");
     addCase("empty text is null", "select nvl('', 'vazio'), count(*) from dual where '' is null", "vazio|1");

@@ -5,6 +5,8 @@
 #include "db/oracle/OuterJoinRewriter.h"
 #include "db/oracle/RowId.h"
 
+#include <algorithm>
+
 namespace kdb {
 
 namespace {
@@ -142,6 +144,55 @@ void collectConcat(const SqlExpr &e, std::vector<const SqlExpr *> &out)
     } else {
         out.push_back(&e);
     }
+}
+
+// Whether two expressions are written alike: the same value wherever both stand in one place.
+bool sameExpr(const SqlExpr &a, const SqlExpr &b)
+{
+    if (a.kind != b.kind || a.text != b.text || a.outerJoin != b.outerJoin || a.negated != b.negated ||
+        a.distinct != b.distinct || a.hasOperand != b.hasOperand || a.hasElse != b.hasElse || a.query || b.query ||
+        a.kind == Kind::Raw || a.args.size() != b.args.size() || a.name.parts != b.name.parts ||
+        a.name.quoted != b.name.quoted)
+        return false;
+    for (size_t i = 0; i < a.args.size(); ++i) {
+        if (!sameExpr(a.args[i], b.args[i]))
+            return false;
+    }
+    return true;
+}
+
+// The functions a repeated expression may call: pure ones, the same value for the same arguments.
+bool isPureFunction(const SqlExpr &e)
+{
+    return isPlainFunction(e, "REPLACE") || isPlainFunction(e, "UPPER") || isPlainFunction(e, "LOWER") ||
+           isPlainFunction(e, "TRIM") || isPlainFunction(e, "NVL") || isPlainFunction(e, "SUBSTR");
+}
+
+const SqlExpr &withoutParens(const SqlExpr &e)
+{
+    return e.kind == Kind::Paren && e.args.size() == 1 ? withoutParens(e.args.front()) : e;
+}
+
+// The expression whose nullness decides e's: REPLACE with literal texts is null exactly when
+// the text it works on is (an empty or null search or replacement is written as '').
+const SqlExpr &nullnessOf(const SqlExpr &e)
+{
+    const SqlExpr &inner = withoutParens(e);
+    if (!isPlainFunction(inner, "REPLACE") || inner.args.empty())
+        return inner;
+    for (size_t i = 1; i < inner.args.size(); ++i) {
+        const Kind k = inner.args[i].kind;
+        if (k != Kind::Text && k != Kind::Number && k != Kind::Null)
+            return inner;
+    }
+    return nullnessOf(inner.args.front());
+}
+
+// What a DECODE result is compared with, with no conversion of either side: a bind or a
+// literal, as a CASE result is.
+bool isPlainResult(const SqlExpr &e)
+{
+    return e.kind == Kind::Bind || e.kind == Kind::Text || e.kind == Kind::Number || e.kind == Kind::Null;
 }
 
 } // namespace
@@ -634,7 +685,8 @@ void SqlWriter::writeBinary(const SqlExpr &e)
         writeDivision(e);
     } else if (isComparisonOperator(op)) {
         const QString written = op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op;
-        if (writeRowIdComparison(e, written) || writeTextComparison(e, written))
+        if (writeRowIdComparison(e, written) || writeTextComparison(e, written) ||
+            (written == u"=" && writeComparisonWithDecode(e)))
             return;
         writeOperand(e.args[0], 5);
         m_out += u' ' + written + u' ';
@@ -645,6 +697,86 @@ void SqlWriter::writeBinary(const SqlExpr &e)
         m_out += u' ' + op + u' ';
         writeOperand(e.args[1], l + 1);
     }
+}
+
+// Whether an expression gives the same value each time a row works it out: columns of the
+// tables in scope, binds and literals under operators and pure functions. No pseudo-column,
+// sequence, package function, subquery or clock.
+bool SqlWriter::isRepeatable(const SqlExpr &e) const
+{
+    switch (e.kind) {
+    case Kind::Number:
+    case Kind::Text:
+    case Kind::Null:
+    case Kind::Bind: return true;
+    case Kind::Column:
+        if (e.outerJoin || rowIdTable(e))
+            return false;
+        if (e.name.size() == 1) {
+            static const QLatin1String pseudo[] = {QLatin1String("SYSDATE"), QLatin1String("USER"),
+                                                   QLatin1String("ROWNUM"), QLatin1String("LEVEL")};
+            return std::none_of(std::begin(pseudo), std::end(pseudo),
+                                [&](QLatin1String word) { return e.name.isPlainWord(word); });
+        }
+        return resolve(e.name.left(e.name.size() - 1)) != nullptr;
+    case Kind::Call:
+        if (!isPureFunction(e))
+            return false;
+        break;
+    case Kind::Paren:
+    case Kind::Unary:
+    case Kind::Binary: break;
+    default: return false;
+    }
+    return std::all_of(e.args.begin(), e.args.end(), [this](const SqlExpr &a) { return isRepeatable(a); });
+}
+
+// x = DECODE(k, v, x, :p): "x is :p, or anything when k is v", as a statement filters on an
+// optional value. Written as a CASE of comparisons so that x is worked out once a row, and
+// not at all where the branch only asks that it is there (x = x is true unless x is null).
+bool SqlWriter::writeComparisonWithDecode(const SqlExpr &e)
+{
+    const SqlExpr &self = e.args[0];
+    const SqlExpr &decode = withoutParens(e.args[1]);
+    if (!isPlainFunction(decode, "DECODE") || decode.args.size() < 3 || !isRepeatable(self))
+        return false;
+    bool givesSelf = false;
+    for (size_t i = 2; i <= decode.args.size(); i += 2) {
+        const SqlExpr &result = decode.args[i == decode.args.size() ? i - 1 : i];
+        if (sameExpr(result, self))
+            givesSelf = true;
+        else if (!isPlainResult(result))
+            return false;
+    }
+    if (!givesSelf)
+        return false;
+    const auto writeBranch = [&](const SqlExpr &result) {
+        if (sameExpr(result, self)) {
+            m_out += QLatin1String("CASE WHEN ");
+            writeOperand(nullnessOf(self), 5);
+            m_out += QLatin1String(" IS NOT NULL THEN TRUE END");
+            return;
+        }
+        writeOperand(self, 5);
+        m_out += QLatin1String(" = ");
+        writeOperand(result, 5);
+    };
+    m_out += QLatin1String("CASE");
+    size_t i = 1;
+    for (; i + 1 < decode.args.size(); i += 2) {
+        m_out += QLatin1String(" WHEN ");
+        writeOperand(decode.args[0], 5);
+        m_out += nullSafeEquals();
+        writeOperand(decode.args[i], 5);
+        m_out += QLatin1String(" THEN ");
+        writeBranch(decode.args[i + 1]);
+    }
+    if (i < decode.args.size()) {
+        m_out += QLatin1String(" ELSE ");
+        writeBranch(decode.args[i]);
+    }
+    m_out += QLatin1String(" END");
+    return true;
 }
 
 void SqlWriter::writeColumn(const SqlExpr &e)

@@ -105,6 +105,7 @@ private:
     bool writeTextComparison(const SqlExpr &e, const QString &op);
     bool writeRowIdComparison(const SqlExpr &e, const QString &op);
     bool writeRowIdIn(const SqlExpr &e);
+    bool writeComparisonWithDecode(const SqlExpr &e);
     void writeComparedOperand(const SqlExpr &e, const SqlType &type);
     void writePredicate(const SqlExpr &e);
     void writeCaseChange(const SqlExpr &e);
@@ -128,6 +129,7 @@ private:
     const SqlFromItem *blockOfBareRowId() const;
     QString rowIdText(const SqlFromItem &table) const;
     bool isPlainColumn(const SqlExpr &e) const;
+    bool isRepeatable(const SqlExpr &e) const;
     QString oracleColumnName(const SqlExpr &e) const;
 
     std::vector<ColumnHint> hintsOf(const SqlQuery &q) const;

@@ -716,7 +716,7 @@ struct Registration
 
 const Registration Functions[] = {
     {"ora_sysdate", 0, true, guarded<sysdate>},
-    {"ora_user", 0, false, guarded<user>},
+    {"ora_user", 0, true, guarded<user>}, // changes only at log-on, between statements
     {"ora_to_char", 1, true, guarded<toChar>},
     {"ora_to_char", 2, true, guarded<toChar>},
     {"ora_to_char", 3, true, guarded<toChar>},
