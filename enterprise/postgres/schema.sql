@@ -571,18 +571,24 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
                 THEN 1 ELSE 0 END::numeric
 $$;
 
--- Brand and model, then the type: "VOLVO FH 540 - CAVALO MECÂNICO".
+-- Brand and model, then the type: "VOLVO FH 540 - CAVALO MECÂNICO". Called for each row of
+-- the gatehouse list: PL/pgSQL keeps the plan of its query for the session, the caller's
+-- rights read the tables (only the enterprise role may call it), and no setting is changed
+-- per call, so a call costs the query alone; a null code is no call at all.
 CREATE FUNCTION "KERVO_FRO"."DESCRICAO_EQUIPAMENTO"(p_codigo numeric) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-    SELECT nullif(concat_ws(' - ',
-                            nullif(btrim(concat_ws(' ', MA."DESCRICAO_MARCA", MO."DESCRICAO_MODELO")), ''),
-                            nullif(btrim(T."DESCRICAO_TIPO"), '')), '')
-      FROM "KERVO_FRO"."EQUIPAMENTO" E
-      LEFT JOIN "KERVO_FRO"."MODELO" MO ON MO."CODIGO_MODELO" = E."CODIGO_MODELO"
-      LEFT JOIN "KERVO_FRO"."MARCA" MA ON MA."CODIGO_MARCA" = MO."CODIGO_MARCA"
-      LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T
-             ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"
-     WHERE E."CODIGO_EQUIPAMENTO" = p_codigo
+LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE AS $$
+BEGIN
+    RETURN (SELECT nullif(pg_catalog.concat_ws(' - ',
+                                               nullif(pg_catalog.btrim(pg_catalog.concat_ws(' ', MA."DESCRICAO_MARCA",
+                                                                                            MO."DESCRICAO_MODELO")), ''),
+                                               nullif(pg_catalog.btrim(T."DESCRICAO_TIPO"), '')), '')
+              FROM "KERVO_FRO"."EQUIPAMENTO" E
+              LEFT JOIN "KERVO_FRO"."MODELO" MO ON MO."CODIGO_MODELO" = E."CODIGO_MODELO"
+              LEFT JOIN "KERVO_FRO"."MARCA" MA ON MA."CODIGO_MARCA" = MO."CODIGO_MARCA"
+              LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T
+                     ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"
+             WHERE E."CODIGO_EQUIPAMENTO" = p_codigo);
+END
 $$;
 
 -- The readable Portuguese message of a database error: the text of the error as the

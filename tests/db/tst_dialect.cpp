@@ -605,6 +605,12 @@ void TestDialect::semantics_data()
     addCase("optional filter, several branches: the default", branches, "1", {{"P", "b2"}});
     addCase("NVL and NVL2", "select nvl(c.w, 'nada'), nvl2(c.w, 'tem', 'falta') from k.c c order by c.id",
             "c1|tem;nada|falta");
+    addCase("NVL(column, :p) = :p: the rows of the value and those without one",
+            "select t.id from k.t t where nvl(t.v, :p) = :p order by t.id", "2;3", {{"P", "a"}});
+    addCase("NVL(column, :p) = :p of a null :p: no row",
+            "select count(*) from k.t t where :p = nvl(t.v, :p) or not (nvl(t.v, :p) = :p)", "0", {{"P", ""}});
+    addCase("NOT NVL(column, :p) = :p: the rows of another value",
+            "select t.id from k.t t where not (nvl(t.v, :p) = :p)", "1", {{"P", "a"}});
     addCase("empty text is null", "select nvl('', 'vazio'), count(*) from dual where '' is null", "vazio|1");
     addCase("nothing equals empty text", "select count(*) from k.a where nome = '' or nome <> ''", "0");
     addCase("empty text parameter is null", "select nvl(:v, 'nulo') from dual", "nulo", {{"V", ""}});
@@ -800,6 +806,11 @@ void TestDialect::addRanges(const QString &db)
         << db << "select rpad('a', 2001, 'é') from dual" << tooLong;
     QTest::addRow("%s: concatenation past 4000", qPrintable(db))
         << db << "select rpad('a', 3000) || rpad('b', 3000) from dual" << tooLong;
+    QTest::addRow("%s: concatenation of three past 4000", qPrintable(db))
+        << db << "select rpad('a', 2000) || rpad('b', 2000) || 'c' from dual" << tooLong;
+    QTest::addRow("%s: concatenation of three to 4000 bytes", qPrintable(db))
+        << db << "select length(rpad('a', 2000) || rpad('b', 1999) || 'c') from dual"
+        << "4000";
 }
 
 void TestDialect::runtimeRanges()
@@ -943,7 +954,11 @@ void TestDialect::runtimeParity_data()
                                    "CC",
                                    "\"Dia\" DD \"de\" FMMonth",
                                    "FMDD FMMM",
-                                   "YYYY-MM-DD\"T\"HH24"};
+                                   "YYYY-MM-DD\"T\"HH24",
+                                   "fmSSSSS \"s\"",
+                                   "dd/mm/yyyy hh24:mi"};
+    QTest::newRow("no date") << QStringLiteral("to_char(to_date('', 'DD/MM/YYYY'), 'DD/MM/YYYY HH24:MI')");
+    QTest::newRow("midnight in seconds") << QStringLiteral("to_char(trunc(%1), 'SSSSS')").arg(dates.front());
     for (const QString &d : dates)
         for (const QString &m : dateMasks)
             QTest::newRow(qPrintable(d.mid(9, 10) + u' ' + m)) << QStringLiteral("to_char(%1, '%2')").arg(d, m);
@@ -981,6 +996,19 @@ void TestDialect::runtimeParity_data()
                                    "substr('abcdef', 3, 0)",
                                    "substr('abcdef', 2.7, 1.9)",
                                    "substr(12345, 2, 3)",
+                                   "substr('abcdef', 7)",
+                                   "substr('abcdef', 5, 10)",
+                                   "substr(-12.5, 0, 3)",
+                                   "substr(null, 1, 2)",
+                                   "substr('', 1)",
+                                   "substr('ab', 0.5, 1.5)",
+                                   "substr('abcdef', 2, 2147483648)",
+                                   "substr('abcdef', 2147483648)",
+                                   "null || null",
+                                   "'a' || null || 'b'",
+                                   "null || 5 || null",
+                                   "'' || '' || ''",
+                                   "1 || 2 || 3 || 4",
                                    "instr('banana', 'an')",
                                    "instr('banana', 'an', 3)",
                                    "instr('banana', 'an', 1, 2)",
@@ -1318,6 +1346,10 @@ void TestDialect::plainComparisonsUseIndexes_data()
         QTest::addRow("%s: lookup's column and a numeric text", d)
             << db << "SELECT * FROM (select e.codigo \"Código\", e.placa from k.v e) WHERE \"Código\" = '7'"
             << QVariantMap() << "V_CODIGO";
+        if (db == u"postgres")
+            QTest::addRow("%s: column or its fallback and a parameter", d)
+                << db << "select e.placa from k.v e where nvl(e.codigo, :codigo) = :codigo"
+                << QVariantMap{{"CODIGO", 7}} << "V_CODIGO";
     }
 }
 

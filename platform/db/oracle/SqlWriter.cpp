@@ -633,6 +633,37 @@ bool SqlWriter::writeTextComparison(const SqlExpr &e, const QString &op)
     return true;
 }
 
+// NVL(column, :p) = :p is true where the column equals :p, and where it is null and :p is
+// not; null where either is null otherwise: so is "column = :p OR (column IS NULL AND :p IS
+// NOT NULL)", for every pair of values, and that a planner serves from an index on the column.
+bool SqlWriter::writeNvlEquality(const SqlExpr &e)
+{
+    if (!splitsNvlEquality())
+        return false;
+    for (int side = 0; side < 2; ++side) {
+        const SqlExpr &nvl = e.args[side];
+        const SqlExpr &other = e.args[1 - side];
+        if (!isPlainFunction(nvl, "NVL") || nvl.args.size() != 2 || other.kind != Kind::Bind)
+            continue;
+        const SqlExpr &column = nvl.args[0];
+        const SqlExpr &fallback = nvl.args[1];
+        if (column.kind != Kind::Column || column.outerJoin || isRowIdPseudoColumn(column) ||
+            fallback.kind != Kind::Bind || fallback.text != other.text)
+            continue;
+        m_out += u'(';
+        writeColumn(column);
+        m_out += QLatin1String(" = ");
+        writeBind(other.text);
+        m_out += QLatin1String(" OR (");
+        writeColumn(column);
+        m_out += QLatin1String(" IS NULL AND ");
+        writeBind(other.text);
+        m_out += QLatin1String(" IS NOT NULL))");
+        return true;
+    }
+    return false;
+}
+
 void SqlWriter::writePredicate(const SqlExpr &e)
 {
     if (writeRowIdIn(e))
@@ -686,7 +717,7 @@ void SqlWriter::writeBinary(const SqlExpr &e)
     } else if (isComparisonOperator(op)) {
         const QString written = op == u"!=" || op == u"^=" || op == u"~=" ? QStringLiteral("<>") : op;
         if (writeRowIdComparison(e, written) || writeTextComparison(e, written) ||
-            (written == u"=" && writeComparisonWithDecode(e)))
+            (written == u"=" && (writeComparisonWithDecode(e) || writeNvlEquality(e))))
             return;
         writeOperand(e.args[0], 5);
         m_out += u' ' + written + u' ';
@@ -987,6 +1018,8 @@ bool SqlWriter::writeBuiltin(const QString &fn, const SqlExpr &e)
         writeLength(e);
         return true;
     }
+    if (fn == u"SUBSTR" && writeOwnSubstr(e))
+        return true;
     QString name;
     if (renamed.contains(fn))
         name = renamed.value(fn);

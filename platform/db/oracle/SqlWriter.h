@@ -75,6 +75,12 @@ protected:
     virtual void writeRowIdValue(const QString &rowId) { m_out += rowId; }
     // A value compared with a table's ROWID, made an identifier; by default as it is.
     virtual void writeAsRowId(const SqlExpr &e) { writeOperand(e, 5); }
+    // Whether NVL(column, :p) = :p is written as the comparisons it stands for, which a
+    // planner can serve from an index on the column; by default as written.
+    virtual bool splitsNvlEquality() const { return false; }
+    // SUBSTR in the target's own spelling where that gives Oracle's answer; false: the
+    // runtime's function is written.
+    virtual bool writeOwnSubstr(const SqlExpr &) { return false; }
 
     void writeExpr(const SqlExpr &e);
     void writeOperand(const SqlExpr &e, int minLevel);
@@ -103,6 +109,7 @@ private:
 
     void writeBinary(const SqlExpr &e);
     bool writeTextComparison(const SqlExpr &e, const QString &op);
+    bool writeNvlEquality(const SqlExpr &e);
     bool writeRowIdComparison(const SqlExpr &e, const QString &op);
     bool writeRowIdIn(const SqlExpr &e);
     bool writeComparisonWithDecode(const SqlExpr &e);

@@ -5,7 +5,7 @@ namespace kdb {
 // Raised with every change of oracle_runtime.sql that a translated text relies on.
 int postgresRuntimeVersion()
 {
-    return 4;
+    return 5;
 }
 
 } // namespace kdb

@@ -2,6 +2,9 @@
 
 #include "db/DbError.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kdb {
 
 // Every name is quoted: PostgreSQL folds unquoted names to lower case, Oracle to upper.
@@ -80,6 +83,45 @@ void PostgresWriter::writeConcat(const std::vector<const SqlExpr *> &operands)
         m_out += u')';
     }
     m_out += u')';
+}
+
+namespace {
+
+// A number written in the statement, truncated as Oracle truncates a position or a length,
+// when it lies within [least, 2^31).
+bool wholeNumber(const SqlExpr &e, double least, int *value)
+{
+    if (e.kind != SqlExpr::Kind::Number)
+        return false;
+    bool ok = false;
+    const double n = std::trunc(e.text.toDouble(&ok));
+    if (!ok || !(n >= least) || n >= 2147483648.0)
+        return false;
+    *value = int(n);
+    return true;
+}
+
+} // namespace
+
+// SUBSTR(s, 2, 30), positions and lengths written as numbers: from a position of 1 or more
+// (0 counts as 1) and for a length of 1 or more, the server's substr takes what Oracle's
+// takes, and an empty result is null. The server's function of text is chosen for a text; a
+// number still goes to the runtime's, which writes it as Oracle does first. Negative
+// positions, lengths below 1 and values the statement supplies stay the runtime's.
+bool PostgresWriter::writeOwnSubstr(const SqlExpr &e)
+{
+    int position = 0;
+    int length = 0;
+    if (e.args.size() < 2 || e.args.size() > 3 || !wholeNumber(e.args[1], 0, &position) ||
+        (e.args.size() == 3 && !wholeNumber(e.args[2], 1, &length)))
+        return false;
+    m_out += QLatin1String("nullif(substr(");
+    writeExpr(e.args[0]);
+    m_out += QLatin1String(", ") + QString::number(std::max(position, 1));
+    if (e.args.size() == 3)
+        m_out += QLatin1String(", ") + QString::number(length);
+    m_out += QLatin1String("), '')");
+    return true;
 }
 
 // Oracle's GREATEST and LEAST are null when any argument is; PostgreSQL's skip nulls.

@@ -33,6 +33,8 @@ protected:
     QString rowIdOf(const QString &qualifier) const override;
     void writeRowIdValue(const QString &rowId) override;
     void writeAsRowId(const SqlExpr &e) override;
+    bool splitsNvlEquality() const override { return true; }
+    bool writeOwnSubstr(const SqlExpr &e) override;
 
 private:
     int m_derived = 0;

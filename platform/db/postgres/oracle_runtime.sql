@@ -8,7 +8,7 @@ CREATE SCHEMA IF NOT EXISTS ora;
 GRANT USAGE ON SCHEMA ora TO PUBLIC;
 
 CREATE OR REPLACE FUNCTION ora.runtime_version() RETURNS integer
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 4 $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT 5 $$;
 
 -- Called by the engine once it has connected again after losing a session and has set the
 -- session's settings again (those a routine named in the notice "ora-session-setting");
@@ -36,11 +36,19 @@ BEGIN
   RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02';
 END $$;
 
+-- The same error for the value met. Given the value, it is not run before a row brings one;
+-- IMMUTABLE, a function that calls it can be inlined (a volatile call keeps it a call per row).
+CREATE OR REPLACE FUNCTION ora.invalid_number(n numeric) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = '22P02';
+END $$;
+
 -- A position, length or count as Oracle truncates it; beyond what any text holds the
 -- value saturates, so 1e18 means "past the end".
 CREATE OR REPLACE FUNCTION ora.int_of(n numeric) RETURNS bigint
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN n = 'NaN' THEN ora.invalid_number()::bigint
+  SELECT CASE WHEN n = 'NaN' THEN ora.invalid_number(n)::bigint
               ELSE greatest(least(pg_catalog.trunc(n), 4503599627370496), -4503599627370496)::bigint END
 $$;
 
@@ -180,6 +188,14 @@ BEGIN
   RETURN d;
 END $$;
 
+-- The same error for the date met, as ora.invalid_number(n) is given its value.
+CREATE OR REPLACE FUNCTION ora.date_out_of_range(d timestamp) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0'
+    USING ERRCODE = '22008';
+END $$;
+
 CREATE OR REPLACE FUNCTION ora.no_date() RETURNS timestamp
 LANGUAGE plpgsql VOLATILE AS $$
 BEGIN
@@ -297,11 +313,18 @@ BEGIN
   RETURN out;
 END $$;
 
+-- Inlined where the statement calls it, with a mask written in it: the mask is read once
+-- when the statement is planned, and a row costs the server's to_char and the range check.
 CREATE OR REPLACE FUNCTION ora.format_date(d timestamp, mask text) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT nullif(replace(replace(pg_catalog.to_char(ora.check_date(d), ora.date_mask(mask)),
+  SELECT CASE
+    WHEN d < '4712-01-01 00:00:00 BC'::timestamp OR d >= '10000-01-01'::timestamp
+      THEN ora.date_out_of_range(d)::text
+    WHEN strpos(ora.date_mask(mask), chr(1)) = 0 THEN nullif(pg_catalog.to_char(d, ora.date_mask(mask)), '')
+    ELSE nullif(replace(replace(pg_catalog.to_char(d, ora.date_mask(mask)),
                                 chr(1) || 'S', pg_catalog.to_char(extract(epoch FROM d::time)::int, 'FM00000')),
                         chr(1) || 'F', extract(epoch FROM d::time)::int::text), '')
+  END
 $$;
 
 -- TO_DATE: separators in the text need not match those of the mask, and fields the mask
@@ -646,13 +669,37 @@ BEGIN
 END $$;
 
 -- ||: a null operand counts as empty text; an empty result is null. An operand longer
--- than any text is a large object (CLOB), and so is the result, which may grow.
+-- than any text is a large object (CLOB), and so is the result, which may grow. Two and
+-- three operands, the usual, have their own functions: a call costs no array, and every
+-- step is an expression PL/pgSQL evaluates without a query.
 CREATE OR REPLACE FUNCTION ora.concat(VARIADIC parts text[]) RETURNS text
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
   r text := array_to_string(parts, '');
 BEGIN
-  IF octet_length(r) > 4000 AND NOT EXISTS (SELECT 1 FROM unnest(parts) p WHERE octet_length(p) > 4000) THEN
+  IF octet_length(r) > 4000 THEN
+    IF NOT EXISTS (SELECT 1 FROM unnest(parts) p WHERE octet_length(p) > 4000) THEN
+      RETURN ora.too_long();
+    END IF;
+  END IF;
+  RETURN nullif(r, '');
+END $$;
+CREATE OR REPLACE FUNCTION ora.concat(a text, b text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  r text := pg_catalog.concat(a, b);
+BEGIN
+  IF octet_length(r) > 4000 AND greatest(octet_length(a), octet_length(b)) <= 4000 THEN
+    RETURN ora.too_long();
+  END IF;
+  RETURN nullif(r, '');
+END $$;
+CREATE OR REPLACE FUNCTION ora.concat(a text, b text, c text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  r text := pg_catalog.concat(a, b, c);
+BEGIN
+  IF octet_length(r) > 4000 AND greatest(octet_length(a), octet_length(b), octet_length(c)) <= 4000 THEN
     RETURN ora.too_long();
   END IF;
   RETURN nullif(r, '');
