@@ -72,7 +72,7 @@ std::optional<PlatePattern> fit(const QByteArray &chars, const std::array<Slot, 
 
 } // namespace
 
-std::optional<PlatePattern> parsePlate(const QString &text)
+std::optional<PlatePattern> parsePlate(const QString &text, std::optional<PlateFormat> format)
 {
     QByteArray chars;
     for (const QChar ch : text) {
@@ -89,6 +89,8 @@ std::optional<PlatePattern> parsePlate(const QString &text)
     using enum Slot;
     static constexpr std::array<Slot, plateLength> oldSlots{Letter, Letter, Letter, Digit, Digit, Digit, Digit};
     static constexpr std::array<Slot, plateLength> mercosulSlots{Letter, Letter, Letter, Digit, Letter, Digit, Digit};
+    if (format)
+        return fit(chars, *format == PlateFormat::Old ? oldSlots : mercosulSlots, *format);
     // The fifth character tells the formats apart: a letter is Mercosul, a digit the old
     // format. A look-alike there is read as what it shows.
     const char fifth = chars[4];
@@ -98,8 +100,8 @@ std::optional<PlatePattern> parsePlate(const QString &text)
         return fit(chars, oldSlots, PlateFormat::Old);
     // A letter that looks like a digit: whichever format needs fewer corrections, the
     // Mercosul one (which takes the letter as it is) on a tie.
-    const auto mercosul = fit(chars, mercosulSlots, PlateFormat::Mercosul);
-    const auto old = fit(chars, oldSlots, PlateFormat::Old);
+    auto mercosul = fit(chars, mercosulSlots, PlateFormat::Mercosul);
+    auto old = fit(chars, oldSlots, PlateFormat::Old);
     if (mercosul && (!old || mercosul->corrections <= old->corrections))
         return mercosul;
     return old;

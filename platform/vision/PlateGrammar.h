@@ -22,10 +22,10 @@ struct PlatePattern
     int corrections = 0;
 };
 
-// The plate a text spells, or nothing when it fits neither format. Blanks, hyphens and dots
-// between the characters are dropped first; anything else that is not a letter or digit makes
-// it no plate.
-std::optional<PlatePattern> parsePlate(const QString &text);
+// The plate a text spells, or nothing when it fits neither format (or not the format given,
+// when the plate's look told it). Blanks, hyphens and dots between the characters are dropped
+// first; anything else that is not a letter or digit makes it no plate.
+std::optional<PlatePattern> parsePlate(const QString &text, std::optional<PlateFormat> format = std::nullopt);
 
 // The corrected plate alone.
 std::optional<QString> correctPlate(const QString &text);

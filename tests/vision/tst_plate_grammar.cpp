@@ -121,6 +121,28 @@ private slots:
                  format);
         QCOMPARE(pattern->corrections, corrections);
     }
+
+    // The format told by the plate's look (its layout and colours) settles the fifth character.
+    void theFormatSeenDecides_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("mercosul");
+        QTest::addColumn<QString>("plate"); // empty: no plate
+        QTest::newRow("old: O at the fifth a zero") << "ABC1O23" << false << "ABC1023";
+        QTest::newRow("mercosul: 0 at the fifth an O") << "ABC1023" << true << "ABC1O23";
+        QTest::newRow("mercosul: 8 at the fifth a B") << "KPQ3888" << true << "KPQ3B88";
+        QTest::newRow("old: a letter without look-alike") << "ABC1D23" << false << "";
+        QTest::newRow("mercosul: a digit without look-alike") << "ABC1723" << true << "";
+    }
+
+    void theFormatSeenDecides()
+    {
+        QFETCH(QString, read);
+        QFETCH(bool, mercosul);
+        QFETCH(QString, plate);
+        const auto pattern = kvis::parsePlate(read, mercosul ? kvis::PlateFormat::Mercosul : kvis::PlateFormat::Old);
+        QCOMPARE(pattern ? pattern->plate : QString(), plate);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlateGrammar)
