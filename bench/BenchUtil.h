@@ -31,4 +31,12 @@ inline bool report(const char *name, double ratio, double goal)
     return ratio <= goal;
 }
 
+// Prints one share of a whole; returns false when it falls short of its goal.
+inline bool reportAtLeast(const char *name, double share, double goal)
+{
+    std::printf("%s: share %.3f (goal: ≥ %g)\n", name, share, goal);
+    std::fflush(stdout);
+    return share >= goal;
+}
+
 } // namespace bench

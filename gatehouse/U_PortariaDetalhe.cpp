@@ -25,12 +25,15 @@
 #include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
 #include "ui/WaitCursor.h"
+#include "vision/PlateReaderLibrary.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QThread>
 #include <QToolButton>
 
 namespace {
@@ -82,7 +85,8 @@ kdb::Value lookUp(QWidget *owner, const QStringList &sql, const QStringList &wit
 
 } // namespace
 
-TF_PortariaDetalhe::TF_PortariaDetalhe(TF_Portaria *list) : TF_DetailGrid5(list), m_list(list)
+TF_PortariaDetalhe::TF_PortariaDetalhe(TF_Portaria *list)
+    : TF_DetailGrid5(list), plateReadingThreshold(kvis::defaultPlateThreshold), m_list(list)
 {
     setObjectName(QStringLiteral("F_PortariaDetalhe"));
     buildControls();
@@ -137,6 +141,9 @@ void TF_PortariaDetalhe::buildControls()
     edtPlacaVeiculo = edit("edtPlacaVeiculo", "PLACA_VEICULO", 132, 99, 108);
     edtPlacaVeiculo->setCharCase(kui::DbEdit::CharCase::Upper);
     edtPlacaVeiculo->setCharacterFilter(plates::isPlateCharacter);
+    lblPlacaLida = placed(new QLabel(this), "lblPlacaLida", 246, 99, 236);
+    lblPlacaLida->setStyleSheet(QStringLiteral("color: #1f5fa8; font-style: italic;"));
+    lblPlacaLida->hide();
     label(this, "lblVeiculo", 126, 125);
     edtVeiculo = edit("edtVeiculo", "CODIGO_VEICULO", 132, 125, 70);
     btnVeiculo = lookupButton("btnVeiculo", 125);
@@ -207,7 +214,11 @@ void TF_PortariaDetalhe::setGlyphs()
 
 void TF_PortariaDetalhe::connectScreenHandlers()
 {
+    // Typing over a plate read from the photograph makes the plate the operator's; leaving
+    // the field with it confirms it.
+    connect(edtPlacaVeiculo, &QLineEdit::textEdited, this, [this] { forgetPlateSuggestion(); });
     edtPlacaVeiculo->onExit = [this](QObject *s) {
+        forgetPlateSuggestion();
         try {
             edtPlacaVeiculoExit(s);
         } catch (const kui::SilentAbort &) {
@@ -404,6 +415,7 @@ void TF_PortariaDetalhe::FormShow(QObject *Sender)
     vOldVeiculo = code("CODIGO_VEICULO");
     vOldPlacaVeiculo = field("PLACA_VEICULO").asString();
     m_offeredPlate.clear();
+    forgetPlateSuggestion();
     HabilitaPlaca(code("CODIGO_VEICULO") == 0);
     setNameWritable(code("CODIGO_MOTORISTA") == 0);
     CarregaFoto();
@@ -738,6 +750,7 @@ void TF_PortariaDetalhe::choosePhoto()
         kui::information(file.refusal, this);
         kui::abortSilently();
     }
+    suggestPlate(file.bytes);
     if (isEditingRow())
         storeNow();
     kdb::Query store;
@@ -748,6 +761,61 @@ void TF_PortariaDetalhe::choosePhoto()
     store.execSql();
     CarregaFoto();
     Altera();
+    // The plate read is there to be confirmed with Enter or typed over.
+    if (!m_plateSuggestion.isEmpty() && canTakeFocus(edtPlacaVeiculo)) {
+        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason);
+        edtPlacaVeiculo->selectAll();
+    }
+}
+
+// Offered only while the plate is writable and blank, or still holds the plate read from an
+// earlier photograph: a plate the operator typed or confirmed is theirs.
+void TF_PortariaDetalhe::suggestPlate(const QByteArray &photo)
+{
+    const QString plate = field("PLACA_VEICULO").asString().trimmed();
+    if (edtPlacaVeiculo->isReadOnly() || (!plate.isEmpty() && plate != m_plateSuggestion))
+        return;
+    const std::optional<kvis::PlateReading> reading = readPlate(photo);
+    if (!reading)
+        return;
+    if (!isEditingRow())
+        row().edit();
+    field("PLACA_VEICULO").setValue(reading->plate);
+    m_plateSuggestion = reading->plate;
+    lblPlacaLida->setText(tr("Placa lida da foto (%1%)").arg(qRound(reading->confidence * 100)));
+    lblPlacaLida->show();
+}
+
+// The reader, loaded with its library on first use, reads on a thread of its own; the screen
+// goes on painting, without taking input, until it has answered.
+std::optional<kvis::PlateReading> TF_PortariaDetalhe::readPlate(const QByteArray &photo)
+{
+    const kui::WaitCursor wait;
+    std::optional<kvis::PlateReading> reading;
+    const double threshold = plateReadingThreshold;
+    std::unique_ptr<QThread> worker(QThread::create([this, &reading, &photo, threshold] {
+        if (!m_plateReader || m_plateReader->threshold() != threshold) {
+            QString error;
+            m_plateReader = kvis::loadPlateReader(threshold, &error);
+            if (!m_plateReader) {
+                qWarning("Placa não lida da foto: %s", qPrintable(error));
+                return;
+            }
+        }
+        reading = m_plateReader->read(QImage::fromData(photo));
+    }));
+    QEventLoop answered;
+    connect(worker.get(), &QThread::finished, &answered, &QEventLoop::quit);
+    worker->start();
+    answered.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    return reading;
+}
+
+void TF_PortariaDetalhe::forgetPlateSuggestion()
+{
+    m_plateSuggestion.clear();
+    lblPlacaLida->hide();
 }
 
 void TF_PortariaDetalhe::Exclui1Click(QObject *)

@@ -6,10 +6,18 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QToolButton;
 class TF_Portaria;
+
+namespace kvis {
+class PlateReaderInterface;
+struct PlateReading;
+} // namespace kvis
 
 namespace kdb {
 class Field;
@@ -59,6 +67,12 @@ public:
     kui::DbMemo *DBMemo1;
     QGroupBox *GroupBox1;
     kui::PictureBox *Foto;
+    // Beside the plate while it holds a plate read from the photograph that the operator has
+    // not confirmed yet (by leaving the field, Enter included) nor typed over.
+    QLabel *lblPlacaLida;
+
+    // How sure the reading of a photograph's plate must be for it to be offered.
+    double plateReadingThreshold;
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -126,10 +140,18 @@ private:
     // Names the other movement pending with the plate and offers its exit; stops silently
     // unless that exit was stored.
     void offerPendingExit(const QString &plate);
+    // A new photograph's plate, offered in the plate field when the operator has typed none.
+    void suggestPlate(const QByteArray &photo);
+    std::optional<kvis::PlateReading> readPlate(const QByteArray &photo);
+    void forgetPlateSuggestion();
 
     TF_Portaria *m_list;
     // The key of the new movement stored early, until the operator saves it.
     kdb::Value m_storedEarly;
     // The plate (as plates compare) whose pending movement was offered last.
     QString m_offeredPlate;
+    // Loaded with its library on the first photograph.
+    std::unique_ptr<kvis::PlateReaderInterface> m_plateReader;
+    // The plate offered from the photograph, until it is confirmed or typed over.
+    QString m_plateSuggestion;
 };

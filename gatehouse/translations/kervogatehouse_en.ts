@@ -265,6 +265,10 @@
         <translation>Double-click to choose the photo</translation>
     </message>
     <message>
+        <source>Placa lida da foto (%1%)</source>
+        <translation>Plate read from the photo (%1%)</translation>
+    </message>
+    <message>
         <source>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</source>
         <translation>Pictures (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</translation>
     </message>

@@ -265,6 +265,10 @@
         <translation>Doble clic para elegir la foto</translation>
     </message>
     <message>
+        <source>Placa lida da foto (%1%)</source>
+        <translation>Matrícula leída de la foto (%1%)</translation>
+    </message>
+    <message>
         <source>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</source>
         <translation>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</translation>
     </message>

@@ -81,8 +81,10 @@ QJsonObject describe(const QWidget *w)
                   {"focus", w->hasFocus()},
                   {"window", w->window()->objectName()},
                   {"rect", rect(w)}};
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
+    if (auto *e = qobject_cast<const QLineEdit *>(w)) {
         o.insert("readOnly", e->isReadOnly());
+        o.insert("selectedText", e->selectedText());
+    }
     if (auto *c = qobject_cast<const QComboBox *>(w)) {
         o.insert("items", items(c));
         o.insert("index", c->currentIndex());
