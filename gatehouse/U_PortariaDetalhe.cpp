@@ -1,5 +1,6 @@
 #include "gatehouse/U_PortariaDetalhe.h"
 
+#include "gatehouse/MovementCamera.h"
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/NowKey.h"
@@ -184,6 +185,17 @@ void TF_PortariaDetalhe::buildControls()
     Foto->setStretch(true);
     PopupMenu2->attachTo(Foto);
     Modifica1->setVisible(false);
+    // One action behind the popup entry and the button: F9 takes the picture wherever the
+    // focus is in the screen, and both are off together when there is no camera.
+    Camera1 = new QAction(this);
+    Camera1->setObjectName(QStringLiteral("Camera1"));
+    Camera1->setShortcut(QKeySequence(Qt::Key_F9));
+    Camera1->setShortcutContext(Qt::WindowShortcut);
+    PopupMenu2->insertAction(Exclui1, Camera1);
+    btnCamera = placed(new QToolButton(this), "btnCamera", 489, 189, 112, 22);
+    btnCamera->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnCamera->setFocusPolicy(Qt::NoFocus);
+    btnCamera->setDefaultAction(Camera1);
 
     const QList<QWidget *> order{
         edtPlacaVeiculo,       edtVeiculo, edtPlacaCavalo, AdrockDBDateTimeEdit1, DBEdit6, edtDataEntrada,
@@ -203,6 +215,7 @@ void TF_PortariaDetalhe::setGlyphs()
     glyph(B_Sair, "application-exit");
     setLookupGlyph(btnVeiculo);
     setLookupGlyph(btnMotorista);
+    Camera1->setIcon(kui::icons::themeIcon(QStringLiteral("camera-photo")));
 }
 
 void TF_PortariaDetalhe::connectScreenHandlers()
@@ -229,6 +242,7 @@ void TF_PortariaDetalhe::connectScreenHandlers()
     kui::connectGuarded(Foto, &kui::PictureBox::doubleClicked, this, [this] { FotoDblClick(Foto); });
     kui::connectGuarded(Adiciona1, &QAction::triggered, this, [this] { Adiciona1Click(Adiciona1); });
     kui::connectGuarded(Exclui1, &QAction::triggered, this, [this] { Exclui1Click(Exclui1); });
+    kui::connectGuarded(Camera1, &QAction::triggered, this, [this] { CameraClick(Camera1); });
 }
 
 void TF_PortariaDetalhe::translateScreenTexts()
@@ -259,6 +273,8 @@ void TF_PortariaDetalhe::translateScreenTexts()
     GroupBox1->setToolTip(tr("Duplo click para selecionar a foto"));
     for (kui::DbDateTimeEdit *e : {AdrockDBDateTimeEdit1, edtDataEntrada, AdrockDBDateTimeEdit2})
         e->setToolTip(nowkey::hint());
+    Camera1->setText(tr("&Câmera"));
+    updateCamera();
 }
 
 void TF_PortariaDetalhe::retranslateUi()
@@ -284,6 +300,7 @@ void TF_PortariaDetalhe::resizeEvent(QResizeEvent *event)
     const auto right = [&](QWidget *w, int x) { w->move(x + grow, w->y()); };
     const auto stretch = [&](QWidget *w, int width) { w->resize(std::max(40, width + grow), w->height()); };
     right(GroupBox1, 489);
+    right(btnCamera, 489);
     right(DBEdit6, 574);
     right(DBEdit5, 574);
     for (const char *name : {"lblKmChegada", "lblKmSaida"}) {
@@ -404,6 +421,7 @@ void TF_PortariaDetalhe::FormShow(QObject *Sender)
     vOldVeiculo = code("CODIGO_VEICULO");
     vOldPlacaVeiculo = field("PLACA_VEICULO").asString();
     m_offeredPlate.clear();
+    updateCamera();
     HabilitaPlaca(code("CODIGO_VEICULO") == 0);
     setNameWritable(code("CODIGO_MOTORISTA") == 0);
     CarregaFoto();
@@ -738,16 +756,47 @@ void TF_PortariaDetalhe::choosePhoto()
         kui::information(file.refusal, this);
         kui::abortSilently();
     }
+    storePhoto(file.bytes, name);
+}
+
+void TF_PortariaDetalhe::storePhoto(const QByteArray &bytes, const QString &fileName)
+{
     if (isEditingRow())
         storeNow();
     kdb::Query store;
     store.setSql(MovementStatements::gravaFoto());
-    store.setParam(QStringLiteral("FOTO"), file.bytes);
-    store.setParam(QStringLiteral("NOME_ARQUIVO_FOTO"), name);
+    store.setParam(QStringLiteral("FOTO"), bytes);
+    store.setParam(QStringLiteral("NOME_ARQUIVO_FOTO"), fileName);
     store.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), field("SEQUENCIAL_CONTROLE_VEICULO").value());
     store.execSql();
     CarregaFoto();
     Altera();
+}
+
+void TF_PortariaDetalhe::updateCamera()
+{
+    const QString absence = movementcamera::absence();
+    const QString hint = tr("Tirar a foto com a câmera (F9)");
+    Camera1->setEnabled(absence.isEmpty());
+    Camera1->setToolTip(absence.isEmpty() ? hint : hint + QLatin1Char('\n') + absence);
+}
+
+// The camera's still goes where a chosen picture file goes, under the same checks; nothing is
+// written when the operator cancels or the camera fails.
+void TF_PortariaDetalhe::CameraClick(QObject *)
+{
+    if (!mayStore() || !Foto->isEnabled()) {
+        kui::beep();
+        return;
+    }
+    const std::optional<movementcamera::Photo> photo = movementcamera::take(this);
+    if (!photo)
+        return;
+    if (const QString refusal = movementPhotoRefusal(photo->bytes, photo->fileName); !refusal.isEmpty()) {
+        kui::information(refusal, this);
+        kui::abortSilently();
+    }
+    storePhoto(photo->bytes, photo->fileName);
 }
 
 void TF_PortariaDetalhe::Exclui1Click(QObject *)

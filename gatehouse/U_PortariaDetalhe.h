@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QToolButton;
@@ -59,6 +60,10 @@ public:
     kui::DbMemo *DBMemo1;
     QGroupBox *GroupBox1;
     kui::PictureBox *Foto;
+    // The photograph from the gate's camera: the photo's popup entry, also the action of the
+    // button under the photo box, on F9.
+    QToolButton *btnCamera;
+    QAction *Camera1;
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -74,6 +79,7 @@ public:
     void FotoDblClick(QObject *Sender);
     void Adiciona1Click(QObject *Sender);
     void Exclui1Click(QObject *Sender);
+    void CameraClick(QObject *Sender);
 
     // The plate writable on white, or read-only on the button face.
     void HabilitaPlaca(bool Habilita);
@@ -123,6 +129,11 @@ private:
     void paintReadOnly(QWidget *edit, bool readOnly);
     void copyDriverPhoto(const QByteArray &photo, const QString &fileName);
     void choosePhoto();
+    // GravaFoto with bytes that passed the photograph's checks, and the photo box refilled.
+    void storePhoto(const QByteArray &bytes, const QString &fileName);
+    // The camera's button and entry usable only when a camera is there; else their hint
+    // says why.
+    void updateCamera();
     // Names the other movement pending with the plate and offers its exit; stops silently
     // unless that exit was stored.
     void offerPendingExit(const QString &plate);
