@@ -25,11 +25,6 @@ int number(const kdb::ConnectionParameters &settings, const char *name, int fall
     return ok && value >= low && value <= high ? value : fallback;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("kcam::Cameras", text);
-}
-
 } // namespace
 
 CameraSettings CameraSettings::from(const kdb::ConnectionParameters &settings)
@@ -63,10 +58,10 @@ QString cameraAbsence(const CameraSettings &settings)
     if (settings.device.startsWith(picturesPrefix, Qt::CaseInsensitive))
         return ImageFrameSource(settings.pictureFiles()).errorString();
     if (!QFileInfo::exists(PluginFrameSource::pluginPath()))
-        return tr("O suporte a câmeras não está instalado.");
+        return QCoreApplication::translate("kcam::Cameras", "O suporte a câmeras não está instalado.");
     // Every camera of the system is a video device: none, and there is nothing to open.
     if (QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
-        return tr("Nenhuma câmera foi encontrada neste computador.");
+        return QCoreApplication::translate("kcam::Cameras", "Nenhuma câmera foi encontrada neste computador.");
     return {};
 }
 
