@@ -47,6 +47,9 @@ void CameraDialog::buildControls()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    // Room for a reason of three lines from the start: the picture does not jump when one comes.
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_status->setMinimumHeight(m_status->fontMetrics().lineSpacing() * 3);
     m_captureButton = new QPushButton(kui::icons::themeIcon(QStringLiteral("camera-photo")), tr("&Capturar"), this);
     m_captureButton->setObjectName(QStringLiteral("capturar"));
     m_captureButton->setToolTip(tr("Tirar a foto (Espaço ou Enter)"));
@@ -62,12 +65,14 @@ void CameraDialog::buildControls()
     connect(m_captureButton, &QPushButton::clicked, this, &CameraDialog::capture);
     connect(m_cancelButton, &QPushButton::clicked, this, &CameraDialog::reject);
 
+    // The status has the dialog's width to itself: a device's reason may take a few lines.
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_status, 1);
+    buttons->addStretch(1);
     buttons->addWidget(m_captureButton);
     buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_view, 1);
+    layout->addWidget(m_status);
     layout->addLayout(buttons);
     setFocusPolicy(Qt::StrongFocus);
 }
