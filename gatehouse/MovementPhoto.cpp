@@ -60,19 +60,28 @@ MovementPhotoFile readMovementPhotoFile(const QString &path)
                                          "A foto não foi gravada."));
     }
     MovementPhotoFile result{file.read(maxMovementPhotoBytes + 1), {}};
-    if (result.bytes.size() > maxMovementPhotoBytes)
-        return refused(
-            QT_TRANSLATE_NOOP("TF_PortariaDetalhe", "O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada."));
-    // What is stored must show again: the file is decoded as its name says it will be read.
-    const bool bitmap = isBitmapName(name);
-    QBuffer buffer(&result.bytes);
+    result.refusal = movementPhotoRefusal(result.bytes, name);
+    if (!result.refusal.isEmpty())
+        result.bytes.clear();
+    return result;
+}
+
+QString movementPhotoRefusal(const QByteArray &bytes, const QString &fileName)
+{
+    if (bytes.size() > maxMovementPhotoBytes)
+        return QCoreApplication::translate("TF_PortariaDetalhe",
+                                           "O arquivo \"%1\" tem mais que 10 MB. A foto não foi gravada.")
+            .arg(fileName);
+    // What is stored must show again: the bytes are decoded as the name says they will be read.
+    const bool bitmap = isBitmapName(fileName);
+    QBuffer buffer;
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, bitmap ? "BMP" : "JPEG");
     reader.setDecideFormatFromContent(false);
     if (reader.read().isNull())
-        return {{},
-                QCoreApplication::translate("TF_PortariaDetalhe",
-                                            "O arquivo \"%1\" não é uma imagem %2 válida. A foto não foi gravada.")
-                    .arg(name, kindOf(bitmap))};
-    return result;
+        return QCoreApplication::translate("TF_PortariaDetalhe",
+                                           "O arquivo \"%1\" não é uma imagem %2 válida. A foto não foi gravada.")
+            .arg(fileName, kindOf(bitmap));
+    return {};
 }

@@ -20,3 +20,6 @@ struct MovementPhotoFile
     QString refusal;
 };
 MovementPhotoFile readMovementPhotoFile(const QString &path);
+// Why picture bytes under that file name are not stored (too large, or not a picture of the
+// kind the name says); empty when they are. The rule of every photograph the gate stores.
+QString movementPhotoRefusal(const QByteArray &bytes, const QString &fileName);

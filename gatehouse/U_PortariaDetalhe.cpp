@@ -1,5 +1,6 @@
 #include "gatehouse/U_PortariaDetalhe.h"
 
+#include "gatehouse/MovementCamera.h"
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/NowKey.h"
@@ -191,6 +192,17 @@ void TF_PortariaDetalhe::buildControls()
     Foto->setStretch(true);
     PopupMenu2->attachTo(Foto);
     Modifica1->setVisible(false);
+    // One action behind the popup entry and the button: F9 takes the picture wherever the
+    // focus is in the screen, and both are off together when there is no camera.
+    Camera1 = new QAction(this);
+    Camera1->setObjectName(QStringLiteral("Camera1"));
+    Camera1->setShortcut(QKeySequence(Qt::Key_F9));
+    Camera1->setShortcutContext(Qt::WindowShortcut);
+    PopupMenu2->insertAction(Exclui1, Camera1);
+    btnCamera = placed(new QToolButton(this), "btnCamera", 489, 189, 112, 22);
+    btnCamera->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnCamera->setFocusPolicy(Qt::NoFocus);
+    btnCamera->setDefaultAction(Camera1);
 
     const QList<QWidget *> order{
         edtPlacaVeiculo,       edtVeiculo, edtPlacaCavalo, AdrockDBDateTimeEdit1, DBEdit6, edtDataEntrada,
@@ -210,17 +222,19 @@ void TF_PortariaDetalhe::setGlyphs()
     glyph(B_Sair, "application-exit");
     setLookupGlyph(btnVeiculo);
     setLookupGlyph(btnMotorista);
+    Camera1->setIcon(kui::icons::themeIcon(QStringLiteral("camera-photo")));
 }
 
 void TF_PortariaDetalhe::connectScreenHandlers()
 {
     // Typing over a plate read from the photograph makes the plate the operator's; leaving
-    // the field with it confirms it.
+    // the field with it confirms it, and stores the photograph it was read from.
     connect(edtPlacaVeiculo, &QLineEdit::textEdited, this, [this] { forgetPlateSuggestion(); });
     edtPlacaVeiculo->onExit = [this](QObject *s) {
         forgetPlateSuggestion();
         try {
             edtPlacaVeiculoExit(s);
+            storeHeldPhoto();
         } catch (const kui::SilentAbort &) {
             // A refused plate sends the user to the vehicle code. Only a save in progress
             // (which takes the handler aside while it runs) must stop as well. The form's
@@ -240,6 +254,7 @@ void TF_PortariaDetalhe::connectScreenHandlers()
     kui::connectGuarded(Foto, &kui::PictureBox::doubleClicked, this, [this] { FotoDblClick(Foto); });
     kui::connectGuarded(Adiciona1, &QAction::triggered, this, [this] { Adiciona1Click(Adiciona1); });
     kui::connectGuarded(Exclui1, &QAction::triggered, this, [this] { Exclui1Click(Exclui1); });
+    kui::connectGuarded(Camera1, &QAction::triggered, this, [this] { CameraClick(Camera1); });
 }
 
 void TF_PortariaDetalhe::translateScreenTexts()
@@ -270,6 +285,8 @@ void TF_PortariaDetalhe::translateScreenTexts()
     GroupBox1->setToolTip(tr("Duplo click para selecionar a foto"));
     for (kui::DbDateTimeEdit *e : {AdrockDBDateTimeEdit1, edtDataEntrada, AdrockDBDateTimeEdit2})
         e->setToolTip(nowkey::hint());
+    Camera1->setText(tr("&Câmera"));
+    updateCamera();
 }
 
 void TF_PortariaDetalhe::retranslateUi()
@@ -295,6 +312,7 @@ void TF_PortariaDetalhe::resizeEvent(QResizeEvent *event)
     const auto right = [&](QWidget *w, int x) { w->move(x + grow, w->y()); };
     const auto stretch = [&](QWidget *w, int width) { w->resize(std::max(40, width + grow), w->height()); };
     right(GroupBox1, 489);
+    right(btnCamera, 489);
     right(DBEdit6, 574);
     right(DBEdit5, 574);
     for (const char *name : {"lblKmChegada", "lblKmSaida"}) {
@@ -353,6 +371,7 @@ void TF_PortariaDetalhe::storeNow()
 void TF_PortariaDetalhe::B_NovoClick(QObject *Sender)
 {
     ExecutaOnExit();
+    storeHeldPhoto();
     Grava();
     m_storedEarly = kdb::Value();
     Novo();
@@ -363,6 +382,7 @@ void TF_PortariaDetalhe::B_NovoClick(QObject *Sender)
 void TF_PortariaDetalhe::B_GravaClick(QObject *Sender)
 {
     ExecutaOnExit();
+    storeHeldPhoto();
     Grava();
     m_storedEarly = kdb::Value();
     close();
@@ -416,6 +436,8 @@ void TF_PortariaDetalhe::FormShow(QObject *Sender)
     vOldPlacaVeiculo = field("PLACA_VEICULO").asString();
     m_offeredPlate.clear();
     forgetPlateSuggestion();
+    m_heldPhoto.reset();
+    updateCamera();
     HabilitaPlaca(code("CODIGO_VEICULO") == 0);
     setNameWritable(code("CODIGO_MOTORISTA") == 0);
     CarregaFoto();
@@ -750,22 +772,46 @@ void TF_PortariaDetalhe::choosePhoto()
         kui::information(file.refusal, this);
         kui::abortSilently();
     }
-    suggestPlate(file.bytes);
+    takePhoto(file.bytes, name);
+}
+
+// A photograph picked or taken. The plate is read from it first; a plate read into the record
+// is only offered, so the record, and the photograph with it, wait until the operator has
+// confirmed the plate (by leaving its field, Enter included) or saved.
+void TF_PortariaDetalhe::takePhoto(const QByteArray &bytes, const QString &fileName)
+{
+    suggestPlate(bytes);
+    if (!m_plateSuggestion.isEmpty() && canTakeFocus(edtPlacaVeiculo)) {
+        m_heldPhoto = HeldPhoto{bytes, fileName};
+        Foto->clear();
+        Foto->setPicture(decodeMovementPhoto(bytes, fileName));
+        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason);
+        edtPlacaVeiculo->selectAll();
+        return;
+    }
+    storePhoto(bytes, fileName);
+}
+
+void TF_PortariaDetalhe::storeHeldPhoto()
+{
+    if (!m_heldPhoto)
+        return;
+    const HeldPhoto photo = *std::exchange(m_heldPhoto, std::nullopt);
+    storePhoto(photo.bytes, photo.fileName);
+}
+
+void TF_PortariaDetalhe::storePhoto(const QByteArray &bytes, const QString &fileName)
+{
     if (isEditingRow())
         storeNow();
     kdb::Query store;
     store.setSql(MovementStatements::gravaFoto());
-    store.setParam(QStringLiteral("FOTO"), file.bytes);
-    store.setParam(QStringLiteral("NOME_ARQUIVO_FOTO"), name);
+    store.setParam(QStringLiteral("FOTO"), bytes);
+    store.setParam(QStringLiteral("NOME_ARQUIVO_FOTO"), fileName);
     store.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), field("SEQUENCIAL_CONTROLE_VEICULO").value());
     store.execSql();
     CarregaFoto();
     Altera();
-    // The plate read is there to be confirmed with Enter or typed over.
-    if (!m_plateSuggestion.isEmpty() && canTakeFocus(edtPlacaVeiculo)) {
-        edtPlacaVeiculo->setFocus(Qt::OtherFocusReason);
-        edtPlacaVeiculo->selectAll();
-    }
 }
 
 // Offered only while the plate is writable and blank, or still holds the plate read from an
@@ -816,6 +862,32 @@ void TF_PortariaDetalhe::forgetPlateSuggestion()
 {
     m_plateSuggestion.clear();
     lblPlacaLida->hide();
+}
+
+void TF_PortariaDetalhe::updateCamera()
+{
+    const QString absence = movementcamera::absence();
+    const QString hint = tr("Tirar a foto com a câmera (F9)");
+    Camera1->setEnabled(absence.isEmpty());
+    Camera1->setToolTip(absence.isEmpty() ? hint : hint + QLatin1Char('\n') + absence);
+}
+
+// The camera's still goes where a chosen picture file goes, under the same checks; nothing is
+// written when the operator cancels or the camera fails.
+void TF_PortariaDetalhe::CameraClick(QObject *)
+{
+    if (!mayStore() || !Foto->isEnabled()) {
+        kui::beep();
+        return;
+    }
+    const std::optional<movementcamera::Photo> photo = movementcamera::take(this);
+    if (!photo)
+        return;
+    if (const QString refusal = movementPhotoRefusal(photo->bytes, photo->fileName); !refusal.isEmpty()) {
+        kui::information(refusal, this);
+        kui::abortSilently();
+    }
+    takePhoto(photo->bytes, photo->fileName);
 }
 
 void TF_PortariaDetalhe::Exclui1Click(QObject *)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QToolButton;
@@ -73,6 +74,10 @@ public:
 
     // How sure the reading of a photograph's plate must be for it to be offered.
     double plateReadingThreshold;
+    // The photograph from the gate's camera: the photo's popup entry, also the action of the
+    // button under the photo box, on F9.
+    QToolButton *btnCamera;
+    QAction *Camera1;
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -88,6 +93,7 @@ public:
     void FotoDblClick(QObject *Sender);
     void Adiciona1Click(QObject *Sender);
     void Exclui1Click(QObject *Sender);
+    void CameraClick(QObject *Sender);
 
     // The plate writable on white, or read-only on the button face.
     void HabilitaPlaca(bool Habilita);
@@ -137,6 +143,13 @@ private:
     void paintReadOnly(QWidget *edit, bool readOnly);
     void copyDriverPhoto(const QByteArray &photo, const QString &fileName);
     void choosePhoto();
+    // GravaFoto with bytes that passed the photograph's checks, and the photo box refilled.
+    void takePhoto(const QByteArray &bytes, const QString &fileName);
+    void storeHeldPhoto();
+    void storePhoto(const QByteArray &bytes, const QString &fileName);
+    // The camera's button and entry usable only when a camera is there; else their hint
+    // says why.
+    void updateCamera();
     // Names the other movement pending with the plate and offers its exit; stops silently
     // unless that exit was stored.
     void offerPendingExit(const QString &plate);
@@ -154,4 +167,12 @@ private:
     std::unique_ptr<kvis::PlateReaderInterface> m_plateReader;
     // The plate offered from the photograph, until it is confirmed or typed over.
     QString m_plateSuggestion;
+    // A photograph whose plate was read into the record: stored with the record once the
+    // operator has confirmed the plate.
+    struct HeldPhoto
+    {
+        QByteArray bytes;
+        QString fileName;
+    };
+    std::optional<HeldPhoto> m_heldPhoto;
 };

@@ -269,6 +269,14 @@
         <translation>Plate read from the photo (%1%)</translation>
     </message>
     <message>
+        <source>&amp;Câmera</source>
+        <translation>&amp;Camera</translation>
+    </message>
+    <message>
+        <source>Tirar a foto com a câmera (F9)</source>
+        <translation>Take the photo with the camera (F9)</translation>
+    </message>
+    <message>
         <source>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</source>
         <translation>Pictures (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</translation>
     </message>

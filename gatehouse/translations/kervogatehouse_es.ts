@@ -269,6 +269,14 @@
         <translation>Matrícula leída de la foto (%1%)</translation>
     </message>
     <message>
+        <source>&amp;Câmera</source>
+        <translation>&amp;Cámara</translation>
+    </message>
+    <message>
+        <source>Tirar a foto com a câmera (F9)</source>
+        <translation>Tomar la foto con la cámara (F9)</translation>
+    </message>
+    <message>
         <source>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</source>
         <translation>Fotos (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG)</translation>
     </message>

@@ -70,6 +70,13 @@ bool GateScenario::openYardBoard(const QStringList &arguments)
     return m_host->waitForActive(QStringLiteral("F_Patio"), 60000);
 }
 
+void GateScenario::addSetting(const QString &line)
+{
+    QFile f(m_settings);
+    if (f.open(QIODevice::Append))
+        f.write('\n' + line.toUtf8() + '\n');
+}
+
 QString GateScenario::pictureFile(const QString &fileName, const char *format)
 {
     QString path = m_dir.filePath(fileName);

@@ -31,6 +31,8 @@ public:
     bool openGatehouse(const QStringList &arguments = {});
     // Starts the host on the yard board alone (--patio) and waits for it.
     bool openYardBoard(const QStringList &arguments = {});
+    // One more line of the settings file, before the host starts.
+    void addSetting(const QString &line);
     // A picture file of the given kind ("JPG", "BMP") in the scenario's folder.
     QString pictureFile(const QString &fileName, const char *format);
     QString folder() const { return m_dir.path(); }

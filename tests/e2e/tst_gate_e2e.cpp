@@ -223,6 +223,32 @@ private slots:
         QCOMPARE(movements(), 1.0);
     }
 
+    // F9 in the detail screen opens the gate's camera (a camera of picture files, as the
+    // settings name it); Space takes the photograph, which the movement keeps.
+    void photographFromTheCamera()
+    {
+        m_gate = std::make_unique<GateScenario>(QStringLiteral("camera"));
+        m_gate->addSetting(QStringLiteral("CAMERA=imagem:") +
+                           m_gate->pictureFile(QStringLiteral("portao.jpg"), "JPEG"));
+        QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
+        QVERIFY2(newMovement(), qPrintable(host().lastState()));
+        host().type(QStringLiteral("CAM1234"));
+        host().key(QStringLiteral("F9"));
+        QVERIFY2(host().waitForActive(QStringLiteral("CameraDialog")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("capturar"),
+                                      [](const QJsonObject &w) { return w.value("enabled").toBool(); }),
+                 qPrintable(host().lastState()));
+        host().key(QStringLiteral("space"));
+        QVERIFY2(host().waitForActive(QStringLiteral("F_PortariaDetalhe")), qPrintable(host().lastState()));
+        QVERIFY2(host().waitForWidget(QStringLiteral("Foto"),
+                                      [](const QJsonObject &w) { return !w.value("empty").toBool(); }),
+                 qPrintable(host().lastState()));
+        QVERIFY2(store(), qPrintable(host().lastState()));
+        QCOMPARE(movements(QStringLiteral("placa_veiculo = 'CAM1234' and nome_arquivo_foto like 'camera!_%' escape '!'"
+                                          " and foto is not null")),
+                 1.0);
+    }
+
     // Insert in the photograph's open menu, or on the box focused by a click, adds a
     // photograph instead of starting a new movement. Once a driver's photograph was copied
     // the box is disabled, but its right click still shows its own menu (not the form's),

@@ -1,7 +1,8 @@
 // The plate read from the photograph, as the operator meets it in the real host: a new
 // movement's photograph chosen through the keys offers its plate in the empty plate field,
-// selected and marked as read; Enter confirms it and the movement is stored with it. Typed
-// first, the operator's plate stays.
+// selected and marked as read, and nothing is stored yet; Enter confirms it (or what was typed
+// over it) and the movement is stored with it and its photograph. Typed first, the operator's
+// plate stays.
 #include "GateOperator.h"
 
 #include "tests/support/PlateScenes.h"
@@ -48,13 +49,16 @@ private slots:
     void offeredWhenNoPlateWasTyped_data()
     {
         QTest::addColumn<QString>("plate");
-        QTest::newRow("mercosul") << QStringLiteral("RTA4F27");
-        QTest::newRow("old") << QStringLiteral("MXK8051");
+        QTest::addColumn<QString>("typedOver"); // what the operator types over the offer, if anything
+        QTest::newRow("mercosul") << QStringLiteral("RTA4F27") << QString();
+        QTest::newRow("old") << QStringLiteral("MXK8051") << QString();
+        QTest::newRow("typed over") << QStringLiteral("RTA4F27") << QStringLiteral("QWE1R23");
     }
 
     void offeredWhenNoPlateWasTyped()
     {
         QFETCH(QString, plate);
+        QFETCH(QString, typedOver);
         m_gate = std::make_unique<GateScenario>(QStringLiteral("plate-read-") + QTest::currentDataTag());
         QVERIFY2(m_gate->openGatehouse(), qPrintable(host().lastState()));
         QVERIFY2(newMovement(), qPrintable(host().lastState()));
@@ -75,7 +79,13 @@ private slots:
                                       }),
                  qPrintable(host().lastState()));
 
-        // Enter confirms it: the mark goes, the focus moves on and the plate stays.
+        // Only offered: neither the movement nor its photograph is stored yet.
+        QCOMPARE(movements(), 0.0);
+
+        // Enter confirms it (or what was typed over it): the mark goes, the focus moves on and
+        // the plate stays.
+        if (!typedOver.isEmpty())
+            host().type(typedOver);
         host().key(QStringLiteral("Return"));
         QVERIFY2(host().waitForFocus(QStringLiteral("edtVeiculo")), qPrintable(host().lastState()));
         // (The probe names shown widgets only.)
@@ -85,7 +95,7 @@ private slots:
                  qPrintable(host().lastState()));
         QVERIFY2(store(), qPrintable(host().lastState()));
         QCOMPARE(movements(QStringLiteral("placa_veiculo = :PLACA and nome_arquivo_foto = 'chegada.jpg'"),
-                           {{QStringLiteral("PLACA"), plate}}),
+                           {{QStringLiteral("PLACA"), typedOver.isEmpty() ? plate : typedOver}}),
                  1.0);
         QCOMPARE(movements(), 1.0);
     }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,7 @@ struct ScreenTexts
     QString detailTitle;
     QString tractorLabel;
     QString photoBox;
+    QString cameraButton;
     QString photoRefusal; // a picture file that cannot be read
 };
 
@@ -56,6 +58,7 @@ const ScreenTexts portuguese{
     QStringLiteral("Detalhes do Veículo"),
     QStringLiteral("Placa Cavalo"),
     QStringLiteral(" Foto "),
+    QStringLiteral("Câmera"),
     QStringLiteral("Não foi possível ler o arquivo \"nada.jpg\". A foto não foi gravada."),
 };
 
@@ -106,6 +109,7 @@ void detailTexts(TF_PortariaDetalhe &detail, ScreenTexts &t)
     t.detailTitle = detail.windowTitle();
     t.tractorLabel = label(detail, "lblPlacaCavalo");
     t.photoBox = detail.GroupBox1->title();
+    t.cameraButton = detail.btnCamera->text();
 }
 
 void compareList(const ScreenTexts &shown, const ScreenTexts &expected)
@@ -130,6 +134,7 @@ void compareDetail(const ScreenTexts &shown, const ScreenTexts &expected)
     QCOMPARE(shown.detailTitle, expected.detailTitle);
     QCOMPARE(shown.tractorLabel, expected.tractorLabel);
     QCOMPARE(shown.photoBox, expected.photoBox);
+    QCOMPARE(shown.cameraButton, expected.cameraButton);
 }
 
 } // namespace
@@ -172,29 +177,31 @@ private slots:
                                         QStringLiteral("Detalles del vehículo"),
                                         QStringLiteral("Placa tractor"),
                                         QStringLiteral(" Foto "),
+                                        QStringLiteral("Cámara"),
                                         QStringLiteral(
                                             "No se pudo leer el archivo \"nada.jpg\". La foto no se guardó."),
                                     };
-        QTest::newRow("English")
-            << int(kui::TranslationDispatcher::English)
-            << ScreenTexts{
-                   QStringLiteral("Gatehouse"),
-                   QStringLiteral("Trailer Plate"),
-                   QStringLiteral("Entry Date"),
-                   QStringLiteral("Pending"),
-                   QStringLiteral("Arrival Date"),
-                   QStringLiteral("Exit Km"),
-                   QStringLiteral("Created"),
-                   QStringLiteral("The start date cannot be later than the end date"),
-                   QStringLiteral("Vehicle Report"),
-                   QStringLiteral("Period by Entry:"),
-                   QStringLiteral("<All>"),
-                   QStringLiteral(" to "),
-                   QStringLiteral("Vehicle Details"),
-                   QStringLiteral("Tractor Plate"),
-                   QStringLiteral(" Photo "),
-                   QStringLiteral("The file \"nada.jpg\" could not be read. The photo was not saved."),
-               };
+        QTest::newRow("English") << int(kui::TranslationDispatcher::English)
+                                 << ScreenTexts{
+                                        QStringLiteral("Gatehouse"),
+                                        QStringLiteral("Trailer Plate"),
+                                        QStringLiteral("Entry Date"),
+                                        QStringLiteral("Pending"),
+                                        QStringLiteral("Arrival Date"),
+                                        QStringLiteral("Exit Km"),
+                                        QStringLiteral("Created"),
+                                        QStringLiteral("The start date cannot be later than the end date"),
+                                        QStringLiteral("Vehicle Report"),
+                                        QStringLiteral("Period by Entry:"),
+                                        QStringLiteral("<All>"),
+                                        QStringLiteral(" to "),
+                                        QStringLiteral("Vehicle Details"),
+                                        QStringLiteral("Tractor Plate"),
+                                        QStringLiteral(" Photo "),
+                                        QStringLiteral("Camera"),
+                                        QStringLiteral(
+                                            "The file \"nada.jpg\" could not be read. The photo was not saved."),
+                                    };
     }
 
     // The host's language reaches the open list and its hidden detail screen; switched back

@@ -15,14 +15,16 @@ import re
 import sys
 
 LEVEL = {
-    'platform/db': 0, 'platform/format': 1, 'platform/export': 1.5, 'platform/vision': 1.6, 'platform/ui': 2, 'platform/report': 3,
+    'platform/db': 0, 'platform/format': 1, 'platform/export': 1.5, 'platform/vision': 1.6, 'platform/ui': 2,
+    'platform/camera': 2.5, 'platform/report': 3,
     'boundary': 4, 'framework': 5,
     # The lookups and filter and the reports stand side by side: neither includes the other.
     'search': 6, 'reports': 6,
     'browse': 7, 'gatehouse': 8, 'library': 9,
 }
 INCLUDE_PREFIX = {
-    'db/': 'platform/db', 'format/': 'platform/format', 'export/': 'platform/export', 'vision/': 'platform/vision', 'ui/': 'platform/ui', 'report/': 'platform/report',
+    'db/': 'platform/db', 'format/': 'platform/format', 'export/': 'platform/export', 'vision/': 'platform/vision',
+    'ui/': 'platform/ui', 'camera/': 'platform/camera', 'report/': 'platform/report',
     'boundary/': 'boundary', 'framework/': 'framework', 'search/': 'search', 'reports/': 'reports',
     'browse/': 'browse', 'gatehouse/': 'gatehouse', 'library/': 'library',
 }

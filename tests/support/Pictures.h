@@ -11,3 +11,7 @@ QByteArray encodedPicture(const QImage &image, const char *format = "PNG");
 
 // A picture of one colour, encoded.
 QByteArray plainPicture(QSize size, const QColor &color, const char *format = "PNG");
+
+// A camera's view of the gate: sky, yard, a lorry with its plate, and the grain of a sensor,
+// so that it compresses as a photograph does (the same picture for the same size).
+QImage gateScene(QSize size);

@@ -1,13 +1,20 @@
 #include "GatehouseCatalogue.h"
 
+#include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/QuickExit.h"
 #include "gatehouse/U_Patio.h"
 #include "gatehouse/U_Portaria.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
+#include "camera/CameraDialog.h"
+#include "camera/ImageFrameSource.h"
+
 #include "db/Query.h"
 #include "ui/DbTableView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -99,6 +106,30 @@ std::unique_ptr<QWidget> yardBoard(SampleData &)
     return std::unique_ptr<QWidget>(kui::createForm<TF_Patio>());
 }
 
+// The camera dialog showing a live frame: the first employee's photograph stands for the
+// gate's camera.
+std::unique_ptr<QWidget> cameraDialog(SampleData &)
+{
+    kdb::Query employee;
+    employee.setSql(QStringLiteral("SELECT FOTO, NOME_ARQUIVO_FOTO FROM KERVO_RH.V_FUNCIONARIO_ATIVO"
+                                   " WHERE FOTO IS NOT NULL ORDER BY CODIGO_FUNCIONARIO"));
+    employee.open();
+    QImage frame(QSize(640, 480), QImage::Format_RGB32);
+    frame.fill(Qt::darkGray);
+    if (!employee.isEmpty())
+        frame = decodeMovementPhoto(employee.field(0).asBytes(), employee.field(1).asString());
+    auto *source = new kcam::ImageFrameSource(QList<QImage>{frame});
+    auto dialog = std::make_unique<kcam::CameraDialog>(*source);
+    // The source lives as long as the dialog.
+    source->setParent(dialog.get());
+    dialog->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!dialog->showsFrame() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return dialog;
+}
+
 } // namespace
 
 std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
@@ -107,5 +138,6 @@ std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
     forms.push_back({QStringLiteral("TF_PortariaDetalhe"), detailScreen});
     forms.push_back({QStringLiteral("TF_SaidaRapida"), quickExitScreen});
     forms.push_back({QStringLiteral("TF_Patio"), yardBoard});
+    forms.push_back({QStringLiteral("CameraDialog"), cameraDialog});
     return forms;
 }
