@@ -260,6 +260,11 @@ DECLARE
   fill boolean := false;
   out text := '';
 BEGIN
+  -- Days, months, years, hours, minutes and seconds in digits among other signs, the usual
+  -- masks, are PostgreSQL's as written: read at once, not element by element.
+  IF mask ~* '^([^[:alpha:]"\\]|DD|MM|YYYY|HH24|MI|SS)*$' THEN
+    RETURN upper(mask);
+  END IF;
   WHILE i <= m LOOP
     c := pg_catalog.substr(mask, i, 1);
     IF c = '"' THEN
