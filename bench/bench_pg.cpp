@@ -1,6 +1,7 @@
 // The gatehouse's statements on a PostgreSQL server (KERVO_TEST_PG): the list query and the
 // checks through the engine against raw libpq running the same translated text with the
-// same values, and the list query on a plant of 1 000 000 movements against one of 10 000.
+// same values, the translated list and checks against statements written for PostgreSQL by
+// hand, and the list query on a plant of 1 000 000 movements against one of 10 000.
 #include "BenchUtil.h"
 #include "PgPlant.h"
 
@@ -44,30 +45,27 @@ struct Sample
     double driver = 0;
 };
 
-Sample sampleOf(const QString &database)
+// The latest pending movements of fleet vehicles with a driver, as many as asked for.
+std::vector<Sample> samplesOf(const QString &database, int count)
 {
     kdb::Query q(database);
     q.setSql(QStringLiteral("select placa_veiculo, codigo_veiculo, codigo_motorista from kervo_pec.controle_veiculo "
                             "where codigo_veiculo is not null and codigo_motorista is not null and data_saida is null "
                             "order by sequencial_controle_veiculo desc"));
     q.open();
-    if (q.isEmpty())
+    std::vector<Sample> samples;
+    for (; !q.eof() && int(samples.size()) < count; q.next())
+        samples.push_back({q.field(0).asString(), q.field(1).asFloat(), q.field(2).asFloat()});
+    if (samples.empty())
         throw std::runtime_error("the plant has no pending movement of a fleet vehicle");
-    return {q.field(0).asString(), q.field(1).asFloat(), q.field(2).asFloat()};
+    return samples;
 }
 
-std::vector<Statement> gateStatements(const Sample &sample)
+// The checks a gate runs before it stores a movement: the plate's pending movement, the
+// vehicle by its plate and by its code, the driver.
+std::vector<Statement> checkStatements(const Sample &sample)
 {
-    const QDateTime today(bench::kPlantToday, QTime(0, 0));
     return {
-        {"list",
-         MovementStatements::listQuery(),
-         {{QStringLiteral("FILTRA_DATA"), QStringLiteral("C")},
-          {QStringLiteral("DATA_INICIAL"), kdb::Value(today.addDays(-6))},
-          {QStringLiteral("DATA_FINAL"), kdb::Value(today)},
-          {QStringLiteral("TIPO_FILTRO"), QStringLiteral("T")},
-          {QStringLiteral("PLACA_VEICULO"), kdb::Value()},
-          {QStringLiteral("CODIGO_EMPRESA"), 1.0}}},
         {"pending plate",
          MovementStatements::movimentoAberto(),
          {{QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), 0.0}, {QStringLiteral("PLACA_VEICULO"), sample.plate}}},
@@ -77,6 +75,24 @@ std::vector<Statement> gateStatements(const Sample &sample)
         {"vehicle", MovementStatements::consultaVeiculo(), {{QStringLiteral("VEICULO"), sample.vehicle}}},
         {"driver", MovementStatements::consultaMotorista(), {{QStringLiteral("CODIGO_FUNCIONARIO"), sample.driver}}},
     };
+}
+
+std::vector<Statement> gateStatements(const Sample &sample)
+{
+    const QDateTime today(bench::kPlantToday, QTime(0, 0));
+    std::vector<Statement> statements = {
+        {"list",
+         MovementStatements::listQuery(),
+         {{QStringLiteral("FILTRA_DATA"), QStringLiteral("C")},
+          {QStringLiteral("DATA_INICIAL"), kdb::Value(today.addDays(-6))},
+          {QStringLiteral("DATA_FINAL"), kdb::Value(today)},
+          {QStringLiteral("TIPO_FILTRO"), QStringLiteral("T")},
+          {QStringLiteral("PLACA_VEICULO"), kdb::Value()},
+          {QStringLiteral("CODIGO_EMPRESA"), 1.0}}},
+    };
+    for (Statement &check : checkStatements(sample))
+        statements.push_back(std::move(check));
+    return statements;
 }
 
 // Through the engine: set the values, open, fetch every row.
@@ -177,6 +193,51 @@ SELECT M."SEQUENCIAL_CONTROLE_VEICULO", M."PLACA_VEICULO",
          ON M."CODIGO_VEICULO" IS NULL AND TP.placa = replace(replace(M."PLACA_VEICULO", ' ', ''), '-', '')
  ORDER BY M."PLACA_VEICULO")";
 
+// The checks as one would write them for PostgreSQL by hand, each with its values in the
+// order of the translated statement's: the equipment's description joined, not looked up
+// by a function, and the views read as their tables.
+const char *const kNativeDescription = R"(
+  nullif(concat_ws(' - ', nullif(btrim(concat_ws(' ', MA."DESCRICAO_MARCA", MO."DESCRICAO_MODELO")), ''),
+                   nullif(btrim(T."DESCRICAO_TIPO"), '')), '')
+)";
+const char *const kNativeVehicleSources = R"(
+  FROM "KERVO_FRO"."EQUIPAMENTO" E
+  JOIN "KERVO_FRO"."PROPRIETARIO" P ON P."CODIGO_PROPRIETARIO" = E."CODIGO_PROPRIETARIO"
+  LEFT JOIN "KERVO_VEN"."TRANSPORTADORA" TR ON TR."CGC" = P."CNPJ_CPF"
+  LEFT JOIN "KERVO_FRO"."MODELO" MO ON MO."CODIGO_MODELO" = E."CODIGO_MODELO"
+  LEFT JOIN "KERVO_FRO"."MARCA" MA ON MA."CODIGO_MARCA" = MO."CODIGO_MARCA"
+  LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"
+)";
+
+QString nativeCheck(const char *name)
+{
+    const QString description = QString::fromUtf8(kNativeDescription).trimmed();
+    const QString sources = QString::fromUtf8(kNativeVehicleSources);
+    if (qstrcmp(name, "pending plate") == 0)
+        return QStringLiteral(R"(SELECT C."CODIGO_EMPRESA" FROM "KERVO_PEC"."CONTROLE_VEICULO" C
+ WHERE C."DATA_SAIDA" IS NULL AND C."SEQUENCIAL_CONTROLE_VEICULO" <> $1::numeric
+   AND replace(replace(C."PLACA_VEICULO", ' ', ''), '-', '') = replace(replace($2::text, ' ', ''), '-', ''))");
+    if (qstrcmp(name, "vehicle by plate") == 0)
+        return QStringLiteral(
+                   R"(SELECT E."CODIGO_EQUIPAMENTO", substr(%1, 1, 30), E."SITUACAO_BLOQUEIO", E."DATA_BAIXA",
+       T."DESCRICAO_TIPO", E."NUMERO_PLACA", E."ATIVO_INATIVO" %2
+ WHERE replace(replace(E."NUMERO_PLACA", ' ', ''), '-', '') = replace(replace($1::text, ' ', ''), '-', '')
+ ORDER BY E."ATIVO_INATIVO")")
+            .arg(description, sources);
+    if (qstrcmp(name, "vehicle") == 0)
+        return QStringLiteral(R"(SELECT E."CODIGO_EQUIPAMENTO", substr(%1, 1, 30), E."SITUACAO_BLOQUEIO",
+       T."DESCRICAO_TIPO", E."NUMERO_PLACA", E."ATIVO_INATIVO", E."DATA_BAIXA" %2
+ WHERE E."CODIGO_EQUIPAMENTO" = $1::numeric
+ ORDER BY E."ATIVO_INATIVO")")
+            .arg(description, sources);
+    return QStringLiteral(R"(SELECT E."NOME", F."FOTO", F."NOME_ARQUIVO_FOTO"
+  FROM "KERVO_RH"."FUNCIONARIO" F
+  JOIN "KERVO_VEN"."ENTIDADE" E ON E."ID_ENTIDADE" = F."ID_ENTIDADE"
+  JOIN "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" R ON R."ID_ENTIDADE" = E."ID_ENTIDADE"
+  JOIN "KERVO_VEN"."TIPO_ENTIDADE" T ON T."ID_TIPO_ENTIDADE" = R."ID_TIPO_ENTIDADE"
+ WHERE F."CODIGO_FUNCIONARIO" = $1::numeric AND F."DATA_DEMISSAO" IS NULL AND T."CODIGO_TIPO_ENTIDADE" = 7)");
+}
+
 // A result's rows, each cell as the server's text (nullopt for null).
 using Rows = std::vector<std::vector<std::optional<QByteArray>>>;
 
@@ -184,6 +245,7 @@ using Rows = std::vector<std::vector<std::optional<QByteArray>>>;
 struct RawStatement
 {
     PGconn *conn;
+    QStringList names;
     QByteArray name;
     std::vector<QByteArray> values;
     std::vector<Oid> types;
@@ -196,10 +258,23 @@ struct RawStatement
 
     // sql names its values $1, $2 … in the order of params.
     RawStatement(PGconn *c, const char *label, const QString &sql, const QStringList &params, const Statement &s)
-        : conn(c)
+        : conn(c), names(params)
     {
         name = QByteArray("bench_") + QByteArray(label).replace(' ', '_');
-        for (const QString &param : params) {
+        bind(s);
+        PGresult *r = PQprepare(conn, name.constData(), sql.toUtf8().constData(), int(types.size()), types.data());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            std::fprintf(stderr, "raw prepare of %s failed: %s\n", label, PQerrorMessage(conn));
+        PQclear(r);
+    }
+
+    // The values of s for the next runs (of the types the statement was prepared with).
+    void bind(const Statement &s)
+    {
+        values.clear();
+        types.clear();
+        pointers.clear();
+        for (const QString &param : names) {
             kdb::Value value;
             for (const auto &[n, v] : s.params)
                 if (n.compare(param, Qt::CaseInsensitive) == 0)
@@ -207,12 +282,8 @@ struct RawStatement
             values.push_back(textOf(value));
             types.push_back(typeOf(value));
         }
-        PGresult *r = PQprepare(conn, name.constData(), sql.toUtf8().constData(), int(types.size()), types.data());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            std::fprintf(stderr, "raw prepare of %s failed: %s\n", label, PQerrorMessage(conn));
-        PQclear(r);
-        for (std::size_t i = 0; i < values.size(); ++i)
-            pointers.push_back(values[i].isEmpty() ? nullptr : values[i].constData()); // '' is null
+        for (const QByteArray &v : values)
+            pointers.push_back(v.isEmpty() ? nullptr : v.constData()); // '' is null
     }
 
     int run() const
@@ -313,6 +384,69 @@ PGconn *rawConnection(const QString &conninfo)
     return conn;
 }
 
+// The checks of a batch of movements, translated as the gatehouse runs them and native, the
+// best time of each side, and whether the two gave the same answers.
+struct CheckTimes
+{
+    double translated = 0;
+    double native = 0;
+    bool same = false;
+};
+
+CheckTimes timeChecks(const QString &conninfo, const std::vector<Sample> &batch)
+{
+    // The checks, translated as the gatehouse runs them, against native ones, both through
+    // raw libpq: the same answers for every movement of the batch, then a batch of each in turn.
+    PGconn *checkConn = rawConnection(conninfo);
+    bool same = true;
+    std::vector<std::vector<Statement>> checksOf; // per movement of the batch, the four checks
+    checksOf.reserve(batch.size());
+    for (const Sample &one : batch)
+        checksOf.push_back(checkStatements(one));
+    std::vector<RawStatement> translatedChecks;
+    std::vector<RawStatement> nativeChecks;
+    for (const Statement &check : checksOf.front()) {
+        const kdb::TranslatedStatement st =
+            kdb::translate(check.sql.join(u'\n'), kdb::Dialect::Postgres).statements.front();
+        translatedChecks.emplace_back(checkConn, (QByteArray("translated ") + check.name).constData(), st, check);
+        nativeChecks.emplace_back(checkConn, (QByteArray("native ") + check.name).constData(), nativeCheck(check.name),
+                                  st.params, check);
+    }
+    const auto runBatch = [&](std::vector<RawStatement> &statements) {
+        int rows = 0;
+        for (const std::vector<Statement> &checks : checksOf)
+            for (std::size_t c = 0; c < checks.size(); ++c) {
+                statements[c].bind(checks[c]);
+                rows += statements[c].run();
+            }
+        return rows;
+    };
+    for (const std::vector<Statement> &checks : checksOf)
+        for (std::size_t c = 0; c < checks.size(); ++c) {
+            translatedChecks[c].bind(checks[c]);
+            nativeChecks[c].bind(checks[c]);
+            Rows a = translatedChecks[c].rows();
+            Rows b = nativeChecks[c].rows();
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            // Only the driver may be missing (one no longer employed); the others find the movement's.
+            if (a != b || (a.empty() && c + 1 < checks.size())) {
+                std::fprintf(stderr, "%s: the translated and the native statement disagree for %s\n", checks[c].name,
+                             qPrintable(checks[c].params.back().second.toString()));
+                same = false;
+            }
+        }
+    int translatedCheckRows = 0;
+    int nativeCheckRows = 0;
+    const auto [tTranslatedChecks, tNativeChecks] =
+        bench::bestOfBoth([&] { translatedCheckRows = runBatch(translatedChecks); },
+                          [&] { nativeCheckRows = runBatch(nativeChecks); }, 20);
+    std::printf("checks of %zu movements: translated %d rows in %.3f ms, native %d rows in %.3f ms\n", batch.size(),
+                translatedCheckRows, tTranslatedChecks * 1e3, nativeCheckRows, tNativeChecks * 1e3);
+    PQfinish(checkConn);
+    return {tTranslatedChecks, tNativeChecks, same};
+}
+
 } // namespace
 
 int run();
@@ -359,7 +493,8 @@ int run()
     double listRaw = 0;
     double checksEngine = 0;
     double checksRaw = 0;
-    const Sample sample = sampleOf(QStringLiteral("Data_Base"));
+    const std::vector<Sample> batch = samplesOf(QStringLiteral("Data_Base"), 25);
+    const Sample &sample = batch.front();
     const std::vector<Statement> statements = gateStatements(sample);
     for (const Statement &s : statements) {
         kdb::Query q(QStringLiteral("Data_Base"));
@@ -408,8 +543,12 @@ int run()
     std::printf("list: translated %d rows in %.3f ms, native %d rows in %.3f ms\n", translatedRows, tTranslated * 1e3,
                 nativeRows, tNative * 1e3);
     PQfinish(listConn);
+
+    const CheckTimes checks = timeChecks(largeInfo, batch);
+    ok = checks.same && ok;
     PQfinish(raw);
     ok = bench::report("pg_list_query_translated_vs_native", tTranslated / tNative, 1.5) && ok;
+    ok = bench::report("pg_checks_translated_vs_native", checks.translated / checks.native, 1.3) && ok;
     ok = bench::report("pg_list_query_engine_vs_libpq", listEngine / listRaw, 1.3) && ok;
     ok = bench::report("pg_checks_engine_vs_libpq", checksEngine / checksRaw, 1.3) && ok;
 

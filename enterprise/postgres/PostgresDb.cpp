@@ -64,7 +64,8 @@ void grantRights(PgConnection &db, const QString &role)
                            "       kervo_private.admite_papel(text, text), kervo_private.retira_papel(name),"
                            "       kervo_private.desafio_papel(text), kervo_private.admite_papel_prova(text, text),"
                            "       kervo_private.retoma_sessao()"
-                           "    TO PUBLIC;")
+                           "    TO PUBLIC;"
+                           "GRANT SELECT ON kervo_private.descricao_equipamento TO %2;")
                 .arg(schemas, r));
 }
 

@@ -188,13 +188,14 @@ CREATE TABLE "KERVO_FRO"."EQUIPAMENTO" (
 CREATE INDEX "IX_EQUIPAMENTO_PLACA"
     ON "KERVO_FRO"."EQUIPAMENTO" (replace(replace("NUMERO_PLACA", ' ', ''), '-', ''));
 
+-- The type joined, not looked up row by row: a statement that joins the view lets the planner
+-- read the types once, and one that leaves the type out does not read them.
 CREATE VIEW "KERVO_FRO"."V_EQUIPAMENTO" AS
-SELECT E."CODIGO_EQUIPAMENTO", E."NUMERO_PLACA",
-       (SELECT T."DESCRICAO_TIPO" FROM "KERVO_FRO"."TIPO_EQUIPAMENTO" T
-         WHERE T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO") AS "DESCRICAO_TIPO",
+SELECT E."CODIGO_EQUIPAMENTO", E."NUMERO_PLACA", T."DESCRICAO_TIPO",
        E."ATIVO_INATIVO", E."DATA_BAIXA", E."SITUACAO_BLOQUEIO", E."CODIGO_PROPRIETARIO",
        E."CODIGO_MODELO", E."CODIGO_TIPO_EQUIPAMENTO", E."ANO_FABRICACAO"
-  FROM "KERVO_FRO"."EQUIPAMENTO" E;
+  FROM "KERVO_FRO"."EQUIPAMENTO" E
+  LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO";
 
 -- Gatehouse: vehicle movements and the weighings that name them.
 
@@ -571,23 +572,81 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
                 THEN 1 ELSE 0 END::numeric
 $$;
 
--- Brand and model, then the type: "VOLVO FH 540 - CAVALO MECÂNICO". Called for each row of
--- the gatehouse list: PL/pgSQL keeps the plan of its query for the session, the caller's
--- rights read the tables (only the enterprise role may call it), and no setting is changed
--- per call, so a call costs the query alone; a null code is no call at all.
+-- Brand and model, then the type: "VOLVO FH 540 - CAVALO MECÂNICO", of each piece of
+-- equipment, kept made: the gatehouse list shows one on each of its rows, and reading one by
+-- its key costs the server a fraction of the join that makes it. The join stays the truth:
+-- every change of equipment, model, brand or type makes again the descriptions it touches,
+-- in the transaction of the change.
+CREATE TABLE kervo_private.descricao_equipamento (
+    codigo_equipamento numeric NOT NULL PRIMARY KEY,
+    descricao text
+);
+
+-- Makes again the descriptions of the equipment of these codes (of all, given null). One
+-- change at a time: a second waits for the first to commit and then reads what it wrote, so
+-- that no description is made from a model or a type another transaction was changing.
+CREATE FUNCTION kervo_private.descreve_equipamentos(p_codigos numeric[]) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+    LOCK TABLE kervo_private.descricao_equipamento IN SHARE ROW EXCLUSIVE MODE;
+    DELETE FROM kervo_private.descricao_equipamento
+     WHERE p_codigos IS NULL OR codigo_equipamento = ANY (p_codigos);
+    INSERT INTO kervo_private.descricao_equipamento (codigo_equipamento, descricao)
+    SELECT E."CODIGO_EQUIPAMENTO",
+           nullif(concat_ws(' - ', nullif(btrim(concat_ws(' ', MA."DESCRICAO_MARCA", MO."DESCRICAO_MODELO")), ''),
+                            nullif(btrim(T."DESCRICAO_TIPO"), '')), '')
+      FROM "KERVO_FRO"."EQUIPAMENTO" E
+      LEFT JOIN "KERVO_FRO"."MODELO" MO ON MO."CODIGO_MODELO" = E."CODIGO_MODELO"
+      LEFT JOIN "KERVO_FRO"."MARCA" MA ON MA."CODIGO_MARCA" = MO."CODIGO_MARCA"
+      LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T
+             ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"
+     WHERE p_codigos IS NULL OR E."CODIGO_EQUIPAMENTO" = ANY (p_codigos);
+END
+$$;
+
+CREATE FUNCTION kervo_private.equipamento_mudou() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    PERFORM kervo_private.descreve_equipamentos(CASE TG_OP
+        WHEN 'INSERT' THEN ARRAY[NEW."CODIGO_EQUIPAMENTO"]
+        WHEN 'UPDATE' THEN ARRAY[OLD."CODIGO_EQUIPAMENTO", NEW."CODIGO_EQUIPAMENTO"]
+        ELSE ARRAY[OLD."CODIGO_EQUIPAMENTO"] END);
+    RETURN NULL;
+END
+$$;
+
+-- A model, a brand or a type changed, or the equipment emptied: every description again.
+CREATE FUNCTION kervo_private.descricoes_mudaram() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+    PERFORM kervo_private.descreve_equipamentos(NULL);
+    RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER descreve_equipamento AFTER INSERT OR UPDATE OR DELETE ON "KERVO_FRO"."EQUIPAMENTO"
+    FOR EACH ROW EXECUTE FUNCTION kervo_private.equipamento_mudou();
+CREATE TRIGGER descreve_equipamentos AFTER TRUNCATE ON "KERVO_FRO"."EQUIPAMENTO"
+    FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.descricoes_mudaram();
+CREATE TRIGGER descreve_equipamentos AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "KERVO_FRO"."MODELO"
+    FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.descricoes_mudaram();
+CREATE TRIGGER descreve_equipamentos AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "KERVO_FRO"."MARCA"
+    FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.descricoes_mudaram();
+CREATE TRIGGER descreve_equipamentos AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "KERVO_FRO"."TIPO_EQUIPAMENTO"
+    FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.descricoes_mudaram();
+
+-- The description read by its key. PL/pgSQL keeps the plan of its query for the session; the
+-- caller's rights read it (only the enterprise role may call this), and no setting changes
+-- per call; a null code is no call at all.
 CREATE FUNCTION "KERVO_FRO"."DESCRICAO_EQUIPAMENTO"(p_codigo numeric) RETURNS text
 LANGUAGE plpgsql STABLE STRICT PARALLEL SAFE AS $$
+DECLARE
+    v_descricao text;
 BEGIN
-    RETURN (SELECT nullif(pg_catalog.concat_ws(' - ',
-                                               nullif(pg_catalog.btrim(pg_catalog.concat_ws(' ', MA."DESCRICAO_MARCA",
-                                                                                            MO."DESCRICAO_MODELO")), ''),
-                                               nullif(pg_catalog.btrim(T."DESCRICAO_TIPO"), '')), '')
-              FROM "KERVO_FRO"."EQUIPAMENTO" E
-              LEFT JOIN "KERVO_FRO"."MODELO" MO ON MO."CODIGO_MODELO" = E."CODIGO_MODELO"
-              LEFT JOIN "KERVO_FRO"."MARCA" MA ON MA."CODIGO_MARCA" = MO."CODIGO_MARCA"
-              LEFT JOIN "KERVO_FRO"."TIPO_EQUIPAMENTO" T
-                     ON T."CODIGO_TIPO_EQUIPAMENTO" = E."CODIGO_TIPO_EQUIPAMENTO"
-             WHERE E."CODIGO_EQUIPAMENTO" = p_codigo);
+    SELECT D.descricao INTO v_descricao
+      FROM kervo_private.descricao_equipamento D
+     WHERE D.codigo_equipamento OPERATOR(pg_catalog.=) p_codigo;
+    RETURN v_descricao;
 END
 $$;
 

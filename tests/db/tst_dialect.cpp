@@ -956,7 +956,8 @@ void TestDialect::runtimeParity_data()
                                    "FMDD FMMM",
                                    "YYYY-MM-DD\"T\"HH24",
                                    "fmSSSSS \"s\"",
-                                   "dd/mm/yyyy hh24:mi"};
+                                   "dd/mm/yyyy hh24:mi",
+                                   "YYYYMMDDHH24MISS"};
     QTest::newRow("no date") << QStringLiteral("to_char(to_date('', 'DD/MM/YYYY'), 'DD/MM/YYYY HH24:MI')");
     QTest::newRow("midnight in seconds") << QStringLiteral("to_char(trunc(%1), 'SSSSS')").arg(dates.front());
     for (const QString &d : dates)

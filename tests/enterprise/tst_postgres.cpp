@@ -77,6 +77,8 @@ private slots:
     void sysdateFollowsClockOffset();
     void descricaoEquipamento_data();
     void descricaoEquipamento();
+    void descricaoEquipamentoFollowsChanges_data();
+    void descricaoEquipamentoFollowsChanges();
     void eachFixtureHasItsOwnDatabase();
     void copyOfTheSchemaTemplateMatchesTheScripts();
     void demoPlantAsOnSqlite();
@@ -654,6 +656,61 @@ void TestPostgresDatabase::descricaoEquipamento()
 
     QCOMPARE(actual.isNull(), description.isNull());
     QCOMPARE(actual.toString(), description.toString());
+}
+
+// A change of the equipment, its model, brand or type shows in the description at once, in
+// the transaction that makes it (rolled back after each case).
+void TestPostgresDatabase::descricaoEquipamentoFollowsChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QVariant>("description");
+
+    QTest::newRow("brand renamed") << R"(UPDATE "KERVO_FRO"."MARCA" SET "DESCRICAO_MARCA" = 'SCANIA')" << 10
+                                   << QVariant(QStringLiteral("SCANIA FH 540 - CAVALO MECÂNICO"));
+    QTest::newRow("model renamed") << R"(UPDATE "KERVO_FRO"."MODELO" SET "DESCRICAO_MODELO" = ' FH 460 ')" << 10
+                                   << QVariant(QStringLiteral("VOLVO  FH 460 - CAVALO MECÂNICO"));
+    QTest::newRow("type renamed") << R"(UPDATE "KERVO_FRO"."TIPO_EQUIPAMENTO" SET "DESCRICAO_TIPO" = 'TRUCK'
+                                        WHERE "DESCRICAO_TIPO" = 'CAVALO MECÂNICO')"
+                                  << 10 << QVariant(QStringLiteral("VOLVO FH 540 - TRUCK"));
+    QTest::newRow("model taken off") << R"(UPDATE "KERVO_FRO"."EQUIPAMENTO" SET "CODIGO_MODELO" = NULL
+                                           WHERE "CODIGO_EQUIPAMENTO" = 10)"
+                                     << 10 << QVariant(QStringLiteral("CAVALO MECÂNICO"));
+    QTest::newRow("model given") << R"(UPDATE "KERVO_FRO"."EQUIPAMENTO" SET "CODIGO_MODELO" =
+                                       (SELECT "CODIGO_MODELO" FROM "KERVO_FRO"."EQUIPAMENTO" WHERE "CODIGO_EQUIPAMENTO" = 10)
+                                       WHERE "CODIGO_EQUIPAMENTO" = 11)"
+                                 << 11 << QVariant(QStringLiteral("VOLVO FH 540 - CARRETA BOIADEIRA"));
+    QTest::newRow("code changed") << R"(UPDATE "KERVO_FRO"."EQUIPAMENTO" SET "CODIGO_EQUIPAMENTO" = 12
+                                        WHERE "CODIGO_EQUIPAMENTO" = 10)"
+                                  << 12 << QVariant(QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
+    QTest::newRow("old code of a changed one") << R"(UPDATE "KERVO_FRO"."EQUIPAMENTO" SET "CODIGO_EQUIPAMENTO" = 12
+                                                     WHERE "CODIGO_EQUIPAMENTO" = 10)"
+                                               << 10 << QVariant();
+    QTest::newRow("removed") << R"(DELETE FROM "KERVO_FRO"."EQUIPAMENTO" WHERE "CODIGO_EQUIPAMENTO" = 10)" << 10
+                             << QVariant();
+    QTest::newRow("added") << R"(INSERT INTO "KERVO_FRO"."EQUIPAMENTO" ("CODIGO_EQUIPAMENTO", "CODIGO_TIPO_EQUIPAMENTO")
+                                 SELECT 13, "CODIGO_TIPO_EQUIPAMENTO" FROM "KERVO_FRO"."EQUIPAMENTO"
+                                  WHERE "CODIGO_EQUIPAMENTO" = 11)"
+                           << 13 << QVariant(QStringLiteral("CARRETA BOIADEIRA"));
+}
+
+void TestPostgresDatabase::descricaoEquipamentoFollowsChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(int, code);
+    QFETCH(QVariant, description);
+    auto session = m_fx->logOnWithRole();
+
+    session->exec(QStringLiteral("BEGIN"));
+    session->exec(change);
+    const QVariant actual =
+        session->scalar(QStringLiteral(R"(SELECT "KERVO_FRO"."DESCRICAO_EQUIPAMENTO"($1))"), {code});
+    session->exec(QStringLiteral("ROLLBACK"));
+
+    QCOMPARE(actual.isNull(), description.isNull());
+    QCOMPARE(actual.toString(), description.toString());
+    QCOMPARE(session->scalar(QStringLiteral(R"(SELECT "KERVO_FRO"."DESCRICAO_EQUIPAMENTO"(10))")).toString(),
+             QStringLiteral("VOLVO FH 540 - CAVALO MECÂNICO"));
 }
 
 void TestPostgresDatabase::eachFixtureHasItsOwnDatabase()

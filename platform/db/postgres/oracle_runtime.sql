@@ -53,18 +53,20 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 $$;
 
 -- Rounded to the 15 significant digits the SQLite runtime keeps of a double.
+-- This and the other functions every statement showing a number or a date inlines are
+-- written with RETURN: the server keeps their body parsed, and inlining it costs the
+-- planner no parse of its text each time.
 CREATE OR REPLACE FUNCTION ora.significant(n numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN n IS NULL OR n = 0 OR n = 'NaN' OR n IN ('Infinity', '-Infinity') THEN n
-              ELSE pg_catalog.round(n, greatest(least(14 - floor(log(abs(n)))::int, 1000), -1000)) END
-$$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN CASE WHEN n IS NULL OR n = 0 OR n = 'NaN' OR n IN ('Infinity', '-Infinity') THEN n
+              ELSE pg_catalog.round(n, greatest(least(14 - floor(log(abs(n)))::int, 1000), -1000)) END;
 
 -- TO_CHAR(n) without a mask: 0.5 gives ".5", -0.5 "-.5", 2.0 "2".
 -- STABLE, as the server's to_char it calls: an IMMUTABLE body with a STABLE call in it is
 -- never inlined, and a call per row costs some fifteen times the inlined expression.
 CREATE OR REPLACE FUNCTION ora.num_text(n numeric) RETURNS text
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT CASE
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN CASE
     WHEN n IS NULL THEN NULL
     WHEN n = 'NaN' THEN 'Nan'
     WHEN n = 'Infinity' THEN 'Inf'
@@ -75,8 +77,7 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$
     -- A whole number within 64 bits is exact, as SQLite keeps an integer.
     WHEN n = pg_catalog.trunc(n) AND abs(n) < 9223372036854775808 THEN pg_catalog.trunc(n)::text
     ELSE regexp_replace(trim_scale(ora.significant(n))::text, '^(-?)0\.', '\1.')
-  END
-$$;
+  END;
 
 -- TO_NUMBER(text [, mask]); group separators are dropped when the mask has any.
 CREATE OR REPLACE FUNCTION ora.to_number(t text, mask text DEFAULT NULL) RETURNS numeric
@@ -103,9 +104,8 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n $$;
 
 -- A number mask holds 9 or 0 outside quoted text.
 CREATE OR REPLACE FUNCTION ora.is_number_mask(mask text) RETURNS boolean
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT regexp_replace(mask, '"[^"]*"', '', 'g') ~ '[09]'
-$$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN regexp_replace(mask, '"[^"]*"', '', 'g') ~ '[09]';
 
 -- TO_CHAR(n, mask): elements 9 0 , . G D FM S MI; a number too wide gives #s, one more
 -- than the mask's width.
@@ -260,6 +260,11 @@ DECLARE
   fill boolean := false;
   out text := '';
 BEGIN
+  -- Days, months, years, hours, minutes and seconds in digits among other signs, the usual
+  -- masks, are PostgreSQL's as written: read at once, not element by element.
+  IF mask ~* '^([^[:alpha:]"\\]|DD|MM|YYYY|HH24|MI|SS)*$' THEN
+    RETURN upper(mask);
+  END IF;
   WHILE i <= m LOOP
     c := pg_catalog.substr(mask, i, 1);
     IF c = '"' THEN
@@ -316,16 +321,15 @@ END $$;
 -- Inlined where the statement calls it, with a mask written in it: the mask is read once
 -- when the statement is planned, and a row costs the server's to_char and the range check.
 CREATE OR REPLACE FUNCTION ora.format_date(d timestamp, mask text) RETURNS text
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT CASE
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN CASE
     WHEN d < '4712-01-01 00:00:00 BC'::timestamp OR d >= '10000-01-01'::timestamp
       THEN ora.date_out_of_range(d)::text
     WHEN strpos(ora.date_mask(mask), chr(1)) = 0 THEN nullif(pg_catalog.to_char(d, ora.date_mask(mask)), '')
     ELSE nullif(replace(replace(pg_catalog.to_char(d, ora.date_mask(mask)),
                                 chr(1) || 'S', pg_catalog.to_char(extract(epoch FROM d::time)::int, 'FM00000')),
                         chr(1) || 'F', extract(epoch FROM d::time)::int::text), '')
-  END
-$$;
+  END;
 
 -- TO_DATE: separators in the text need not match those of the mask, and fields the mask
 -- leaves out take Oracle's defaults (day 1 of the current month and year, midnight).
@@ -625,7 +629,8 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.round(ora.to_date(t), fmt) $$
 -- ---- TO_CHAR ------------------------------------------------------------------------
 
 CREATE OR REPLACE FUNCTION ora.to_char(n numeric) RETURNS text
-LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n) $$;
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN ora.num_text(n);
 CREATE OR REPLACE FUNCTION ora.to_char(n bigint) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT n::text $$;
 CREATE OR REPLACE FUNCTION ora.to_char(n integer) RETURNS text
@@ -635,15 +640,15 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.num_text(n::numeric) $$;
 CREATE OR REPLACE FUNCTION ora.to_char(d timestamp) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora.format_date(d, 'DD/MM/YYYY') $$;
 CREATE OR REPLACE FUNCTION ora.to_char(t text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT t $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE
+RETURN t;
 CREATE OR REPLACE FUNCTION ora.to_char(b bytea) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT upper(encode(b, 'hex')) $$;
 
 CREATE OR REPLACE FUNCTION ora.to_char(d timestamp, mask text) RETURNS text
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN ora.is_number_mask(mask) THEN ora.format_number(ora.date_diff(d, '1899-12-30'), mask)
-              ELSE ora.format_date(d, mask) END
-$$;
+LANGUAGE sql STABLE PARALLEL SAFE
+RETURN CASE WHEN ora.is_number_mask(mask) THEN ora.format_number(ora.date_diff(d, '1899-12-30'), mask)
+              ELSE ora.format_date(d, mask) END;
 CREATE OR REPLACE FUNCTION ora.to_char(n numeric, mask text) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN ora.is_number_mask(mask) THEN ora.format_number(n, mask)
