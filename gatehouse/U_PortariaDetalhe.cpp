@@ -5,6 +5,7 @@
 #include "gatehouse/NowKey.h"
 #include "gatehouse/Plates.h"
 #include "gatehouse/QuickExit.h"
+#include "gatehouse/U_Historico.h"
 #include "gatehouse/U_Portaria.h"
 #include "search/TF_PesquisaGlobal5.h"
 
@@ -184,6 +185,9 @@ void TF_PortariaDetalhe::buildControls()
     Foto->setStretch(true);
     PopupMenu2->attachTo(Foto);
     Modifica1->setVisible(false);
+    Historico1 = PopupMenu1->addItem(QStringLiteral("Historico1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    PopupMenu1->removeAction(Historico1);
+    PopupMenu1->insertAction(N1, Historico1);
 
     const QList<QWidget *> order{
         edtPlacaVeiculo,       edtVeiculo, edtPlacaCavalo, AdrockDBDateTimeEdit1, DBEdit6, edtDataEntrada,
@@ -229,6 +233,7 @@ void TF_PortariaDetalhe::connectScreenHandlers()
     kui::connectGuarded(Foto, &kui::PictureBox::doubleClicked, this, [this] { FotoDblClick(Foto); });
     kui::connectGuarded(Adiciona1, &QAction::triggered, this, [this] { Adiciona1Click(Adiciona1); });
     kui::connectGuarded(Exclui1, &QAction::triggered, this, [this] { Exclui1Click(Exclui1); });
+    kui::connectGuarded(Historico1, &QAction::triggered, this, [this] { Historico1Click(Historico1); });
 }
 
 void TF_PortariaDetalhe::translateScreenTexts()
@@ -259,6 +264,7 @@ void TF_PortariaDetalhe::translateScreenTexts()
     GroupBox1->setToolTip(tr("Duplo click para selecionar a foto"));
     for (kui::DbDateTimeEdit *e : {AdrockDBDateTimeEdit1, edtDataEntrada, AdrockDBDateTimeEdit2})
         e->setToolTip(nowkey::hint());
+    Historico1->setText(tr("Histórico"));
 }
 
 void TF_PortariaDetalhe::retranslateUi()
@@ -761,4 +767,9 @@ void TF_PortariaDetalhe::Exclui1Click(QObject *)
     erase.setSql(MovementStatements::apagaFoto());
     erase.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), field("SEQUENCIAL_CONTROLE_VEICULO").value());
     erase.execSql();
+}
+
+void TF_PortariaDetalhe::Historico1Click(QObject *)
+{
+    mostraHistorico(field("SEQUENCIAL_CONTROLE_VEICULO").value(), this);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QToolButton;
@@ -59,6 +60,8 @@ public:
     kui::DbMemo *DBMemo1;
     QGroupBox *GroupBox1;
     kui::PictureBox *Foto;
+    // "Histórico" of the movement: a menu item and Ctrl+H.
+    QAction *Historico1;
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -74,6 +77,7 @@ public:
     void FotoDblClick(QObject *Sender);
     void Adiciona1Click(QObject *Sender);
     void Exclui1Click(QObject *Sender);
+    void Historico1Click(QObject *Sender);
 
     // The plate writable on white, or read-only on the button face.
     void HabilitaPlaca(bool Habilita);
