@@ -64,13 +64,15 @@ private:
     ConnectionState &m_state;
 };
 
-void requireNameErased(sqlite3 *db, double movement)
+void requireNameErased(sqlite3 *db, double movement, const QString &name)
 {
-    Statement stmt(db, R"(SELECT MOTORISTA FROM "KERVO_PEC.CONTROLE_VEICULO" WHERE SEQUENCIAL_CONTROLE_VEICULO = ?1)");
+    Statement stmt(db, R"(SELECT upper(trim(MOTORISTA)) = upper(trim(?2)) FROM "KERVO_PEC.CONTROLE_VEICULO"
+                           WHERE SEQUENCIAL_CONTROLE_VEICULO = ?1)");
     stmt.bindNumber(1, movement);
+    stmt.bindText(2, name);
     if (!stmt.step())
         throw FunctionError(QStringLiteral("ORA-20011: o movimento %1 não existe").arg(movement));
-    if (!stmt.isNull(0))
+    if (!stmt.isNull(0) && stmt.integer(0) == 1)
         throw FunctionError(
             QStringLiteral("ORA-20012: o movimento %1 ainda tem o nome do motorista: apague-o primeiro").arg(movement));
 }
@@ -88,23 +90,28 @@ void recordErasure(FunctionCall &call, double movement)
     stmt.finish();
 }
 
-// APAGA_NOME(movement, name): the driver's name written in the audit trail of a movement
-// that no longer carries it gives way to a mark; the erasure is recorded as an action of its
-// own. Returns how many values were erased.
+// APAGA_NOME(movement, name): a driver's name written in the audit trail of a movement that
+// no longer carries it gives way to a mark (names compare in upper case, without the blanks
+// around them); the erasure is recorded as an action of its own. Returns how many values were
+// erased.
 void apagaNome(FunctionCall &call)
 {
     const std::optional<double> movement = call.number(0);
     const QString name = call.text(1);
     if (!movement || name.isEmpty())
         throw FunctionError(QStringLiteral("ORA-20013: informe o movimento e o nome a apagar"));
-    requireNameErased(call.db(), *movement);
+    requireNameErased(call.db(), *movement, name);
     int erased = 0;
     {
         AuditUnlock unlock(call.state());
         Statement stmt(call.db(), R"(UPDATE "KERVO_PEC.AUDITORIA_CONTROLE_COLUNA"
-                                        SET VALOR_ANTERIOR = CASE WHEN VALOR_ANTERIOR = ?2 THEN ?3 ELSE VALOR_ANTERIOR END,
-                                            VALOR_NOVO = CASE WHEN VALOR_NOVO = ?2 THEN ?3 ELSE VALOR_NOVO END
-                                      WHERE COLUNA = 'MOTORISTA' AND (VALOR_ANTERIOR = ?2 OR VALOR_NOVO = ?2)
+                                        SET VALOR_ANTERIOR = CASE WHEN upper(trim(VALOR_ANTERIOR)) = upper(trim(?2))
+                                                                  THEN ?3 ELSE VALOR_ANTERIOR END,
+                                            VALOR_NOVO = CASE WHEN upper(trim(VALOR_NOVO)) = upper(trim(?2))
+                                                              THEN ?3 ELSE VALOR_NOVO END
+                                      WHERE COLUNA = 'MOTORISTA'
+                                        AND (upper(trim(VALOR_ANTERIOR)) = upper(trim(?2))
+                                             OR upper(trim(VALOR_NOVO)) = upper(trim(?2)))
                                         AND ID_AUDITORIA IN (SELECT ID_AUDITORIA FROM "KERVO_PEC.AUDITORIA_CONTROLE_VEICULO"
                                                               WHERE SEQUENCIAL_CONTROLE_VEICULO = ?1))");
         stmt.bindNumber(1, movement);

@@ -384,9 +384,9 @@ $$;
 CREATE TRIGGER audita AFTER INSERT OR UPDATE OR DELETE ON "KERVO_PEC"."CONTROLE_VEICULO"
     FOR EACH ROW EXECUTE FUNCTION kervo_private.audita_controle_veiculo();
 
--- The driver's name written in the audit trail of a movement that no longer carries it
--- gives way to a mark, and the erasure is recorded as an action of its own. Returns how
--- many values were erased.
+-- A driver's name written in the audit trail of a movement that no longer carries it gives
+-- way to a mark (names compare in upper case, without the blanks around them), and the
+-- erasure is recorded as an action of its own. Returns how many values were erased.
 CREATE FUNCTION "KERVO_PEC"."PKG_AUDITORIA.APAGA_NOME"(p_movimento numeric, p_nome text) RETURNS numeric
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
@@ -400,13 +400,16 @@ BEGIN
      WHERE "SEQUENCIAL_CONTROLE_VEICULO" = p_movimento;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'ORA-20011: o movimento % não existe', p_movimento;
-    ELSIF v_motorista IS NOT NULL THEN
+    ELSIF upper(btrim(v_motorista)) = upper(btrim(p_nome)) THEN
         RAISE EXCEPTION 'ORA-20012: o movimento % ainda tem o nome do motorista: apague-o primeiro', p_movimento;
     END IF;
     UPDATE "KERVO_PEC"."AUDITORIA_CONTROLE_COLUNA"
-       SET "VALOR_ANTERIOR" = CASE WHEN "VALOR_ANTERIOR" = p_nome THEN '[apagado]' ELSE "VALOR_ANTERIOR" END,
-           "VALOR_NOVO" = CASE WHEN "VALOR_NOVO" = p_nome THEN '[apagado]' ELSE "VALOR_NOVO" END
-     WHERE "COLUNA" = 'MOTORISTA' AND ("VALOR_ANTERIOR" = p_nome OR "VALOR_NOVO" = p_nome)
+       SET "VALOR_ANTERIOR" = CASE WHEN upper(btrim("VALOR_ANTERIOR")) = upper(btrim(p_nome))
+                                   THEN '[apagado]' ELSE "VALOR_ANTERIOR" END,
+           "VALOR_NOVO" = CASE WHEN upper(btrim("VALOR_NOVO")) = upper(btrim(p_nome))
+                               THEN '[apagado]' ELSE "VALOR_NOVO" END
+     WHERE "COLUNA" = 'MOTORISTA'
+       AND (upper(btrim("VALOR_ANTERIOR")) = upper(btrim(p_nome)) OR upper(btrim("VALOR_NOVO")) = upper(btrim(p_nome)))
        AND "ID_AUDITORIA" IN (SELECT "ID_AUDITORIA" FROM "KERVO_PEC"."AUDITORIA_CONTROLE_VEICULO"
                                WHERE "SEQUENCIAL_CONTROLE_VEICULO" = p_movimento);
     GET DIAGNOSTICS v_apagados = ROW_COUNT;

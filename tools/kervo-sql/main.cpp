@@ -2,6 +2,7 @@
 // the engine with the installation's settings and runs Oracle SQL from an argument, a file
 // or standard input.
 #include "format/InstallationSettings.h"
+#include "PersonData.h"
 #include "PhotoPurge.h"
 #include "ResultPrinter.h"
 #include "SheetOutput.h"
@@ -216,9 +217,28 @@ struct Options
                              QStringLiteral("Com --purge-photos: fotografias por transação (500)."),
                              QStringLiteral("n"), QStringLiteral("500")};
 
+    QCommandLineOption personData{
+        QStringLiteral("person-data"),
+        QStringLiteral(
+            "Lista o que está guardado de um motorista (código do funcionário ou nome digitado): movimentos, "
+            "fotografias e registros da auditoria."),
+        QStringLiteral("motorista")};
+    QCommandLineOption erasePerson{
+        QStringLiteral("erase-person"),
+        QStringLiteral("Remove as fotografias e o nome digitado dos movimentos do motorista, e o nome da auditoria "
+                       "(exige --confirm); os movimentos ficam."),
+        QStringLiteral("motorista")};
+    QCommandLineOption confirm{QStringLiteral("confirm"), QStringLiteral("Confirma --erase-person.")};
+
     void addTo(QCommandLineParser &cli) const
     {
-        cli.addOptions({settings, db, user, file, csv, xlsx, param, purgePhotos, dryRun, batch});
+        cli.addOptions(
+            {settings, db, user, file, csv, xlsx, param, purgePhotos, dryRun, batch, personData, erasePerson, confirm});
+    }
+
+    bool maintenance(const QCommandLineParser &cli) const
+    {
+        return cli.isSet(purgePhotos) || cli.isSet(personData) || cli.isSet(erasePerson);
     }
 };
 
@@ -256,6 +276,16 @@ void purgePhotos(kdb::Database &db, const QCommandLineParser &cli, const Options
     purgeOldPhotos(db, purge, stdout);
 }
 
+void runMaintenance(kdb::Database &db, const QCommandLineParser &cli, const Options &o)
+{
+    if (cli.isSet(o.purgePhotos))
+        purgePhotos(db, cli, o);
+    else if (cli.isSet(o.personData))
+        listPersonData(db, Driver::fromArgument(cli.value(o.personData)), stdout);
+    else
+        erasePersonData(db, Driver::fromArgument(cli.value(o.erasePerson)), stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -278,7 +308,9 @@ int main(int argc, char *argv[])
                            : cli.isSet(o.csv) ? ResultsTo::Csv
                                               : ResultsTo::Table,
                            cli.value(o.xlsx)};
-    const bool maintenance = cli.isSet(o.purgePhotos);
+    const bool maintenance = o.maintenance(cli);
+    if (cli.isSet(o.erasePerson) && !cli.isSet(o.confirm))
+        return fail(QStringLiteral("--erase-person apaga dados de uma pessoa: confirme com --confirm; nada foi feito"));
 
     QStringList params;
     try {
@@ -327,8 +359,8 @@ int main(int argc, char *argv[])
         // On a server the user's rights come only with the enterprise role and its password.
         if (!rolePassword.isEmpty())
             kdb::enableEnterpriseRole(db, rolePassword);
-        if (cli.isSet(o.purgePhotos))
-            purgePhotos(db, cli, o);
+        if (maintenance)
+            runMaintenance(db, cli, o);
         else
             runStatements(db, statements, binds, output);
     } catch (const kdb::DatabaseError &e) {
