@@ -55,6 +55,7 @@ std::vector<double> storeRun(const QString &plant, int run, int count)
 {
     auto db = bench::connectTo(plant, QStringLiteral("Data_Base"));
     std::vector<double> ms;
+    ms.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         ms.push_back(storeOnce(*db, QStringLiteral("AUD%1").arg(run * 1000 + i, 6, 10, QLatin1Char('0'))));
     return ms;
