@@ -317,4 +317,26 @@ QStringList apagaFoto()
 WHERE SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO)");
 }
 
+QStringList historico()
+{
+    return statementLines(R"(SELECT TMP.*
+  FROM (SELECT A.ID_AUDITORIA, A.DATA_HORA, A.USUARIO, A.ESTACAO,
+               DECODE(A.ACAO, 'I', :ACAO_I, 'A', :ACAO_A, 'E', :ACAO_E, 'F', :ACAO_F, 'R', :ACAO_R,
+                      'P', :ACAO_P, A.ACAO) ACAO,
+               C.COLUNA,
+               CASE WHEN C.COLUNA = 'FOTO' AND C.VALOR_ANTERIOR IS NOT NULL
+                    THEN SUBSTR(C.VALOR_ANTERIOR, 1, INSTR(C.VALOR_ANTERIOR, 'SHA-256 ') + 23) || '…'
+                    ELSE C.VALOR_ANTERIOR END VALOR_ANTERIOR,
+               CASE WHEN C.COLUNA = 'FOTO' AND C.VALOR_NOVO IS NOT NULL
+                    THEN SUBSTR(C.VALOR_NOVO, 1, INSTR(C.VALOR_NOVO, 'SHA-256 ') + 23) || '…'
+                    ELSE C.VALOR_NOVO END VALOR_NOVO
+          FROM KERVO_PEC.AUDITORIA_CONTROLE_VEICULO A,
+               KERVO_PEC.AUDITORIA_CONTROLE_COLUNA C
+         WHERE C.ID_AUDITORIA (+) = A.ID_AUDITORIA
+           AND A.SEQUENCIAL_CONTROLE_VEICULO = :SEQUENCIAL_CONTROLE_VEICULO) TMP
+/* Clausula WHERE */
+/* Clausula ORDER BY */
+ORDER BY TMP.ID_AUDITORIA DESC, TMP.COLUNA)");
+}
+
 } // namespace MovementStatements

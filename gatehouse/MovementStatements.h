@@ -43,4 +43,11 @@ QStringList leFoto();    // :SEQUENCIAL_CONTROLE_VEICULO
 QStringList gravaFoto(); // :FOTO, :NOME_ARQUIVO_FOTO, :SEQUENCIAL_CONTROLE_VEICULO
 QStringList apagaFoto(); // :SEQUENCIAL_CONTROLE_VEICULO
 
+// One movement's audit trail, newest first, a line per column of each action (one line for
+// an action without columns): ID_AUDITORIA, DATA_HORA, USUARIO, ESTACAO, ACAO (named by the
+// parameters :ACAO_I, :ACAO_A, :ACAO_E, :ACAO_F, :ACAO_R, :ACAO_P), COLUNA, VALOR_ANTERIOR,
+// VALOR_NOVO (a photograph's hash cut to its first 16 digits); ending with the clause markers
+// and the sort. :SEQUENCIAL_CONTROLE_VEICULO
+QStringList historico();
+
 } // namespace MovementStatements

@@ -6,6 +6,7 @@
 #include "gatehouse/Plates.h"
 #include "gatehouse/QuickExit.h"
 #include "gatehouse/ShiftReport.h"
+#include "gatehouse/U_Historico.h"
 #include "gatehouse/U_Patio.h"
 #include "gatehouse/U_PortariaDetalhe.h"
 
@@ -151,6 +152,10 @@ TF_Portaria::TF_Portaria(QWidget *parent) : TF_EntryGrid5(parent), q_empresa(QSt
     glyph(B_Saida, "go-next");
     buildShiftReportCommand();
     addYardBoardButton();
+    Historico1 = PopupMenu1->addItem(QStringLiteral("Historico1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    PopupMenu1->removeAction(Historico1);
+    PopupMenu1->insertAction(N1, Historico1);
+    kui::connectGuarded(Historico1, &QAction::triggered, this, [this] { Historico1Click(Historico1); });
     connectScreenHandlers();
     translateScreenTexts();
     setClientSize(1126, 583);
@@ -356,6 +361,7 @@ void TF_Portaria::translateScreenTexts()
     B_Turno->setText(tr("&Turno"));
     B_Turno->setHint(tr("Relatório de Turno (Ctrl+T)"));
     RelatorioTurno1->setText(tr("Relatório de Turno"));
+    Historico1->setText(tr("Histórico"));
 }
 
 // The date kind grows leftwards to its longest item, against the dates it qualifies.
@@ -638,6 +644,12 @@ void TF_Portaria::B_TurnoClick(QObject *)
     const double company = hasCompany ? q_empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat() : 0.0;
     const QString name = hasCompany ? q_empresa.fieldByName(QStringLiteral("DESCRICAO")).asString() : QString();
     relatorioTurno(company, name, this);
+}
+
+void TF_Portaria::Historico1Click(QObject *)
+{
+    if (MainTable.isOpen() && !MainTable.isEmpty())
+        mostraHistorico(MainTable.fieldByName(keyField).value(), this);
 }
 
 void TF_Portaria::B_PatioClick(QObject *)

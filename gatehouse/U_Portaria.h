@@ -58,6 +58,8 @@ public:
     // "Relatório de Turno": a tool-bar button, a menu item and Ctrl+T.
     kui::SpeedButton *B_Turno;
     QAction *RelatorioTurno1;
+    // "Histórico" of the current movement: a menu item and Ctrl+H.
+    QAction *Historico1;
 
     // Made by the create step, released by the destroy step; serves every record action.
     TF_PortariaDetalhe *F_PortariaDetalhe = nullptr;
@@ -80,6 +82,8 @@ public:
     // The exit of the current movement in one step; the list is read again after it, on the
     // same row where it still lists it.
     void B_SaidaClick(QObject *Sender);
+    // The audit trail of the current movement; nothing without one.
+    void Historico1Click(QObject *Sender);
     void MaskEdit1Exit(QObject *Sender);
     void Data1Exit(QObject *Sender);
     void Data2Exit(QObject *Sender);

@@ -6,6 +6,7 @@
 #include "gatehouse/NowKey.h"
 #include "gatehouse/Plates.h"
 #include "gatehouse/QuickExit.h"
+#include "gatehouse/U_Historico.h"
 #include "gatehouse/U_Portaria.h"
 #include "search/TF_PesquisaGlobal5.h"
 
@@ -203,6 +204,9 @@ void TF_PortariaDetalhe::buildControls()
     btnCamera->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnCamera->setFocusPolicy(Qt::NoFocus);
     btnCamera->setDefaultAction(Camera1);
+    Historico1 = PopupMenu1->addItem(QStringLiteral("Historico1"), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    PopupMenu1->removeAction(Historico1);
+    PopupMenu1->insertAction(N1, Historico1);
 
     const QList<QWidget *> order{
         edtPlacaVeiculo,       edtVeiculo, edtPlacaCavalo, AdrockDBDateTimeEdit1, DBEdit6, edtDataEntrada,
@@ -255,6 +259,7 @@ void TF_PortariaDetalhe::connectScreenHandlers()
     kui::connectGuarded(Adiciona1, &QAction::triggered, this, [this] { Adiciona1Click(Adiciona1); });
     kui::connectGuarded(Exclui1, &QAction::triggered, this, [this] { Exclui1Click(Exclui1); });
     kui::connectGuarded(Camera1, &QAction::triggered, this, [this] { CameraClick(Camera1); });
+    kui::connectGuarded(Historico1, &QAction::triggered, this, [this] { Historico1Click(Historico1); });
 }
 
 void TF_PortariaDetalhe::translateScreenTexts()
@@ -287,6 +292,7 @@ void TF_PortariaDetalhe::translateScreenTexts()
         e->setToolTip(nowkey::hint());
     Camera1->setText(tr("&Câmera"));
     updateCamera();
+    Historico1->setText(tr("Histórico"));
 }
 
 void TF_PortariaDetalhe::retranslateUi()
@@ -901,4 +907,9 @@ void TF_PortariaDetalhe::Exclui1Click(QObject *)
     erase.setSql(MovementStatements::apagaFoto());
     erase.setParam(QStringLiteral("SEQUENCIAL_CONTROLE_VEICULO"), field("SEQUENCIAL_CONTROLE_VEICULO").value());
     erase.execSql();
+}
+
+void TF_PortariaDetalhe::Historico1Click(QObject *)
+{
+    mostraHistorico(field("SEQUENCIAL_CONTROLE_VEICULO").value(), this);
 }

@@ -78,6 +78,8 @@ public:
     // button under the photo box, on F9.
     QToolButton *btnCamera;
     QAction *Camera1;
+    // "Histórico" of the movement: a menu item and Ctrl+H.
+    QAction *Historico1;
 
     void FormCreate(QObject *Sender) override;
     void FormShow(QObject *Sender) override;
@@ -94,6 +96,7 @@ public:
     void Adiciona1Click(QObject *Sender);
     void Exclui1Click(QObject *Sender);
     void CameraClick(QObject *Sender);
+    void Historico1Click(QObject *Sender);
 
     // The plate writable on white, or read-only on the button face.
     void HabilitaPlaca(bool Habilita);

@@ -111,6 +111,8 @@ public:
     {
         m_db.exec(QStringLiteral("BEGIN; SET LOCAL synchronous_commit = off;"
                                  "SET LOCAL maintenance_work_mem = '256MB'"));
+        // A demo plant's history is made up, not recorded at a gate: no audit trail for it.
+        m_db.exec(QStringLiteral(R"(ALTER TABLE "KERVO_PEC"."CONTROLE_VEICULO" DISABLE TRIGGER audita)"));
         // The indexes that back no constraint are built once at the end, from all the rows,
         // rather than row by row; the pending-plate index checks its rule when rebuilt.
         const PgRows indexes = m_db.query(
@@ -147,6 +149,7 @@ public:
         flush();
         for (const QString &index : std::as_const(m_indexes))
             m_db.exec(index);
+        m_db.exec(QStringLiteral(R"(ALTER TABLE "KERVO_PEC"."CONTROLE_VEICULO" ENABLE TRIGGER audita)"));
         m_db.exec(QStringLiteral("COMMIT"));
         // Statistics, so the planner picks the gatehouse's indexes from the start.
         m_db.exec(QStringLiteral("ANALYZE"));

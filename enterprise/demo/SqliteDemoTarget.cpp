@@ -2,6 +2,8 @@
 
 #include "enterprise/SqliteConnection.h"
 
+#include <QStringList>
+
 namespace enterprise::demo {
 
 namespace {
@@ -29,7 +31,21 @@ class SqliteDemoTarget final : public DemoTarget
 public:
     explicit SqliteDemoTarget(SqliteConnection &db) : m_db(db) {}
 
-    void begin() override { m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN")); }
+    // A demo plant's history is made up, not recorded at a gate: it loads with the movements'
+    // audit triggers off (they need the extension, which the generator does not load).
+    void begin() override
+    {
+        m_db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN"));
+        SqliteStatement triggers = m_db.prepare(QStringLiteral(
+            R"(SELECT name, sql FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'KERVO_PEC.CONTROLE_VEICULO')"));
+        QStringList names;
+        while (triggers.step()) {
+            names.append(triggers.column(0).toString());
+            m_triggers.append(triggers.column(1).toString());
+        }
+        for (const QString &name : std::as_const(names))
+            m_db.exec(QStringLiteral(R"(DROP TRIGGER "%1")").arg(name));
+    }
 
     std::unique_ptr<DemoRowWriter> inserter(const QString &table, const QStringList &columns) override
     {
@@ -54,12 +70,15 @@ public:
     {
         // Statistics, so the planner picks the gatehouse's indexes as the plant grows.
         m_db.exec(QStringLiteral("ANALYZE"));
+        for (const QString &trigger : std::as_const(m_triggers))
+            m_db.exec(trigger);
         // The plant runs in write-ahead-log mode, as every enterprise database does.
         m_db.exec(QStringLiteral("COMMIT; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
     }
 
 private:
     SqliteConnection &m_db;
+    QStringList m_triggers;
 };
 
 } // namespace

@@ -41,6 +41,7 @@ struct ConnectionState
     std::map<QString, qint64> currentValues; // CURRVAL per sequence, after a NEXTVAL
     std::vector<AccountingInconsistency> pendingInconsistencies;
     VehicleDescriptions vehicleDescriptions;
+    bool auditUnlocked = false; // only while a person's name is erased from the audit trail
 };
 
 } // namespace enterprise::ext

@@ -4,6 +4,7 @@
 SQLITE_EXTENSION_INIT1
 
 #include "enterprise/extension/AccountingFunctions.h"
+#include "enterprise/extension/AuditFunctions.h"
 #include "enterprise/extension/PackageFunctions.h"
 #include "enterprise/extension/SessionFunctions.h"
 
@@ -38,6 +39,7 @@ int setUp(sqlite3 *db, char **errorMessage)
         registerFunctions(db, state, sessionFunctions());
         registerFunctions(db, state, packageFunctions());
         registerFunctions(db, state, accountingFunctions());
+        registerFunctions(db, state, auditFunctions());
     } catch (const std::exception &e) {
         *errorMessage = sqlite3_mprintf("%s", e.what());
         return SQLITE_ERROR;

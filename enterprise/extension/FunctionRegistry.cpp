@@ -47,6 +47,7 @@ void registerFunctions(sqlite3 *db, const std::shared_ptr<ConnectionState> &stat
         case FunctionKind::Pure: flags |= SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS; break;
         case FunctionKind::Direct: flags |= SQLITE_DIRECTONLY; break;
         case FunctionKind::OfStatement: flags |= SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY; break;
+        case FunctionKind::InTriggers: flags |= SQLITE_INNOCUOUS; break;
         }
         auto *binding = new Binding{state, def.body};
         // On failure SQLite calls destroy itself, so the binding is not leaked.

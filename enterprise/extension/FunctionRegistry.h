@@ -14,8 +14,9 @@ class FunctionCall;
 // them or touches the connection's state may only be called from top-level SQL. A function
 // of the statement (SYSDATE) gives one value for a whole run of a statement, as Oracle's
 // does: it is registered deterministic too, so that SQLite reads it once per run instead of
-// once for each row and each place that names it.
-enum class FunctionKind { Pure, Direct, OfStatement };
+// once for each row and each place that names it. A function of the triggers (who, where
+// and when, for the audit trail) has no side effect and may be named in the schema.
+enum class FunctionKind { Pure, Direct, OfStatement, InTriggers };
 
 struct FunctionDef
 {

@@ -58,11 +58,9 @@ void setRole(FunctionCall &call)
     call.returnNull();
 }
 
-// The server's clock: the local one plus the database's offset, to the second.
 void sysdate(FunctionCall &call)
 {
-    const qint64 offset = parameter(call.db(), QLatin1String(kClockOffsetParameter)).toLongLong();
-    call.returnNumber(kdb::dayNumberToTheSecond(QDateTime::currentDateTime().addSecs(offset)));
+    call.returnNumber(serverNow(call.db()));
 }
 
 QString sequenceName(const FunctionCall &call)
@@ -121,6 +119,12 @@ const FunctionDef kSessionFunctions[] = {
 };
 
 } // namespace
+
+double serverNow(sqlite3 *db)
+{
+    const qint64 offset = parameter(db, QLatin1String(kClockOffsetParameter)).toLongLong();
+    return kdb::dayNumberToTheSecond(QDateTime::currentDateTime().addSecs(offset));
+}
 
 std::span<const FunctionDef> sessionFunctions()
 {

@@ -10,4 +10,7 @@ namespace enterprise::ext {
 // ora_sysdate, ora_nextval, ora_currval.
 std::span<const FunctionDef> sessionFunctions();
 
+// SYSDATE as a day number: the local clock plus the database's offset, to the second.
+double serverNow(sqlite3 *db);
+
 } // namespace enterprise::ext

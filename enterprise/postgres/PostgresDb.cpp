@@ -51,7 +51,11 @@ void grantRights(PgConnection &db, const QString &role)
                            "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2;"
                            "REVOKE INSERT, UPDATE, DELETE ON \"KERVO\".\"USUARIO\", \"KERVO\".\"USUARIO_EMPRESA\","
                            "       \"KERVO\".\"PARAMETRO\" FROM %2;"
+                           // The audit trail is written by its trigger alone, with its owner's rights.
+                           "REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON \"KERVO_PEC\".\"AUDITORIA_CONTROLE_VEICULO\","
+                           "       \"KERVO_PEC\".\"AUDITORIA_CONTROLE_COLUNA\" FROM %2;"
                            "GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA %1 TO %2;"
+                           "REVOKE USAGE, UPDATE ON SEQUENCE \"KERVO_PEC\".\"SQ_AUDITORIA_CONTROLE_VEICULO\" FROM %2;"
                            "REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %1 FROM PUBLIC;"
                            "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %1 TO %2;"
                            "GRANT USAGE ON SCHEMA \"KERVO\" TO PUBLIC;"

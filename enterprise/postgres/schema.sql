@@ -283,6 +283,145 @@ $$;
 CREATE TRIGGER anuncia_mudanca AFTER INSERT OR UPDATE OR DELETE ON "KERVO_PEC"."CONTROLE_VEICULO"
     FOR EACH STATEMENT EXECUTE FUNCTION kervo_private.anuncia_mudanca();
 
+-- The movements' audit trail: one row per insert, change or delete of a movement (the
+-- action), with one row per column it set, changed or removed, the values written as text.
+-- A photograph is written as its size and its SHA-256, never its bytes. The trigger writes
+-- it with its owner's rights, whoever changes a movement and by whatever tool; the users
+-- may read it, and no one but its owner may write, change or delete it (the grants in the
+-- setup code), except the erasure of a person's name ("PKG_AUDITORIA.APAGA_NOME"), which
+-- records itself. Actions: I insert, A change, E delete, F photograph stored, R photograph
+-- removed, P a person's name erased.
+CREATE SEQUENCE "KERVO_PEC"."SQ_AUDITORIA_CONTROLE_VEICULO";
+
+CREATE TABLE "KERVO_PEC"."AUDITORIA_CONTROLE_VEICULO" (
+    "ID_AUDITORIA" numeric NOT NULL PRIMARY KEY,
+    "SEQUENCIAL_CONTROLE_VEICULO" numeric NOT NULL,
+    "DATA_HORA" timestamp(0) NOT NULL,
+    "USUARIO" varchar(63),
+    "ESTACAO" varchar(100),
+    "ACAO" varchar(1) NOT NULL CHECK ("ACAO" IN ('I', 'A', 'E', 'F', 'R', 'P'))
+);
+
+CREATE INDEX "IX_AUDITORIA_CONTROLE_VEICULO"
+    ON "KERVO_PEC"."AUDITORIA_CONTROLE_VEICULO" ("SEQUENCIAL_CONTROLE_VEICULO", "ID_AUDITORIA");
+
+CREATE TABLE "KERVO_PEC"."AUDITORIA_CONTROLE_COLUNA" (
+    "ID_AUDITORIA" numeric NOT NULL,
+    "COLUNA" varchar(30) NOT NULL,
+    "VALOR_ANTERIOR" varchar(4000),
+    "VALOR_NOVO" varchar(4000),
+    PRIMARY KEY ("ID_AUDITORIA", "COLUNA")
+);
+
+-- The workstation: what the program said when it connected (kervo.estacao, its host name),
+-- else the address it connected from.
+CREATE FUNCTION kervo_private.estacao() RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+    SELECT coalesce(nullif(current_setting('kervo.estacao', true), ''), host(inet_client_addr()), 'local')
+$$;
+
+CREATE FUNCTION kervo_private.resumo_foto(p_foto bytea) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT SET search_path = pg_catalog AS $$
+    SELECT length(p_foto) || ' bytes, SHA-256 ' || encode(sha256(p_foto), 'hex')
+$$;
+
+CREATE FUNCTION kervo_private.audita_controle_veiculo() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    a "KERVO_PEC"."CONTROLE_VEICULO"; -- before; all null for an insert
+    d "KERVO_PEC"."CONTROLE_VEICULO"; -- after; all null for a delete
+    v_id numeric := nextval('"KERVO_PEC"."SQ_AUDITORIA_CONTROLE_VEICULO"');
+    v_acao text;
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        a := OLD;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        d := NEW;
+    END IF;
+    INSERT INTO "KERVO_PEC"."AUDITORIA_CONTROLE_COLUNA" ("ID_AUDITORIA", "COLUNA", "VALOR_ANTERIOR", "VALOR_NOVO")
+    SELECT v_id, c.coluna, c.antes, c.depois
+      FROM (VALUES
+            ('SEQUENCIAL_CONTROLE_VEICULO', a."SEQUENCIAL_CONTROLE_VEICULO"::text, d."SEQUENCIAL_CONTROLE_VEICULO"::text),
+            ('PLACA_VEICULO', a."PLACA_VEICULO"::text, d."PLACA_VEICULO"::text),
+            ('PLACA_CAVALO', a."PLACA_CAVALO"::text, d."PLACA_CAVALO"::text),
+            ('CODIGO_VEICULO', a."CODIGO_VEICULO"::text, d."CODIGO_VEICULO"::text),
+            ('CODIGO_EMPRESA', a."CODIGO_EMPRESA"::text, d."CODIGO_EMPRESA"::text),
+            ('DATA_CHEGADA', to_char(a."DATA_CHEGADA", 'DD/MM/YYYY HH24:MI:SS'), to_char(d."DATA_CHEGADA", 'DD/MM/YYYY HH24:MI:SS')),
+            ('KM_CHEGADA', a."KM_CHEGADA"::text, d."KM_CHEGADA"::text),
+            ('DATA_ENTRADA', to_char(a."DATA_ENTRADA", 'DD/MM/YYYY HH24:MI:SS'), to_char(d."DATA_ENTRADA", 'DD/MM/YYYY HH24:MI:SS')),
+            ('DATA_SAIDA', to_char(a."DATA_SAIDA", 'DD/MM/YYYY HH24:MI:SS'), to_char(d."DATA_SAIDA", 'DD/MM/YYYY HH24:MI:SS')),
+            ('KM_SAIDA', a."KM_SAIDA"::text, d."KM_SAIDA"::text),
+            ('CODIGO_MOTORISTA', a."CODIGO_MOTORISTA"::text, d."CODIGO_MOTORISTA"::text),
+            ('MOTORISTA', a."MOTORISTA"::text, d."MOTORISTA"::text),
+            ('DESTINO', a."DESTINO"::text, d."DESTINO"::text),
+            ('MOTIVO', a."MOTIVO"::text, d."MOTIVO"::text),
+            ('PREVISAO_RETORNO', to_char(a."PREVISAO_RETORNO", 'DD/MM/YYYY HH24:MI:SS'), to_char(d."PREVISAO_RETORNO", 'DD/MM/YYYY HH24:MI:SS')),
+            ('CODIGO_OBJETO_CUSTO', a."CODIGO_OBJETO_CUSTO"::text, d."CODIGO_OBJETO_CUSTO"::text),
+            ('DATA_CRIACAO', to_char(a."DATA_CRIACAO", 'DD/MM/YYYY HH24:MI:SS'), to_char(d."DATA_CRIACAO", 'DD/MM/YYYY HH24:MI:SS')),
+            ('USUARIO_CRIACAO', a."USUARIO_CRIACAO"::text, d."USUARIO_CRIACAO"::text),
+            ('NOME_ARQUIVO_FOTO', a."NOME_ARQUIVO_FOTO"::text, d."NOME_ARQUIVO_FOTO"::text),
+            ('FOTO', CASE WHEN a."FOTO" IS DISTINCT FROM d."FOTO" THEN kervo_private.resumo_foto(a."FOTO") END,
+                     CASE WHEN a."FOTO" IS DISTINCT FROM d."FOTO" THEN kervo_private.resumo_foto(d."FOTO") END)
+           ) AS c (coluna, antes, depois)
+     WHERE c.antes IS DISTINCT FROM c.depois
+       AND (c.coluna <> 'SEQUENCIAL_CONTROLE_VEICULO' OR TG_OP = 'UPDATE');
+    IF NOT FOUND THEN -- an update that changed nothing
+        RETURN NULL;
+    END IF;
+    v_acao := CASE TG_OP WHEN 'INSERT' THEN 'I' WHEN 'DELETE' THEN 'E' ELSE
+                  CASE WHEN EXISTS (SELECT 1 FROM "KERVO_PEC"."AUDITORIA_CONTROLE_COLUNA"
+                                     WHERE "ID_AUDITORIA" = v_id AND "COLUNA" NOT IN ('FOTO', 'NOME_ARQUIVO_FOTO'))
+                       THEN 'A' WHEN d."FOTO" IS NULL THEN 'R' ELSE 'F' END
+              END;
+    INSERT INTO "KERVO_PEC"."AUDITORIA_CONTROLE_VEICULO"
+           ("ID_AUDITORIA", "SEQUENCIAL_CONTROLE_VEICULO", "DATA_HORA", "USUARIO", "ESTACAO", "ACAO")
+    VALUES (v_id, coalesce(d."SEQUENCIAL_CONTROLE_VEICULO", a."SEQUENCIAL_CONTROLE_VEICULO"), ora.sysdate(),
+            upper(session_user::text), kervo_private.estacao(), v_acao);
+    RETURN NULL;
+END
+$$;
+
+CREATE TRIGGER audita AFTER INSERT OR UPDATE OR DELETE ON "KERVO_PEC"."CONTROLE_VEICULO"
+    FOR EACH ROW EXECUTE FUNCTION kervo_private.audita_controle_veiculo();
+
+-- A driver's name written in the audit trail of a movement that no longer carries it gives
+-- way to a mark (names compare in upper case, without the blanks around them), and the
+-- erasure is recorded as an action of its own. Returns how many values were erased.
+CREATE FUNCTION "KERVO_PEC"."PKG_AUDITORIA.APAGA_NOME"(p_movimento numeric, p_nome text) RETURNS numeric
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    v_motorista text;
+    v_apagados numeric;
+BEGIN
+    IF p_movimento IS NULL OR coalesce(p_nome, '') = '' THEN
+        RAISE EXCEPTION 'ORA-20013: informe o movimento e o nome a apagar';
+    END IF;
+    SELECT "MOTORISTA" INTO v_motorista FROM "KERVO_PEC"."CONTROLE_VEICULO"
+     WHERE "SEQUENCIAL_CONTROLE_VEICULO" = p_movimento;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'ORA-20011: o movimento % não existe', p_movimento;
+    ELSIF upper(btrim(v_motorista)) = upper(btrim(p_nome)) THEN
+        RAISE EXCEPTION 'ORA-20012: o movimento % ainda tem o nome do motorista: apague-o primeiro', p_movimento;
+    END IF;
+    UPDATE "KERVO_PEC"."AUDITORIA_CONTROLE_COLUNA"
+       SET "VALOR_ANTERIOR" = CASE WHEN upper(btrim("VALOR_ANTERIOR")) = upper(btrim(p_nome))
+                                   THEN '[apagado]' ELSE "VALOR_ANTERIOR" END,
+           "VALOR_NOVO" = CASE WHEN upper(btrim("VALOR_NOVO")) = upper(btrim(p_nome))
+                               THEN '[apagado]' ELSE "VALOR_NOVO" END
+     WHERE "COLUNA" = 'MOTORISTA'
+       AND (upper(btrim("VALOR_ANTERIOR")) = upper(btrim(p_nome)) OR upper(btrim("VALOR_NOVO")) = upper(btrim(p_nome)))
+       AND "ID_AUDITORIA" IN (SELECT "ID_AUDITORIA" FROM "KERVO_PEC"."AUDITORIA_CONTROLE_VEICULO"
+                               WHERE "SEQUENCIAL_CONTROLE_VEICULO" = p_movimento);
+    GET DIAGNOSTICS v_apagados = ROW_COUNT;
+    INSERT INTO "KERVO_PEC"."AUDITORIA_CONTROLE_VEICULO"
+           ("ID_AUDITORIA", "SEQUENCIAL_CONTROLE_VEICULO", "DATA_HORA", "USUARIO", "ESTACAO", "ACAO")
+    VALUES (nextval('"KERVO_PEC"."SQ_AUDITORIA_CONTROLE_VEICULO"'), p_movimento, ora.sysdate(),
+            upper(session_user::text), kervo_private.estacao(), 'P');
+    RETURN v_apagados;
+END
+$$;
+
 -- Roles by type, for the driver look-ups that start from role type 7.
 CREATE INDEX "IX_RELACIONAMENTO_TIPO"
     ON "KERVO_VEN"."RELACIONAMENTO_ENTIDADE" ("ID_TIPO_ENTIDADE", "ID_ENTIDADE");

@@ -11,6 +11,10 @@
 <context>
     <name>TF_Portaria</name>
     <message>
+        <source>Histórico</source>
+        <translation>History</translation>
+    </message>
+    <message>
         <source>A foto &quot;%1&quot; não pôde ser lida como %2.</source>
         <translation>The photo &quot;%1&quot; could not be read as %2.</translation>
     </message>
@@ -172,6 +176,10 @@
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
+    <message>
+        <source>Histórico</source>
+        <translation>History</translation>
+    </message>
     <message>
         <source>Deseja excluir o movimento da placa %1?</source>
         <translation>Do you delete the movement of plate %1?</translation>
@@ -793,6 +801,77 @@ Do you want to record that movement&apos;s exit now?</translation>
     <message>
         <source>Total: %1</source>
         <translation>Total: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Historico</name>
+    <message>
+        <source>Data/Hora</source>
+        <translation>Date/Time</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Estação</source>
+        <translation>Workstation</translation>
+    </message>
+    <message>
+        <source>Ação</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation>Old Value</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation>New Value</translation>
+    </message>
+    <message>
+        <source>Histórico do Movimento %1</source>
+        <translation>Movement History %1</translation>
+    </message>
+    <message>
+        <source>&amp;Atualiza</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>Lê o histórico novamente</source>
+        <translation>Reads the history again</translation>
+    </message>
+    <message>
+        <source>Inclusão</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Alteração</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Exclusão</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Foto gravada</source>
+        <translation>Photo stored</translation>
+    </message>
+    <message>
+        <source>Foto removida</source>
+        <translation>Photo removed</translation>
+    </message>
+    <message>
+        <source>Nome apagado</source>
+        <translation>Name erased</translation>
+    </message>
+    <message>
+        <source>Historico %1</source>
+        <translation>History %1</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,10 @@
 <context>
     <name>TF_Portaria</name>
     <message>
+        <source>Histórico</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
         <source>A foto &quot;%1&quot; não pôde ser lida como %2.</source>
         <translation>La foto &quot;%1&quot; no se pudo leer como %2.</translation>
     </message>
@@ -172,6 +176,10 @@
 </context>
 <context>
     <name>TF_PortariaDetalhe</name>
+    <message>
+        <source>Histórico</source>
+        <translation>Historial</translation>
+    </message>
     <message>
         <source>Deseja excluir o movimento da placa %1?</source>
         <translation>¿Desea borrar el movimiento de la placa %1?</translation>
@@ -793,6 +801,77 @@ entrada el %4, sin fecha de salida.
     <message>
         <source>Total: %1</source>
         <translation>Total: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TF_Historico</name>
+    <message>
+        <source>Data/Hora</source>
+        <translation>Fecha/Hora</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Estação</source>
+        <translation>Estación</translation>
+    </message>
+    <message>
+        <source>Ação</source>
+        <translation>Acción</translation>
+    </message>
+    <message>
+        <source>Campo</source>
+        <translation>Campo</translation>
+    </message>
+    <message>
+        <source>Valor Anterior</source>
+        <translation>Valor Anterior</translation>
+    </message>
+    <message>
+        <source>Valor Novo</source>
+        <translation>Valor Nuevo</translation>
+    </message>
+    <message>
+        <source>Histórico do Movimento %1</source>
+        <translation>Historial del Movimiento %1</translation>
+    </message>
+    <message>
+        <source>&amp;Atualiza</source>
+        <translation>&amp;Actualiza</translation>
+    </message>
+    <message>
+        <source>Lê o histórico novamente</source>
+        <translation>Lee el historial nuevamente</translation>
+    </message>
+    <message>
+        <source>Inclusão</source>
+        <translation>Inclusión</translation>
+    </message>
+    <message>
+        <source>Alteração</source>
+        <translation>Modificación</translation>
+    </message>
+    <message>
+        <source>Exclusão</source>
+        <translation>Exclusión</translation>
+    </message>
+    <message>
+        <source>Foto gravada</source>
+        <translation>Foto grabada</translation>
+    </message>
+    <message>
+        <source>Foto removida</source>
+        <translation>Foto eliminada</translation>
+    </message>
+    <message>
+        <source>Nome apagado</source>
+        <translation>Nombre borrado</translation>
+    </message>
+    <message>
+        <source>Historico %1</source>
+        <translation>Historial %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,8 @@
 // the engine with the installation's settings and runs Oracle SQL from an argument, a file
 // or standard input.
 #include "format/InstallationSettings.h"
+#include "PersonData.h"
+#include "PhotoPurge.h"
 #include "ResultPrinter.h"
 #include "SheetOutput.h"
 #include "SqlScript.h"
@@ -181,6 +183,109 @@ int fail(const QString &message)
     return 1;
 }
 
+// The command line: the connection, the statements and how their rows go out, and the
+// administrator's tasks on the movements that run instead of statements.
+struct Options
+{
+    QCommandLineOption settings{QStringLiteral("settings"), QStringLiteral("Arquivo de configuração da instalação."),
+                                QStringLiteral("arquivo"), InstallationSettings::defaultPath()};
+    QCommandLineOption db{{QStringLiteral("d"), QStringLiteral("database")},
+                          QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."),
+                          QStringLiteral("caminho")};
+    QCommandLineOption user{{QStringLiteral("u"), QStringLiteral("user")},
+                            QStringLiteral("Usuário (substitui USER NAME; a senha vem de KERVO_PASSWORD)."),
+                            QStringLiteral("nome")};
+    QCommandLineOption file{{QStringLiteral("f"), QStringLiteral("file")},
+                            QStringLiteral("Lê os comandos de um arquivo."),
+                            QStringLiteral("arquivo")};
+    QCommandLineOption csv{QStringLiteral("csv"), QStringLiteral("Resultados em CSV.")};
+    QCommandLineOption xlsx{QStringLiteral("xlsx"),
+                            QStringLiteral("Grava as linhas do único comando que as retorna numa planilha XLSX."),
+                            QStringLiteral("arquivo")};
+    QCommandLineOption param{
+        QStringLiteral("param"),
+        QStringLiteral("Parâmetro NOME=valor: uma data dd/mm/aaaa [hh:mm[:ss]], um número escrito como se imprime (12, "
+                       "-0.5) ou texto (0012 fica texto)."),
+        QStringLiteral("NOME=valor")};
+    QCommandLineOption purgePhotos{
+        QStringLiteral("purge-photos"),
+        QStringLiteral("Remove as fotografias dos movimentos com saída há mais dias que FOTO RETENCAO DIAS (180 sem a "
+                       "configuração), em lotes; os movimentos ficam.")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"),
+                              QStringLiteral("Com --purge-photos: só conta o que seria removido.")};
+    QCommandLineOption batch{QStringLiteral("batch"),
+                             QStringLiteral("Com --purge-photos: fotografias por transação (500)."),
+                             QStringLiteral("n"), QStringLiteral("500")};
+
+    QCommandLineOption personData{
+        QStringLiteral("person-data"),
+        QStringLiteral(
+            "Lista o que está guardado de um motorista (código do funcionário ou nome digitado): movimentos, "
+            "fotografias e registros da auditoria."),
+        QStringLiteral("motorista")};
+    QCommandLineOption erasePerson{
+        QStringLiteral("erase-person"),
+        QStringLiteral("Remove as fotografias e o nome digitado dos movimentos do motorista, e o nome da auditoria "
+                       "(exige --confirm); os movimentos ficam."),
+        QStringLiteral("motorista")};
+    QCommandLineOption confirm{QStringLiteral("confirm"), QStringLiteral("Confirma --erase-person.")};
+
+    void addTo(QCommandLineParser &cli) const
+    {
+        cli.addOptions(
+            {settings, db, user, file, csv, xlsx, param, purgePhotos, dryRun, batch, personData, erasePerson, confirm});
+    }
+
+    bool maintenance(const QCommandLineParser &cli) const
+    {
+        return cli.isSet(purgePhotos) || cli.isSet(personData) || cli.isSet(erasePerson);
+    }
+};
+
+// The statements to run and their binds, every name bound; nothing has run yet.
+void readStatements(const QCommandLineParser &cli, const Options &o, const ResultsTo &output, Binds &binds,
+                    QStringList &statements)
+{
+    binds = readParams(cli.values(o.param));
+    statements = splitSqlScript(readCommands(cli, o.file));
+    requireValues(statements, binds);
+    if (output.mode == ResultsTo::Xlsx)
+        requireOneResult(statements);
+}
+
+QStringList settingsLines(const QCommandLineParser &cli, const Options &o)
+{
+    const bool explicitConnection = cli.isSet(o.db) && cli.isSet(o.user);
+    if (explicitConnection && !cli.isSet(o.settings))
+        return {};
+    const InstallationSettings settings = InstallationSettings::load(cli.value(o.settings));
+    for (const QString &warning : settings.warnings())
+        std::fprintf(stderr, "kervo-sql: aviso: %s\n", warning.toUtf8().constData());
+    return settings.lines();
+}
+
+void purgePhotos(kdb::Database &db, const QCommandLineParser &cli, const Options &o)
+{
+    PhotoPurge purge;
+    purge.days = photoRetentionDays(db.params().value(QLatin1String(kPhotoRetentionSetting)));
+    purge.dryRun = cli.isSet(o.dryRun);
+    bool ok = false;
+    purge.batchSize = cli.value(o.batch).toInt(&ok);
+    if (!ok || purge.batchSize <= 0)
+        throw kdb::UsageError(QStringLiteral("--batch: informe um número de fotografias maior que zero"));
+    purgeOldPhotos(db, purge, stdout);
+}
+
+void runMaintenance(kdb::Database &db, const QCommandLineParser &cli, const Options &o)
+{
+    if (cli.isSet(o.purgePhotos))
+        purgePhotos(db, cli, o);
+    else if (cli.isSet(o.personData))
+        listPersonData(db, Driver::fromArgument(cli.value(o.personData)), stdout);
+    else
+        erasePersonData(db, Driver::fromArgument(cli.value(o.erasePerson)), stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -194,45 +299,22 @@ int main(int argc, char *argv[])
     cli.addHelpOption();
     cli.addPositionalArgument(QStringLiteral("sql"),
                               QStringLiteral("Comandos a executar (senão: --file ou a entrada padrão)."));
-    const QCommandLineOption settingsOpt(QStringLiteral("settings"),
-                                         QStringLiteral("Arquivo de configuração da instalação."),
-                                         QStringLiteral("arquivo"), InstallationSettings::defaultPath());
-    const QCommandLineOption dbOpt(
-        {QStringLiteral("d"), QStringLiteral("database")},
-        QStringLiteral("Banco de dados (substitui SERVER NAME; com DRIVER=POSTGRES, DATABASE NAME)."),
-        QStringLiteral("caminho"));
-    const QCommandLineOption userOpt({QStringLiteral("u"), QStringLiteral("user")},
-                                     QStringLiteral("Usuário (substitui USER NAME; a senha vem de KERVO_PASSWORD)."),
-                                     QStringLiteral("nome"));
-    const QCommandLineOption fileOpt({QStringLiteral("f"), QStringLiteral("file")},
-                                     QStringLiteral("Lê os comandos de um arquivo."), QStringLiteral("arquivo"));
-    const QCommandLineOption csvOpt(QStringLiteral("csv"), QStringLiteral("Resultados em CSV."));
-    const QCommandLineOption xlsxOpt(
-        QStringLiteral("xlsx"), QStringLiteral("Grava as linhas do único comando que as retorna numa planilha XLSX."),
-        QStringLiteral("arquivo"));
-    const QCommandLineOption paramOpt(
-        QStringLiteral("param"),
-        QStringLiteral("Parâmetro NOME=valor: uma data dd/mm/aaaa [hh:mm[:ss]], um número escrito como se imprime (12, "
-                       "-0.5) ou texto (0012 fica texto)."),
-        QStringLiteral("NOME=valor"));
-    cli.addOptions({settingsOpt, dbOpt, userOpt, fileOpt, csvOpt, xlsxOpt, paramOpt});
+    const Options o;
+    o.addTo(cli);
     cli.process(app);
-    if (cli.isSet(csvOpt) && cli.isSet(xlsxOpt))
+    if (cli.isSet(o.csv) && cli.isSet(o.xlsx))
         return fail(QStringLiteral("use --csv ou --xlsx, não os dois"));
-    const ResultsTo output{cli.isSet(xlsxOpt)  ? ResultsTo::Xlsx
-                           : cli.isSet(csvOpt) ? ResultsTo::Csv
-                                               : ResultsTo::Table,
-                           cli.value(xlsxOpt)};
+    const ResultsTo output{cli.isSet(o.xlsx)  ? ResultsTo::Xlsx
+                           : cli.isSet(o.csv) ? ResultsTo::Csv
+                                              : ResultsTo::Table,
+                           cli.value(o.xlsx)};
+    const bool maintenance = o.maintenance(cli);
+    if (cli.isSet(o.erasePerson) && !cli.isSet(o.confirm))
+        return fail(QStringLiteral("--erase-person apaga dados de uma pessoa: confirme com --confirm; nada foi feito"));
 
     QStringList params;
     try {
-        const bool explicitConnection = cli.isSet(dbOpt) && cli.isSet(userOpt);
-        if (!explicitConnection || cli.isSet(settingsOpt)) {
-            const InstallationSettings settings = InstallationSettings::load(cli.value(settingsOpt));
-            for (const QString &warning : settings.warnings())
-                std::fprintf(stderr, "kervo-sql: aviso: %s\n", warning.toUtf8().constData());
-            params = settings.lines();
-        }
+        params = settingsLines(cli, o);
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }
@@ -247,10 +329,10 @@ int main(int argc, char *argv[])
     } catch (const kdb::Error &e) {
         return fail(e.message());
     }
-    if (cli.isSet(dbOpt))
-        cp.set(QLatin1String(driver->databaseKey), cli.value(dbOpt));
-    if (cli.isSet(userOpt)) {
-        cp.set(QStringLiteral("USER NAME"), cli.value(userOpt));
+    if (cli.isSet(o.db))
+        cp.set(QLatin1String(driver->databaseKey), cli.value(o.db));
+    if (cli.isSet(o.user)) {
+        cp.set(QStringLiteral("USER NAME"), cli.value(o.user));
         QString password = kdb::takeEnvironmentSecret("KERVO_PASSWORD");
         cp.set(QStringLiteral("PASSWORD"), password);
         kdb::wipe(password);
@@ -262,15 +344,10 @@ int main(int argc, char *argv[])
         kdb::wipe(rolePassword);
 
     Binds binds;
-    QString script;
     QStringList statements;
     try {
-        binds = readParams(cli.values(paramOpt));
-        script = readCommands(cli, fileOpt);
-        statements = splitSqlScript(script);
-        requireValues(statements, binds);
-        if (output.mode == ResultsTo::Xlsx)
-            requireOneResult(statements);
+        if (!maintenance)
+            readStatements(cli, o, output, binds, statements);
     } catch (const kdb::Error &e) {
         return fail(e.message());
     }
@@ -282,7 +359,10 @@ int main(int argc, char *argv[])
         // On a server the user's rights come only with the enterprise role and its password.
         if (!rolePassword.isEmpty())
             kdb::enableEnterpriseRole(db, rolePassword);
-        runStatements(db, statements, binds, output);
+        if (maintenance)
+            runMaintenance(db, cli, o);
+        else
+            runStatements(db, statements, binds, output);
     } catch (const kdb::DatabaseError &e) {
         return fail(e.code() != -1 ? QStringLiteral("%1 (código %2)").arg(e.message()).arg(e.code()) : e.message());
     } catch (const kdb::Error &e) {

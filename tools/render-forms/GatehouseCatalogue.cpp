@@ -3,6 +3,7 @@
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
 #include "gatehouse/QuickExit.h"
+#include "gatehouse/U_Historico.h"
 #include "gatehouse/U_Patio.h"
 #include "gatehouse/U_Portaria.h"
 #include "gatehouse/U_PortariaDetalhe.h"
@@ -130,6 +131,31 @@ std::unique_ptr<QWidget> cameraDialog(SampleData &)
     return dialog;
 }
 
+// The history of a pending movement after the gate's usual changes: its exit planned, its
+// destination corrected, a photograph stored.
+std::unique_ptr<QWidget> historyScreen(SampleData &)
+{
+    makeCompanyCurrent();
+    kdb::Query pending;
+    pending.setSql(QStringLiteral(
+        "SELECT MIN(SEQUENCIAL_CONTROLE_VEICULO) SEQUENCIAL_CONTROLE_VEICULO FROM KERVO_PEC.CONTROLE_VEICULO"
+        " WHERE DATA_SAIDA IS NULL"));
+    pending.open();
+    const kdb::Value key = pending.field(0).value();
+    for (const char *change : {"UPDATE KERVO_PEC.CONTROLE_VEICULO SET DESTINO = 'PORTO ALEGRE', KM_SAIDA = 120500"
+                               " WHERE SEQUENCIAL_CONTROLE_VEICULO = :K",
+                               "UPDATE KERVO_PEC.CONTROLE_VEICULO SET DESTINO = 'CANOAS'"
+                               " WHERE SEQUENCIAL_CONTROLE_VEICULO = :K"}) {
+        kdb::Query q;
+        q.setSql(QString::fromLatin1(change));
+        q.setParam(QStringLiteral("K"), key);
+        q.execSql();
+    }
+    pending.first();
+    copyAnEmployeePhoto(pending);
+    return std::unique_ptr<QWidget>(kui::createForm<TF_Historico>(key));
+}
+
 } // namespace
 
 std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
@@ -139,5 +165,6 @@ std::vector<FormEntry> withGatehouseScreens(std::vector<FormEntry> forms)
     forms.push_back({QStringLiteral("TF_SaidaRapida"), quickExitScreen});
     forms.push_back({QStringLiteral("TF_Patio"), yardBoard});
     forms.push_back({QStringLiteral("CameraDialog"), cameraDialog});
+    forms.push_back({QStringLiteral("TF_Historico"), historyScreen});
     return forms;
 }

@@ -9,8 +9,10 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTimeZone>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -611,6 +613,16 @@ QByteArray utf8Param(const ConnectionParameters &params, const char *name, const
     return v.isEmpty() ? QByteArray(fallback) : v.toUtf8();
 }
 
+// The workstation, as the server's audit trail names it: this machine's host name, of the
+// characters a startup option takes as written.
+QByteArray workstationOption()
+{
+    QByteArray name = QSysInfo::machineHostName().toUtf8();
+    name.removeIf(
+        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_'; });
+    return "-c kervo.estacao=" + name.left(100);
+}
+
 PostgresConnection::PostgresConnection(const ConnectionParameters &params)
 {
     const QByteArray host = utf8Param(params, "SERVER NAME");
@@ -639,10 +651,11 @@ PostgresConnection::PostgresConnection(const ConnectionParameters &params)
     if (host.contains('\0') || database.contains('\0') || user.contains('\0') || password.contains('\0'))
         throw ConnectionError(QStringLiteral("Parâmetro de conexão com caractere nulo"), -1);
     // Keyword arrays, never a conninfo text: no value can add a keyword of its own.
-    std::vector<const char *> keys = {"host",           "dbname", "sslmode", "client_encoding", "application_name",
-                                      "connect_timeout"};
+    const QByteArray options = workstationOption();
+    std::vector<const char *> keys = {
+        "host", "dbname", "sslmode", "client_encoding", "application_name", "connect_timeout", "options"};
     std::vector<const char *> values = {
-        host.constData(), database.constData(), sslMode.constData(), "UTF8", "kervo", "15"};
+        host.constData(), database.constData(), sslMode.constData(), "UTF8", "kervo", "15", options.constData()};
     if (!port.isEmpty()) {
         keys.push_back("port");
         values.push_back(port.constData());
