@@ -539,7 +539,9 @@ int run()
     int translatedRows = 0;
     int nativeRows = 0;
     const auto [tTranslated, tNative] =
-        bench::bestOfBoth([&] { translatedRows = translated.run(); }, [&] { nativeRows = native.run(); }, 15);
+        // Some 15 ms each: the best of many turns, so that a burst of the machine's other work
+        // in a few of them does not decide the figure.
+        bench::bestOfBoth([&] { translatedRows = translated.run(); }, [&] { nativeRows = native.run(); }, 60);
     std::printf("list: translated %d rows in %.3f ms, native %d rows in %.3f ms\n", translatedRows, tTranslated * 1e3,
                 nativeRows, tNative * 1e3);
     PQfinish(listConn);

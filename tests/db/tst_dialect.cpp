@@ -603,6 +603,14 @@ void TestDialect::semantics_data()
     addCase("optional filter, several branches: the column's", branches, "3", {{"P", "todos"}});
     addCase("optional filter, several branches: a null one", branches, "0", {{"P", "nenhum"}});
     addCase("optional filter, several branches: the default", branches, "1", {{"P", "b2"}});
+    addCase("a column of the same value in every row",
+            "select b.v, nvl(:t, 'nada') || ' - ' || to_char(to_date('15/03/2024', 'DD/MM/YYYY'), 'DD/MM') x "
+            "from k.b b order by b.id",
+            "b1|x - 15/03;b2|x - 15/03;b3|x - 15/03", {{"T", "x"}});
+    addCase("a column of the same value in every row, in both branches of a UNION ALL",
+            "select v, upper(:t) || 1 from k.b where id = 10 union all select nome, upper(:t) || 2 from k.a "
+            "where id = 3",
+            "b1|Y1;três|Y2", {{"T", "y"}});
     addCase("NVL and NVL2", "select nvl(c.w, 'nada'), nvl2(c.w, 'tem', 'falta') from k.c c order by c.id",
             "c1|tem;nada|falta");
     addCase("NVL(column, :p) = :p: the rows of the value and those without one",

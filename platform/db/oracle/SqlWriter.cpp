@@ -195,6 +195,15 @@ bool isPlainResult(const SqlExpr &e)
     return e.kind == Kind::Bind || e.kind == Kind::Text || e.kind == Kind::Number || e.kind == Kind::Null;
 }
 
+// Whether working an expression out once a statement, not once a row, saves anything: it calls
+// a function or joins texts.
+bool isWorthHoisting(const SqlExpr &e)
+{
+    if (e.kind == Kind::Call || (e.kind == Kind::Binary && e.text == u"||"))
+        return true;
+    return std::any_of(e.args.begin(), e.args.end(), isWorthHoisting);
+}
+
 } // namespace
 
 QString SqlWriter::quoteName(const QString &name)
@@ -387,7 +396,13 @@ void SqlWriter::writeSelect(SqlSelect &s)
 // target would name it by the translated text, so such items get Oracle's name as alias.
 void SqlWriter::writeSelectItem(const SqlSelectItem &item)
 {
-    writeExpr(item.expr);
+    if (hoistsRowConstants() && isRowConstant(item.expr) && isWorthHoisting(item.expr)) {
+        m_out += QLatin1String("(SELECT ");
+        writeExpr(item.expr);
+        m_out += u')';
+    } else {
+        writeExpr(item.expr);
+    }
     if (!item.alias.isEmpty())
         m_out += QLatin1String(" AS ") + ident(item.alias, item.aliasQuoted);
     else if (rowIdTable(item.expr))
@@ -760,6 +775,37 @@ bool SqlWriter::isRepeatable(const SqlExpr &e) const
     default: return false;
     }
     return std::all_of(e.args.begin(), e.args.end(), [this](const SqlExpr &a) { return isRepeatable(a); });
+}
+
+// Whether an expression has one value for every row of a statement: binds and literals under
+// operators, CASE and the built-in functions, which Oracle works out once a statement where
+// they read the clock or the session (SYSDATE, USER). No column, sequence, package function,
+// aggregate or subquery.
+bool SqlWriter::isRowConstant(const SqlExpr &e) const
+{
+    switch (e.kind) {
+    case Kind::Number:
+    case Kind::Text:
+    case Kind::Null:
+    case Kind::Bind: return true;
+    case Kind::Column: return e.name.isPlainWord(QLatin1String("SYSDATE")) || e.name.isPlainWord(QLatin1String("USER"));
+    case Kind::Call: {
+        static const char *const builtins[] = {"TO_CHAR", "TO_DATE", "TO_NUMBER", "NVL",    "NVL2",    "DECODE",
+                                               "SUBSTR",  "TRIM",    "LTRIM",     "RTRIM",  "UPPER",   "LOWER",
+                                               "REPLACE", "TRUNC",   "ROUND",     "LPAD",   "RPAD",    "LENGTH",
+                                               "INSTR",   "ABS",     "MOD",       "CONCAT", "COALESCE"};
+        if (e.distinct || std::none_of(std::begin(builtins), std::end(builtins),
+                                       [&](const char *fn) { return isPlainFunction(e, fn); }))
+            return false;
+        break;
+    }
+    case Kind::Paren:
+    case Kind::Unary:
+    case Kind::Binary:
+    case Kind::Case: break;
+    default: return false;
+    }
+    return std::all_of(e.args.begin(), e.args.end(), [this](const SqlExpr &a) { return isRowConstant(a); });
 }
 
 // x = DECODE(k, v, x, :p): "x is :p, or anything when k is v", as a statement filters on an

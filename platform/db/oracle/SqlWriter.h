@@ -49,6 +49,9 @@ protected:
     // The comma between tables of a FROM that also has joins: the joins the outer-join
     // rewriter writes may name any table before them.
     virtual QLatin1String commaBeforeJoins() const = 0;
+    // Whether a result column with one value for every row is worked out once, in a scalar
+    // subquery: where the target calls a function for each row and each call costs.
+    virtual bool hoistsRowConstants() const { return false; }
     // An alias for a subquery in FROM that has none ("" where none is needed).
     virtual QString derivedAlias() = 0;
     virtual void writeDivision(const SqlExpr &e) = 0;
@@ -137,6 +140,7 @@ private:
     QString rowIdText(const SqlFromItem &table) const;
     bool isPlainColumn(const SqlExpr &e) const;
     bool isRepeatable(const SqlExpr &e) const;
+    bool isRowConstant(const SqlExpr &e) const;
     QString oracleColumnName(const SqlExpr &e) const;
 
     std::vector<ColumnHint> hintsOf(const SqlQuery &q) const;

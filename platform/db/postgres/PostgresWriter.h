@@ -17,6 +17,7 @@ protected:
     QString tableName(const SqlName &name) const override;
     QString routineName(const SqlName &name) const override;
     QString sequenceCall(const SqlName &sequence, bool next) const override;
+    bool hoistsRowConstants() const override { return true; }
     QString runtimeFunction(QLatin1String name) const override;
     QString placeholder(int number) const override;
     QLatin1String chrFunction() const override { return QLatin1String("chr"); }
