@@ -487,6 +487,7 @@ class TestDialect : public QObject
     QStringList columns(Backend &db, const TranslatedStatement &st, const QVariantMap &binds, const QStringList &names);
 
     void addRanges(const QString &db);
+    void addRewrittenCases();
     void addRefusals(const QString &db);
     static void databaseColumn()
     {
@@ -543,6 +544,33 @@ private slots:
         KERVO_REQUIRE_POSTGRES();                                                                                      \
     Backend *db = backend(database, ##__VA_ARGS__)
 
+// Statements the translator writes in a shape of its own for speed: the same rows as written.
+void TestDialect::addRewrittenCases()
+{
+    // A column compared with a DECODE that gives the column back: "this value, or any".
+    const QString optionalFilter =
+        "select b.v from k.b b where replace(b.v, '1', '') = decode(nvl(:p, 'X'), 'X', replace(b.v, '1', ''), :p) "
+        "order by b.id";
+    addCase("optional filter, no value: every row", optionalFilter, "b1;b2;b3", {{"P", ""}});
+    addCase("optional filter, a value: its rows", optionalFilter, "b1", {{"P", "b"}});
+    const QString optionalOnNulls = "select count(*) from k.c c where c.w = decode(nvl(:p, '-'), '-', c.w, :p)";
+    addCase("optional filter never takes a null column", optionalOnNulls, "1", {{"P", ""}});
+    addCase("optional filter keeps null unknown under NOT",
+            "select count(*) from k.c c where not (c.w = decode(nvl(:p, '-'), '-', c.w, :p))", "0", {{"P", ""}});
+    const QString branches = "select count(*) from k.b b where b.v = decode(:p, 'todos', b.v, 'nenhum', null, :p)";
+    addCase("optional filter, several branches: the column's", branches, "3", {{"P", "todos"}});
+    addCase("optional filter, several branches: a null one", branches, "0", {{"P", "nenhum"}});
+    addCase("optional filter, several branches: the default", branches, "1", {{"P", "b2"}});
+    addCase("a column of the same value in every row",
+            "select b.v, nvl(:t, 'nada') || ' - ' || to_char(to_date('15/03/2024', 'DD/MM/YYYY'), 'DD/MM') x "
+            "from k.b b order by b.id",
+            "b1|x - 15/03;b2|x - 15/03;b3|x - 15/03", {{"T", "x"}});
+    addCase("a column of the same value in every row, in both branches of a UNION ALL",
+            "select v, upper(:t) || 1 from k.b where id = 10 union all select nome, upper(:t) || 2 from k.a "
+            "where id = 3",
+            "b1|Y1;três|Y2", {{"T", "y"}});
+}
+
 void TestDialect::semantics_data()
 {
     QTest::addColumn<QString>("database");
@@ -589,28 +617,7 @@ void TestDialect::semantics_data()
     addCase("DECODE: null column against null", "select decode(c.w, null, 'sem', c.w) from k.c c order by c.id",
             "c1;sem");
     addCase("DECODE: no default gives null", "select decode(3, 1, 'um') from dual", "<null>");
-    // A column compared with a DECODE that gives the column back: "this value, or any".
-    const QString optionalFilter =
-        "select b.v from k.b b where replace(b.v, '1', '') = decode(nvl(:p, 'X'), 'X', replace(b.v, '1', ''), :p) "
-        "order by b.id";
-    addCase("optional filter, no value: every row", optionalFilter, "b1;b2;b3", {{"P", ""}});
-    addCase("optional filter, a value: its rows", optionalFilter, "b1", {{"P", "b"}});
-    const QString optionalOnNulls = "select count(*) from k.c c where c.w = decode(nvl(:p, '-'), '-', c.w, :p)";
-    addCase("optional filter never takes a null column", optionalOnNulls, "1", {{"P", ""}});
-    addCase("optional filter keeps null unknown under NOT",
-            "select count(*) from k.c c where not (c.w = decode(nvl(:p, '-'), '-', c.w, :p))", "0", {{"P", ""}});
-    const QString branches = "select count(*) from k.b b where b.v = decode(:p, 'todos', b.v, 'nenhum', null, :p)";
-    addCase("optional filter, several branches: the column's", branches, "3", {{"P", "todos"}});
-    addCase("optional filter, several branches: a null one", branches, "0", {{"P", "nenhum"}});
-    addCase("optional filter, several branches: the default", branches, "1", {{"P", "b2"}});
-    addCase("a column of the same value in every row",
-            "select b.v, nvl(:t, 'nada') || ' - ' || to_char(to_date('15/03/2024', 'DD/MM/YYYY'), 'DD/MM') x "
-            "from k.b b order by b.id",
-            "b1|x - 15/03;b2|x - 15/03;b3|x - 15/03", {{"T", "x"}});
-    addCase("a column of the same value in every row, in both branches of a UNION ALL",
-            "select v, upper(:t) || 1 from k.b where id = 10 union all select nome, upper(:t) || 2 from k.a "
-            "where id = 3",
-            "b1|Y1;três|Y2", {{"T", "y"}});
+    addRewrittenCases();
     addCase("NVL and NVL2", "select nvl(c.w, 'nada'), nvl2(c.w, 'tem', 'falta') from k.c c order by c.id",
             "c1|tem;nada|falta");
     addCase("NVL(column, :p) = :p: the rows of the value and those without one",
