@@ -30,10 +30,13 @@
 #include "vision/PlateReaderLibrary.h"
 
 #include <QAction>
+#include <QColor>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QThread>
 #include <QToolButton>
@@ -144,7 +147,14 @@ void TF_PortariaDetalhe::buildControls()
     edtPlacaVeiculo->setCharCase(kui::DbEdit::CharCase::Upper);
     edtPlacaVeiculo->setCharacterFilter(plates::isPlateCharacter);
     lblPlacaLida = placed(new QLabel(this), "lblPlacaLida", 246, 99, 236);
-    lblPlacaLida->setStyleSheet(QStringLiteral("color: #1f5fa8; font-style: italic;"));
+    // Blue italics, by palette and font: a style sheet would cost the screen's making more
+    // than the rest of its labels together.
+    QPalette readPalette = lblPlacaLida->palette();
+    readPalette.setColor(QPalette::WindowText, QColor(0x1f, 0x5f, 0xa8));
+    lblPlacaLida->setPalette(readPalette);
+    QFont readFont = lblPlacaLida->font();
+    readFont.setItalic(true);
+    lblPlacaLida->setFont(readFont);
     lblPlacaLida->hide();
     label(this, "lblVeiculo", 126, 125);
     edtVeiculo = edit("edtVeiculo", "CODIGO_VEICULO", 132, 125, 70);
@@ -291,7 +301,9 @@ void TF_PortariaDetalhe::translateScreenTexts()
     for (kui::DbDateTimeEdit *e : {AdrockDBDateTimeEdit1, edtDataEntrada, AdrockDBDateTimeEdit2})
         e->setToolTip(nowkey::hint());
     Camera1->setText(tr("&Câmera"));
-    updateCamera();
+    // Made, the screen asks for its camera when it is shown; shown, its hint follows the language.
+    if (isVisible())
+        updateCamera();
     Historico1->setText(tr("Histórico"));
 }
 

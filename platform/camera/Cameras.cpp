@@ -7,10 +7,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+
+#include <glob.h>
 
 namespace kcam {
 
@@ -53,6 +54,20 @@ std::unique_ptr<FrameSource> openFrameSource(const CameraSettings &settings, QOb
     return std::make_unique<PluginFrameSource>(settings.device, parent);
 }
 
+namespace {
+
+// Asked each time the detail screen is made or shown, so without listing and matching the
+// whole of /dev through QDir.
+bool anyVideoDevice()
+{
+    glob_t found{};
+    const bool any = ::glob("/dev/video*", GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    return any;
+}
+
+} // namespace
+
 QString cameraAbsence(const CameraSettings &settings)
 {
     if (settings.device.startsWith(picturesPrefix, Qt::CaseInsensitive))
@@ -60,7 +75,7 @@ QString cameraAbsence(const CameraSettings &settings)
     if (!QFileInfo::exists(PluginFrameSource::pluginPath()))
         return QCoreApplication::translate("kcam::Cameras", "O suporte a câmeras não está instalado.");
     // Every camera of the system is a video device: none, and there is nothing to open.
-    if (QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
+    if (!anyVideoDevice())
         return QCoreApplication::translate("kcam::Cameras", "Nenhuma câmera foi encontrada neste computador.");
     return {};
 }
