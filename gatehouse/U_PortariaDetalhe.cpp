@@ -11,6 +11,7 @@
 #include "search/TF_PesquisaGlobal5.h"
 
 #include "db/Database.h"
+#include "db/Session.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -44,6 +45,17 @@
 namespace {
 
 constexpr int designWidth = 670;
+
+// PLACA CONFIANCA of the installation settings: how sure, in percent (1 to 100), the reading of
+// a photograph's plate must be for the plate to be offered; anything else keeps the default.
+double plateThresholdSetting()
+{
+    const kdb::Database *db = kdb::Session::defaultSession().findDatabase(QStringLiteral("Data_Base"));
+    bool ok = false;
+    const int percent = db ? db->params().value(QStringLiteral("PLACA CONFIANCA")).trimmed().toInt(&ok) : 0;
+    return ok && percent >= 1 && percent <= 100 ? percent / 100.0 : kvis::defaultPlateThreshold;
+}
+
 constexpr int designHeight = 441;
 constexpr int maxPhotoNameLength = 30;
 
@@ -91,7 +103,7 @@ kdb::Value lookUp(QWidget *owner, const QStringList &sql, const QStringList &wit
 } // namespace
 
 TF_PortariaDetalhe::TF_PortariaDetalhe(TF_Portaria *list)
-    : TF_DetailGrid5(list), plateReadingThreshold(kvis::defaultPlateThreshold), m_list(list)
+    : TF_DetailGrid5(list), plateReadingThreshold(plateThresholdSetting()), m_list(list)
 {
     setObjectName(QStringLiteral("F_PortariaDetalhe"));
     buildControls();

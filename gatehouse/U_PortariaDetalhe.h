@@ -72,7 +72,8 @@ public:
     // not confirmed yet (by leaving the field, Enter included) nor typed over.
     QLabel *lblPlacaLida;
 
-    // How sure the reading of a photograph's plate must be for it to be offered.
+    // How sure the reading of a photograph's plate must be for it to be offered: the
+    // installation's PLACA CONFIANCA when the screen is made.
     double plateReadingThreshold;
     // The photograph from the gate's camera: the photo's popup entry, also the action of the
     // button under the photo box, on F9.

@@ -8,6 +8,7 @@
 #include "camera/CameraDialog.h"
 #include "gatehouse/MovementPhoto.h"
 #include "gatehouse/MovementStatements.h"
+#include "vision/PlateReading.h"
 
 #include "db/EnterpriseRole.h"
 #include "ui/DbEdit.h"
@@ -177,6 +178,33 @@ private slots:
         const QImage back = decodeMovementPhoto(bytes, name);
         QCOMPARE(back.width(), width);
         QCOMPARE(back.height(), seen.height() * width / seen.width());
+    }
+
+    // How sure a plate read from a photograph must be to be offered comes from the
+    // installation settings, in percent; a value that does not read keeps the default.
+    void plateThresholdFromTheSettings_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<double>("threshold");
+        QTest::newRow("none") << "" << kvis::defaultPlateThreshold;
+        QTest::newRow("75") << "PLACA CONFIANCA=75" << 0.75;
+        QTest::newRow("100") << "PLACA CONFIANCA=100" << 1.0;
+        QTest::newRow("0") << "PLACA CONFIANCA=0" << kvis::defaultPlateThreshold;
+        QTest::newRow("too high") << "PLACA CONFIANCA=101" << kvis::defaultPlateThreshold;
+        QTest::newRow("a fraction") << "PLACA CONFIANCA=0.8" << kvis::defaultPlateThreshold;
+    }
+
+    void plateThresholdFromTheSettings()
+    {
+        QFETCH(QString, settings);
+        QFETCH(double, threshold);
+        setCamera(settings);
+        const QDateTime now = PortariaFixture::todayAt(6, 0);
+        db().movement({.plate = QStringLiteral("CAM0003"), .arrival = now, .entry = now});
+        auto list = PortariaFixture::openList();
+        double read = -1;
+        alter(*list, QStringLiteral("CAM0003"), [&](TF_PortariaDetalhe &d) { read = d.plateReadingThreshold; });
+        QCOMPARE(read, threshold);
     }
 
     // A new movement is stored first, as for a picture file, and then takes the photograph;
