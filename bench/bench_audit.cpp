@@ -69,6 +69,14 @@ double total(const std::vector<double> &ms)
     return sum;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double percentile95(std::vector<double> values)
 {
     if (values.empty())
@@ -83,14 +91,23 @@ bool storeWithAndWithout(const QString &folder)
     const QString without = QDir(folder).filePath(QStringLiteral("sem-auditoria.db"));
     QFile::copy(with, without);
     dropAuditTriggers(without);
-    double bestWith = 1e300;
-    double bestWithout = 1e300;
-    for (int run = 0; run < 7; ++run) { // in turns, so a burst of load hits both alike
-        bestWith = std::min(bestWith, total(storeRun(with, run, kStoresPerRun)));
-        bestWithout = std::min(bestWithout, total(storeRun(without, run, kStoresPerRun)));
+    // In turns, so a burst of load hits both alike. Each store ends in a commit that waits for
+    // the disk, whose stalls come and go: the typical store (the median of all) is compared,
+    // not the sum, which a few stalls decide.
+    std::vector<double> withAudit;
+    std::vector<double> withoutAudit;
+    for (int run = 0; run < 7; ++run) {
+        const std::vector<double> a = storeRun(with, run, kStoresPerRun);
+        const std::vector<double> b = storeRun(without, run, kStoresPerRun);
+        withAudit.insert(withAudit.end(), a.begin(), a.end());
+        withoutAudit.insert(withoutAudit.end(), b.begin(), b.end());
     }
-    std::printf("%d stores: %.1f ms with the audit triggers, %.1f ms without\n", kStoresPerRun, bestWith, bestWithout);
-    return bench::report("audit_store_with_vs_without", bestWith / bestWithout, 1.3);
+    const double medianWith = median(withAudit);
+    const double medianWithout = median(withoutAudit);
+    std::printf("%zu stores each: median %.3f ms with the audit triggers, %.3f ms without (all of them: %.1f ms "
+                "and %.1f ms)\n",
+                withAudit.size(), medianWith, medianWithout, total(withAudit), total(withoutAudit));
+    return bench::report("audit_store_with_vs_without", medianWith / medianWithout, 1.3);
 }
 
 // Every movement of the plant gets a photograph of 10 kB, written without the audit (the

@@ -495,11 +495,17 @@ SELECT "NAME", "C_VALUE", "N_VALUE"
 
 -- SYSDATE: the server's clock plus the offset kept in the parameters, whole seconds.
 
+-- The offset alone, readable by every user: the view reads the parameters with its owner's
+-- rights, so SYSDATE runs with the caller's. A function of its owner's rights would set the
+-- search path again on every call, and a statement calls SYSDATE for each of its rows.
+CREATE VIEW kervo_private.deslocamento_sysdate AS
+    SELECT "VALOR" FROM "KERVO"."PARAMETRO" WHERE "NOME_PARAMETRO" = 'DESLOCAMENTO SYSDATE';
+GRANT SELECT ON kervo_private.deslocamento_sysdate TO PUBLIC;
+
 CREATE OR REPLACE FUNCTION ora.sysdate() RETURNS timestamp(0)
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
-    SELECT (localtimestamp + make_interval(secs => coalesce(
-               (SELECT "VALOR"::numeric FROM "KERVO"."PARAMETRO"
-                 WHERE "NOME_PARAMETRO" = 'DESLOCAMENTO SYSDATE'), 0)))::timestamp(0)
+LANGUAGE sql STABLE AS $$
+    SELECT CAST(localtimestamp OPERATOR(pg_catalog.+) pg_catalog.make_interval(secs => coalesce(
+               (SELECT CAST("VALOR" AS numeric) FROM kervo_private.deslocamento_sysdate), 0)) AS timestamp(0))
 $$;
 
 -- SET ROLE r IDENTIFIED BY pw. PostgreSQL has no password-protected roles, and a member of
