@@ -238,6 +238,9 @@ QString nativeCheck(const char *name)
  WHERE F."CODIGO_FUNCIONARIO" = $1::numeric AND F."DATA_DEMISSAO" IS NULL AND T."CODIGO_TIPO_ENTIDADE" = 7)");
 }
 
+// The server's type of binary strings, as its catalogue numbers it.
+constexpr Oid kByteaOid = 17;
+
 // A result's rows, each cell as the server's text (nullopt for null).
 using Rows = std::vector<std::vector<std::optional<QByteArray>>>;
 
@@ -296,8 +299,18 @@ struct RawStatement
             const int columns = PQnfields(r);
             volatile std::size_t touched = 0;
             for (int i = 0; i < rows; ++i)
-                for (int c = 0; c < columns; ++c)
+                for (int c = 0; c < columns; ++c) {
                     touched += PQgetlength(r, i, c) + (PQgetisnull(r, i, c) ? 0 : 1);
+                    // A program uses a photograph's bytes, not their text: it decodes them as
+                    // the engine does.
+                    if (PQftype(r, c) == kByteaOid && !PQgetisnull(r, i, c)) {
+                        std::size_t length = 0;
+                        unsigned char *bytes =
+                            PQunescapeBytea(reinterpret_cast<const unsigned char *>(PQgetvalue(r, i, c)), &length);
+                        touched += length;
+                        PQfreemem(bytes);
+                    }
+                }
         }
         PQclear(r);
         return rows;
